@@ -3,6 +3,7 @@
 #include "platform/FileStore.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
+#include "profile/JsonMembers.h"
 
 namespace profile {
 namespace fs = std::filesystem;
@@ -17,13 +18,62 @@ bool UsableIndex(int index) {
     return index >= 0 && index <= kMaxDeviceIndex;
 }
 
-uint8_t ByteOf(const Json::Value& object, const char* key) {
-    return static_cast<uint8_t>(IntegerOf(MemberOf(object, key)));
-}
+constexpr MemberRead kFlag = MemberRead::kFlag;
 
-uint8_t FlagByteOf(const Json::Value& object, const char* key) {
-    return FlagOf(MemberOf(object, key)) ? 1 : 0;
-}
+const JsonMember<LightInfo, uint8_t> kLightInfoMembers[] = {
+    {"SelectItem", &LightInfo::selectItem},
+    {"Light", &LightInfo::light},
+    {"Speed", &LightInfo::speed},
+    {"Fx", &LightInfo::fx},
+    {"MultiColor", &LightInfo::multiColor, kFlag},
+    {"Red", &LightInfo::red},
+    {"Green", &LightInfo::green},
+    {"Blue", &LightInfo::blue},
+    {"ZZCCLedMode", &LightInfo::zzccLedMode},
+    {"CustomGroup", &LightInfo::customGroup},
+    {"OldLedmode", &LightInfo::oldLedmode},
+};
+
+const JsonMember<AudioLightInfo, uint8_t> kAudioLightMembers[] = {
+    {"AudioMode", &AudioLightInfo::audioMode},
+    {"BkColorR", &AudioLightInfo::bkColorR},
+    {"BkColorG", &AudioLightInfo::bkColorG},
+    {"BkColorB", &AudioLightInfo::bkColorB},
+    {"FgColorR", &AudioLightInfo::fgColorR},
+    {"FgColorG", &AudioLightInfo::fgColorG},
+    {"FgColorB", &AudioLightInfo::fgColorB},
+    {"7ColorFlags", &AudioLightInfo::sevenColorFlags, kFlag},
+    {"ColorTypeFlags", &AudioLightInfo::colorTypeFlags, kFlag},
+};
+
+// A "LightList" element reads its direction and colour cycling as flags, a
+// step of a user effect as plain numbers.
+const JsonMember<AreaLight, uint8_t> kAreaLightMembers[] = {
+    {"LEDREGMode", &AreaLight::regMode},
+    {"LEDBrightness", &AreaLight::brightness},
+    {"LEDSpeed", &AreaLight::speed},
+    {"LEDDirection", &AreaLight::direction, kFlag},
+    {"LEDMultiColor", &AreaLight::multiColor, kFlag},
+    {"red", &AreaLight::red},
+    {"green", &AreaLight::green},
+    {"blue", &AreaLight::blue},
+};
+
+const JsonMember<EffectStep, uint8_t> kEffectStepMembers[] = {
+    {"LEDREGMode", &EffectStep::regMode},
+    {"LEDBrightness", &EffectStep::brightness},
+    {"LEDSpeed", &EffectStep::speed},
+    {"LEDDirection", &EffectStep::direction},
+    {"LEDMultiColor", &EffectStep::multiColor},
+    {"red", &EffectStep::red},
+    {"green", &EffectStep::green},
+    {"blue", &EffectStep::blue},
+};
+
+const JsonMember<EffectStep, int32_t> kEffectStepTimes[] = {
+    {"Time", &EffectStep::time},
+    {"Cyle", &EffectStep::cyle},
+};
 
 std::vector<KeyEntry> DecodeKeyList(const Json::Value& document) {
     std::vector<KeyEntry> list;
@@ -184,17 +234,7 @@ LightInfo CBasicProfiledata::ReadLightInfo() {
         return m_lightInfo;
     }
     LightInfo info;
-    info.selectItem = ByteOf(light, "SelectItem");
-    info.light = ByteOf(light, "Light");
-    info.speed = ByteOf(light, "Speed");
-    info.fx = ByteOf(light, "Fx");
-    info.multiColor = FlagByteOf(light, "MultiColor");
-    info.red = ByteOf(light, "Red");
-    info.green = ByteOf(light, "Green");
-    info.blue = ByteOf(light, "Blue");
-    info.zzccLedMode = ByteOf(light, "ZZCCLedMode");
-    info.customGroup = ByteOf(light, "CustomGroup");
-    info.oldLedmode = ByteOf(light, "OldLedmode");
+    ReadMembers(light, kLightInfoMembers, info);
     m_lightInfo = info;
     return m_lightInfo;
 }
@@ -202,17 +242,7 @@ LightInfo CBasicProfiledata::ReadLightInfo() {
 void CBasicProfiledata::WriteLightInfo(uint32_t w1, uint32_t w2, uint32_t w3, uint16_t w4) {
     m_lightInfo = FromWords({w1, w2, w3, w4});
     Json::Value light(Json::objectValue);
-    light["SelectItem"] = m_lightInfo.selectItem;
-    light["Light"] = m_lightInfo.light;
-    light["Speed"] = m_lightInfo.speed;
-    light["Fx"] = m_lightInfo.fx;
-    light["MultiColor"] = m_lightInfo.multiColor;
-    light["Red"] = m_lightInfo.red;
-    light["Green"] = m_lightInfo.green;
-    light["Blue"] = m_lightInfo.blue;
-    light["ZZCCLedMode"] = m_lightInfo.zzccLedMode;
-    light["CustomGroup"] = m_lightInfo.customGroup;
-    light["OldLedmode"] = m_lightInfo.oldLedmode;
+    WriteMembers(light, kLightInfoMembers, m_lightInfo);
     WritableDocument()["LightInfo"] = light;
 }
 
@@ -220,15 +250,7 @@ AudioLightInfo CBasicProfiledata::ReadAudioLightInfo() {
     const Json::Value& audio = MemberOf(m_profileDocument, "AudioLightInfo");
     AudioLightInfo info;
     if (audio.isObject()) {
-        info.audioMode = ByteOf(audio, "AudioMode");
-        info.bkColorR = ByteOf(audio, "BkColorR");
-        info.bkColorG = ByteOf(audio, "BkColorG");
-        info.bkColorB = ByteOf(audio, "BkColorB");
-        info.fgColorR = ByteOf(audio, "FgColorR");
-        info.fgColorG = ByteOf(audio, "FgColorG");
-        info.fgColorB = ByteOf(audio, "FgColorB");
-        info.sevenColorFlags = FlagByteOf(audio, "7ColorFlags");
-        info.colorTypeFlags = FlagByteOf(audio, "ColorTypeFlags");
+        ReadMembers(audio, kAudioLightMembers, info);
     }
     m_audioLightInfo = info;
     return m_audioLightInfo;
@@ -246,15 +268,7 @@ void CBasicProfiledata::WriteAudioLightInfo(uint32_t w1, uint32_t w2, uint8_t b)
     info.sevenColorFlags = static_cast<uint8_t>(w2 >> 24);
     info.colorTypeFlags = b;
     Json::Value audio(Json::objectValue);
-    audio["AudioMode"] = info.audioMode;
-    audio["BkColorR"] = info.bkColorR;
-    audio["BkColorG"] = info.bkColorG;
-    audio["BkColorB"] = info.bkColorB;
-    audio["FgColorR"] = info.fgColorR;
-    audio["FgColorG"] = info.fgColorG;
-    audio["FgColorB"] = info.fgColorB;
-    audio["7ColorFlags"] = info.sevenColorFlags;
-    audio["ColorTypeFlags"] = info.colorTypeFlags;
+    WriteMembers(audio, kAudioLightMembers, info);
     WritableDocument()["AudioLightInfo"] = audio;
 }
 
@@ -265,14 +279,7 @@ std::vector<AreaLight> CBasicProfiledata::ReadLightList() {
         for (const Json::Value& element : areas) {
             AreaLight area;
             if (element.isObject()) {
-                area.regMode = ByteOf(element, "LEDREGMode");
-                area.brightness = ByteOf(element, "LEDBrightness");
-                area.speed = ByteOf(element, "LEDSpeed");
-                area.direction = FlagByteOf(element, "LEDDirection");
-                area.multiColor = FlagByteOf(element, "LEDMultiColor");
-                area.red = ByteOf(element, "red");
-                area.green = ByteOf(element, "green");
-                area.blue = ByteOf(element, "blue");
+                ReadMembers(element, kAreaLightMembers, area);
                 area.defined = 1;
             }
             list.push_back(area);
@@ -304,18 +311,8 @@ std::vector<EffectStep> CBasicProfiledata::LoadCustomEffect() {
     if (list.isArray()) {
         steps.resize(list.size());
         for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-            const Json::Value& element = list[i];
-            EffectStep& step = steps[i];
-            step.regMode = ByteOf(element, "LEDREGMode");
-            step.brightness = ByteOf(element, "LEDBrightness");
-            step.speed = ByteOf(element, "LEDSpeed");
-            step.direction = ByteOf(element, "LEDDirection");
-            step.multiColor = ByteOf(element, "LEDMultiColor");
-            step.red = ByteOf(element, "red");
-            step.green = ByteOf(element, "green");
-            step.blue = ByteOf(element, "blue");
-            step.time = static_cast<int32_t>(IntegerOf(MemberOf(element, "Time")));
-            step.cyle = static_cast<int32_t>(IntegerOf(MemberOf(element, "Cyle")));
+            ReadMembers(list[i], kEffectStepMembers, steps[i]);
+            ReadMembers(list[i], kEffectStepTimes, steps[i]);
         }
     }
     m_effectSteps = steps;

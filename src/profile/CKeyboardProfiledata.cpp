@@ -1,6 +1,7 @@
 #include "profile/CKeyboardProfiledata.h"
 
 #include "profile/JsonAccess.h"
+#include "profile/JsonMembers.h"
 
 namespace profile {
 namespace {
@@ -10,16 +11,22 @@ namespace {
 constexpr int kMaxGroups = 256;
 constexpr int kMaxColors = 512;
 
-uint32_t Half(const Json::Value& object, const char* key) {
-    return static_cast<uint32_t>(IntegerOf(MemberOf(object, key))) & 0xFFFF;
-}
+const HalfWordMember kSystemMembers[] = {
+    {"Repeat", &SystemWords::a, 0},   {"RepeatDelay", &SystemWords::a, 16},
+    {"Key6Flag", &SystemWords::b, 0}, {"PollingRate", &SystemWords::b, 16},
+    {"WFlag", &SystemWords::c, 0},    {"WinFlag", &SystemWords::c, 16},
+};
+
+const JsonMember<CustomColor, uint8_t> kColorMembers[] = {
+    {"Red", &CustomColor::red},
+    {"Green", &CustomColor::green},
+    {"Blue", &CustomColor::blue},
+    {"Alpha", &CustomColor::alpha},
+};
 
 Json::Value ZeroColor() {
     Json::Value color(Json::objectValue);
-    color["Red"] = 0;
-    color["Green"] = 0;
-    color["Blue"] = 0;
-    color["Alpha"] = 0;
+    WriteMembers(color, kColorMembers, CustomColor{});
     return color;
 }
 
@@ -29,9 +36,7 @@ SystemWords CKeyboardProfiledata::ReadSystemStages() {
     const Json::Value& stages = MemberOf(m_profileDocument, "SystemStages");
     SystemWords words;
     if (stages.isObject()) {
-        words.a = Half(stages, "Repeat") | Half(stages, "RepeatDelay") << 16;
-        words.b = Half(stages, "Key6Flag") | Half(stages, "PollingRate") << 16;
-        words.c = Half(stages, "WFlag") | Half(stages, "WinFlag") << 16;
+        ReadHalves(stages, kSystemMembers, words);
     }
     m_system = words;
     return words;
@@ -39,13 +44,7 @@ SystemWords CKeyboardProfiledata::ReadSystemStages() {
 
 void CKeyboardProfiledata::WriteSystemStages(uint32_t a, uint32_t b, uint32_t c) {
     m_system = {a, b, c};
-    Json::Value& stages = ObjectMember(WritableDocument(), "SystemStages");
-    ObjectMember(stages, "Repeat") = a & 0xFFFF;
-    ObjectMember(stages, "RepeatDelay") = a >> 16;
-    ObjectMember(stages, "Key6Flag") = b & 0xFFFF;
-    ObjectMember(stages, "PollingRate") = b >> 16;
-    ObjectMember(stages, "WFlag") = c & 0xFFFF;
-    ObjectMember(stages, "WinFlag") = c >> 16;
+    WriteHalves(ObjectMember(WritableDocument(), "SystemStages"), kSystemMembers, m_system);
 }
 
 std::vector<CustomColor> CKeyboardProfiledata::ReadCustomColors(int group, int count) {
@@ -67,11 +66,7 @@ std::vector<CustomColor> CKeyboardProfiledata::ReadCustomColors(int group, int c
             element = ZeroColor();
             continue;
         }
-        CustomColor& color = list[static_cast<size_t>(i)];
-        color.red = static_cast<uint8_t>(IntegerOf(MemberOf(element, "Red")));
-        color.green = static_cast<uint8_t>(IntegerOf(MemberOf(element, "Green")));
-        color.blue = static_cast<uint8_t>(IntegerOf(MemberOf(element, "Blue")));
-        color.alpha = static_cast<uint8_t>(IntegerOf(MemberOf(element, "Alpha")));
+        ReadMembers(element, kColorMembers, list[static_cast<size_t>(i)]);
     }
     m_customColors = list;
     return list;
@@ -86,11 +81,7 @@ void CKeyboardProfiledata::WriteCustomColors(const std::vector<CustomColor>& lis
         ObjectMember(ObjectMember(WritableDocument(), "CustomLightMode"), "LightColorInfo");
     Json::Value& colors = ArrayElement(groups, static_cast<uint32_t>(group));
     for (size_t i = 0; i < list.size() && i < static_cast<size_t>(kMaxColors); ++i) {
-        Json::Value& element = ArrayElement(colors, static_cast<uint32_t>(i));
-        ObjectMember(element, "Red") = list[i].red;
-        ObjectMember(element, "Green") = list[i].green;
-        ObjectMember(element, "Blue") = list[i].blue;
-        ObjectMember(element, "Alpha") = list[i].alpha;
+        WriteMembers(ArrayElement(colors, static_cast<uint32_t>(i)), kColorMembers, list[i]);
     }
 }
 

@@ -1,18 +1,36 @@
 #include "profile/CMouseProfiledata.h"
 
 #include "profile/JsonAccess.h"
+#include "profile/JsonMembers.h"
 #include "profile/WideText.h"
 
 namespace profile {
 namespace {
 
-uint32_t Half(const Json::Value& object, const char* key) {
-    return static_cast<uint32_t>(IntegerOf(MemberOf(object, key))) & 0xFFFF;
-}
+// The report rate sits in the high half of the third word, in its own object.
+const HalfWordMember kSystemMembers[] = {
+    {"DoubleClickTime", &SystemWords::a, 0},  {"MouseSpeed", &SystemWords::a, 16},
+    {"PointerPrecision", &SystemWords::b, 0}, {"ScorllPage", &SystemWords::b, 16},
+    {"WheelScorlllinse", &SystemWords::c, 0},
+};
+const HalfWordMember kReportMembers[] = {{"StageActive", &SystemWords::c, 16}};
 
-uint8_t ByteOf(const Json::Value& object, const char* key) {
-    return static_cast<uint8_t>(IntegerOf(MemberOf(object, key)));
-}
+const JsonMember<CorrectEntry, uint8_t> kCorrectMembers[] = {
+    {"CorrectPixThresh", &CorrectEntry::correctPixThresh},
+    {"CorrectMinSq", &CorrectEntry::correctMinSq},
+    {"CorrectSelect", &CorrectEntry::correctSelect},
+};
+
+const JsonMember<DpiStage, uint8_t> kStageBytes[] = {
+    {"StageActive", &DpiStage::stageActive}, {"StageXY", &DpiStage::stageXY},
+    {"StageColorR", &DpiStage::stageColorR}, {"StageColorG", &DpiStage::stageColorG},
+    {"StageColorB", &DpiStage::stageColorB},
+};
+
+const JsonMember<DpiStage, uint16_t> kStageWords[] = {
+    {"StageDPIX", &DpiStage::stageDPIX},
+    {"StageDPIY", &DpiStage::stageDPIY},
+};
 
 }  // namespace
 
@@ -26,15 +44,8 @@ std::vector<DpiStage> CMouseProfiledata::ReadDPIStages() {
                 m_dpiStages.resize(list.size());
             }
             for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-                const Json::Value& element = list[i];
-                DpiStage& stage = m_dpiStages[i];
-                stage.stageActive = ByteOf(element, "StageActive");
-                stage.stageXY = ByteOf(element, "StageXY");
-                stage.stageDPIX = static_cast<uint16_t>(Half(element, "StageDPIX"));
-                stage.stageDPIY = static_cast<uint16_t>(Half(element, "StageDPIY"));
-                stage.stageColorR = ByteOf(element, "StageColorR");
-                stage.stageColorG = ByteOf(element, "StageColorG");
-                stage.stageColorB = ByteOf(element, "StageColorB");
+                ReadMembers(list[i], kStageBytes, m_dpiStages[i]);
+                ReadMembers(list[i], kStageWords, m_dpiStages[i]);
             }
         }
     }
@@ -49,14 +60,8 @@ void CMouseProfiledata::WriteDPIStages(const std::vector<DpiStage>& list) {
     Json::Value& stages = ObjectMember(ObjectMember(WritableDocument(), "DPIStages"), "StageDPIs");
     for (size_t i = 0; i < list.size(); ++i) {
         Json::Value& element = ArrayElement(stages, static_cast<uint32_t>(i));
-        const DpiStage& stage = list[i];
-        ObjectMember(element, "StageActive") = stage.stageActive;
-        ObjectMember(element, "StageXY") = stage.stageXY;
-        ObjectMember(element, "StageDPIX") = stage.stageDPIX;
-        ObjectMember(element, "StageDPIY") = stage.stageDPIY;
-        ObjectMember(element, "StageColorR") = stage.stageColorR;
-        ObjectMember(element, "StageColorG") = stage.stageColorG;
-        ObjectMember(element, "StageColorB") = stage.stageColorB;
+        WriteMembers(element, kStageBytes, list[i]);
+        WriteMembers(element, kStageWords, list[i]);
     }
 }
 
@@ -69,12 +74,10 @@ SystemWords CMouseProfiledata::ReadMouseSystem() {
     const Json::Value& system = MemberOf(m_profileDocument, "SystemStages");
     SystemWords words;
     if (system.isObject()) {
-        words.a = Half(system, "DoubleClickTime") | Half(system, "MouseSpeed") << 16;
-        words.b = Half(system, "PointerPrecision") | Half(system, "ScorllPage") << 16;
-        words.c = Half(system, "WheelScorlllinse");
+        ReadHalves(system, kSystemMembers, words);
         const Json::Value& report = MemberOf(m_profileDocument, "ReportStages");
         if (report.isObject()) {
-            words.c |= Half(report, "StageActive") << 16;
+            ReadHalves(report, kReportMembers, words);
         }
     }
     m_system = words;
@@ -84,13 +87,8 @@ SystemWords CMouseProfiledata::ReadMouseSystem() {
 void CMouseProfiledata::WriteMouseSystem(uint32_t a, uint32_t b, uint32_t c) {
     m_system = {a, b, c};
     Json::Value& document = WritableDocument();
-    Json::Value& system = ObjectMember(document, "SystemStages");
-    ObjectMember(system, "DoubleClickTime") = a & 0xFFFF;
-    ObjectMember(system, "MouseSpeed") = a >> 16;
-    ObjectMember(system, "PointerPrecision") = b & 0xFFFF;
-    ObjectMember(system, "ScorllPage") = b >> 16;
-    ObjectMember(system, "WheelScorlllinse") = c & 0xFFFF;
-    ObjectMember(ObjectMember(document, "ReportStages"), "StageActive") = c >> 16;
+    WriteHalves(ObjectMember(document, "SystemStages"), kSystemMembers, m_system);
+    WriteHalves(ObjectMember(document, "ReportStages"), kReportMembers, m_system);
 }
 
 std::vector<CorrectEntry> CMouseProfiledata::ReadCorrectInfo() {
@@ -99,9 +97,7 @@ std::vector<CorrectEntry> CMouseProfiledata::ReadCorrectInfo() {
     if (corrections.isArray()) {
         for (const Json::Value& element : corrections) {
             CorrectEntry entry;
-            entry.correctPixThresh = ByteOf(element, "CorrectPixThresh");
-            entry.correctMinSq = ByteOf(element, "CorrectMinSq");
-            entry.correctSelect = ByteOf(element, "CorrectSelect");
+            ReadMembers(element, kCorrectMembers, entry);
             entry.correctName = Utf8ToWide(StringOf(MemberOf(element, "CorrectName")));
             list.push_back(entry);
         }

@@ -4,29 +4,34 @@
 // the program behaves as if the system never slept.
 #pragma once
 
-#include <QObject>
 #include <functional>
+#include <memory>
+
+class QObject;
 
 namespace platform {
 
-class PowerEvents : public QObject {
-    Q_OBJECT
+class PowerEventsReceiver;
+
+class PowerEvents {
 public:
     // Called on the UI thread: true when the system is going to sleep, false
     // when it has woken up.
     using Handler = std::function<void(bool suspending)>;
 
-    explicit PowerEvents(QObject* parent = nullptr);
+    PowerEvents();
+    ~PowerEvents();
 
     // Starts listening; false when the system bus or the login manager cannot
     // be reached.
     bool Start(Handler handler);
 
-public slots:
-    void OnPrepareForSleep(bool suspending);
+    // The object the login manager's signal is connected to, with its slot
+    // "OnPrepareForSleep(bool)".
+    QObject* Receiver();
 
 private:
-    Handler m_handler;
+    std::unique_ptr<PowerEventsReceiver> m_receiver;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMetaObject>
+#include <QObject>
 #include <vector>
 
 namespace {
@@ -13,8 +14,10 @@ TEST(PowerEvents, SleepAndWakeReachTheHandlerInOrder) {
     platform::PowerEvents events;
     std::vector<bool> seen;
     events.Start([&](bool suspending) { seen.push_back(suspending); });
-    ASSERT_TRUE(QMetaObject::invokeMethod(&events, "OnPrepareForSleep", Q_ARG(bool, true)));
-    ASSERT_TRUE(QMetaObject::invokeMethod(&events, "OnPrepareForSleep", Q_ARG(bool, false)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(events.Receiver(), "OnPrepareForSleep", Q_ARG(bool, true)));
+    ASSERT_TRUE(
+        QMetaObject::invokeMethod(events.Receiver(), "OnPrepareForSleep", Q_ARG(bool, false)));
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 

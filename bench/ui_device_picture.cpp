@@ -17,6 +17,7 @@
 
 #include "ProcessCpu.h"
 #include "firmware/SimBackend.h"
+#include "pages/PageClasses.h"
 #include "pages/PageTypes.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "ui/RegisterCustomControls.h"
@@ -33,6 +34,9 @@ using bench::ProcessCpuSeconds;
 class Callback : public DuiLib::IDialogBuilderCallback {
 public:
     DuiLib::CControlUI* CreateControl(const std::string& name) override {
+        if (DuiLib::CControlUI* page = pages::CreatePageControl(name)) {
+            return page;
+        }
         return ui::CreateCustomControl(name);
     }
 };

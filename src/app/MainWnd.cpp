@@ -7,12 +7,12 @@
 #include "app/RegisteredMessages.h"
 #include "app/WorkToolQuery.h"
 #include "device/DeviceTables.h"
+#include "pages/PageClasses.h"
 #include "platform/Trace.h"
 #include "ui/AboutWnd.h"
 #include "ui/DeviceOptionUI.h"
 #include "ui/MpDevicePowerUI.h"
 #include "ui/NamedLayout.h"
-#include "ui/RegisterCustomControls.h"
 #include "ui/WindowDpi.h"
 #include "uilib/ContainerUI.h"
 #include "uilib/ControlFactory.h"
@@ -221,7 +221,7 @@ CControlUI* CMainWnd::CreateControl(const std::string& className) {
     // made by their layout tag.
     if (DuiLib::EqualsNoCase(className, "VexmoorKeyboardDevice") ||
         DuiLib::EqualsNoCase(className, "VexmoorMouseDevice")) {
-        return ui::CreateCustomControl(className);
+        return pages::CreatePageControl(className);
     }
     for (const ControlRow& row : kControlTable) {
         if (!DuiLib::EqualsNoCase(className, row.layoutClass)) {

@@ -8,6 +8,7 @@
 #include "app/MainWndMessages.h"
 #include "app/RegisteredMessages.h"
 #include "app/SimulatedDevices.h"
+#include "pages/PageClasses.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBus.h"
 #include "platform/Paths.h"
@@ -57,6 +58,7 @@ constexpr int kMainWindowHeight = 572;
 // Each class is added here, in the order of the start-up table, when it exists.
 void RegisterControlClasses() {
     ui::RegisterCustomControls();
+    pages::RegisterPageClasses();
 }
 
 // "--screenshot FILE": paint the main window into FILE once it is up, then end.

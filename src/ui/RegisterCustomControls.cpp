@@ -3,11 +3,6 @@
 #include <functional>
 #include <utility>
 
-#include "pages/VexmoorKeyboardDevice.h"
-#include "pages/VexmoorMouseDevice.h"
-#include "pages/VexmoorMousePadDevice.h"
-#include "pages/VexmoorUSBDevice.h"
-#include "pages/VexmoorVO6533Device.h"
 #include "ui/AudioRecordUI.h"
 #include "ui/ChartViewUI.h"
 #include "ui/CircleProgressUI.h"
@@ -31,8 +26,6 @@ DuiLib::CControlUI* Make() {
     return new T();
 }
 
-// In the order of the start-up's registration table (the classes of other
-// folders sit between these there).
 constexpr std::pair<const char*, Create> kFactoryClasses[] = {
     {"CCircleProgressUI", &Make<DuiLib::CCircleProgressUI>},
     {"CChartViewUI", &Make<DuiLib::CChartViewUI>},
@@ -45,9 +38,6 @@ constexpr std::pair<const char*, Create> kFactoryClasses[] = {
     {"CHandImgSelectButtonUI", &Make<DuiLib::CHandImgSelectButtonUI>},
     {"CRedioMacroButtonUI", &Make<DuiLib::CRedioMacroButtonUI>},
     {"CAudioRecordUI", &Make<DuiLib::CAudioRecordUI>},
-    {"CVexmoorUSBDevice", &Make<pages::CVexmoorUSBDevice>},
-    {"CVexmoorMousePadDevice", &Make<pages::CVexmoorMousePadDevice>},
-    {"CVexmoorVO6533Device", &Make<pages::CVexmoorVO6533Device>},
 };
 
 constexpr std::pair<const char*, Create> kLayoutTags[] = {
@@ -59,10 +49,6 @@ constexpr std::pair<const char*, Create> kLayoutTags[] = {
     {"HandImgSelectButton", &Make<DuiLib::CHandImgSelectButtonUI>},
     {"RedioMacroButton", &Make<DuiLib::CRedioMacroButtonUI>},
     {"ComboEditContainerElement", &Make<DuiLib::CComboEditContainerElementUI>},
-    {"VexmoorMousePadDevice", &Make<pages::CVexmoorMousePadDevice>},
-    {"VexmoorVO6533Device", &Make<pages::CVexmoorVO6533Device>},
-    {"VexmoorMouseDevice", &Make<pages::CVexmoorMouseDevice>},
-    {"VexmoorKeyboardDevice", &Make<pages::CVexmoorKeyboardDevice>},
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The program's own controls and device pages, as the control factory and the
-// main window's layout builder callback create them.
+// The program's own custom controls, as the control factory and the main
+// window's layout builder callback create them.
 #pragma once
 
 #include <string>
@@ -10,13 +10,12 @@ class CControlUI;
 
 namespace ui {
 
-// Registers the custom controls and the page classes the factory knows, each
-// under the name of its class ("CDeviceKeyButtonUI", "CVexmoorUSBDevice", ...).
+// Registers the custom controls the factory knows, each under the name of its
+// class ("CDeviceKeyButtonUI", "CSelectPanelUI", ...).
 void RegisterCustomControls();
 
 // A new control for a layout tag the builder callback recognises
-// ("DeviceKeyButton", "SelectPanel", "VexmoorKeyboardDevice", ...; compared
-// without case), or nullptr.
+// ("DeviceKeyButton", "SelectPanel", ...; compared without case), or nullptr.
 DuiLib::CControlUI* CreateCustomControl(const std::string& tag);
 
 }  // namespace ui

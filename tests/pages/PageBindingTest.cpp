@@ -19,6 +19,7 @@ protected:
     void SetUp() override {
         pagetest::EnsureApp();
         ui::RegisterCustomControls();
+        pages::RegisterPageClasses();
     }
     void TearDown() override { DuiLib::CControlFactory::GetInstance().Clear(); }
 

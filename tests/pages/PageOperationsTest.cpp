@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "PageTestSupport.h"
+#include "pages/PageClasses.h"
 #include "pages/PageSequences.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "support/TempFolder.h"
@@ -27,6 +28,7 @@ TEST(PageFunctionPanelTest, CodesSelectTheFunctionAndKeyTabs) {
         {7, 4, 0, 2}, {1, 5, 2, -1}, {1, 6, 0, 1},  {1, 7, 0, 2},  {1, 8, 1, -1}, {1, 42, 0, 0},
     };
     ui::RegisterCustomControls();
+    pages::RegisterPageClasses();
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " code " + std::to_string(c.code));
         DuiLib::CPaintManagerUI pm;

@@ -8,6 +8,7 @@
 
 #include "PageTestSupport.h"
 #include "firmware/SimBackend.h"
+#include "pages/PageClasses.h"
 #include "pages/PageSequences.h"
 #include "platform/Trace.h"
 #include "support/Watchdog.h"
@@ -97,6 +98,9 @@ public:
     DuiLib::CControlUI* CreateControl(const std::string& name) override {
         if (name == "Page") {
             return new SteppingPage();
+        }
+        if (DuiLib::CControlUI* page = pages::CreatePageControl(name)) {
+            return page;
         }
         return ui::CreateCustomControl(name);
     }

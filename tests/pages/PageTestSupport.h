@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/PageClasses.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
@@ -26,6 +27,9 @@ inline void EnsureApp() {
 class Callback : public DuiLib::IDialogBuilderCallback {
 public:
     DuiLib::CControlUI* CreateControl(const std::string& name) override {
+        if (DuiLib::CControlUI* page = pages::CreatePageControl(name)) {
+            return page;
+        }
         return ui::CreateCustomControl(name);
     }
 };

@@ -114,9 +114,6 @@ TEST(CustomControlRegistrationTest, FactoryNamesAndLayoutTagsGiveTheirClasses) {
         {"CHandImgSelectButtonUI", "HandImgSelectButton"},
         {"CRedioMacroButtonUI", "RedioMacroButton"},
         {"CAudioRecordUI", "AudioRecord"},
-        {"CVexmoorUSBDevice", "VexmoorUSBDevice"},
-        {"CVexmoorMousePadDevice", "VexmoorMousePadDevice"},
-        {"CVexmoorVO6533Device", "VexmoorVO6533Device"},
     };
     for (const auto& [name, className] : factory) {
         std::unique_ptr<CControlUI> control(CControlFactory::GetInstance().CreateControl(name));
@@ -125,8 +122,6 @@ TEST(CustomControlRegistrationTest, FactoryNamesAndLayoutTagsGiveTheirClasses) {
     }
     const std::pair<const char*, const char*> tags[] = {
         {"devicekeybutton", "DeviceKeyButton"},
-        {"VexmoorKeyboardDevice", "VexmoorKeyboardDevice"},
-        {"VexmoorMouseDevice", "VexmoorUSBDevice"},
         {"ComboEditContainerElement", "ComboEditContainerElement"},
     };
     for (const auto& [tag, className] : tags) {

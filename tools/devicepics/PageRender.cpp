@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "pages/LightTables.h"
+#include "pages/PageClasses.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "ui/DeviceKeyButtonUI.h"
 #include "ui/RegisterCustomControls.h"
@@ -18,6 +19,9 @@ namespace {
 class Callback : public DuiLib::IDialogBuilderCallback {
 public:
     DuiLib::CControlUI* CreateControl(const std::string& name) override {
+        if (DuiLib::CControlUI* page = pages::CreatePageControl(name)) {
+            return page;
+        }
         return ui::CreateCustomControl(name);
     }
 };

@@ -155,7 +155,7 @@ private:
     void OnAudioColorSlider(TNotifyUI&, const ControlName&);
     void OnNoAction(TNotifyUI&, const ControlName&);
 
-#define ZENTOR_FEATURE_HANDLER(name) void name(TNotifyUI&, const ControlName&);
+#define ZENTOR_FEATURE_HANDLER(name, feature) void name(TNotifyUI&, const ControlName&);
 #include "app/MainWndFeatureHandlers.inc"
 #undef ZENTOR_FEATURE_HANDLER
 

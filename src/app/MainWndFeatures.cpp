@@ -1,39 +1,83 @@
 // Operations the main window reaches from its messages, timers and workers
 // that belong to the device, lighting, macro, audio and settings features.
-// Each is empty until its feature exists and fills it in.
+// Each only traces, once, that its feature is not built yet, until the feature
+// exists and fills it in.
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
+#include "app/UnbuiltFeature.h"
 
 namespace app {
 
-void CMainWnd::RunAudioRecorderWatch(platform::Event&, const DuiLib::HWND&) {}
-void CMainWnd::RunLightSync(platform::Event&, const DuiLib::HWND&) {}
+void CMainWnd::RunAudioRecorderWatch(platform::Event&, const DuiLib::HWND&) {
+    TraceUnbuilt("audio-reactive lighting", "RunAudioRecorderWatch");
+}
+void CMainWnd::RunLightSync(platform::Event&, const DuiLib::HWND&) {
+    TraceUnbuilt("lighting synchronisation", "RunLightSync");
+}
 
 // Device discovery and the selector strip.
-void CMainWnd::NotifyPagesWindowShown(bool) {}
-void CMainWnd::GivePagesLightControl(int) {}
+void CMainWnd::NotifyPagesWindowShown(bool) {
+    TraceUnbuilt("device pages", "NotifyPagesWindowShown");
+}
+void CMainWnd::GivePagesLightControl(int) {
+    TraceUnbuilt("device pages", "GivePagesLightControl");
+}
 
 // Profiles, game lighting, key capture and macro recording.
-void CMainWnd::ApplySelectedProfile() {}
-void CMainWnd::ApplyGameLight(int, int) {}
-void CMainWnd::OnGameLightEnd() {}
-void CMainWnd::InstallInputHook(bool) {}
-void CMainWnd::OnHookKeyCapture(WPARAM, LPARAM) {}
-void CMainWnd::OnHookMacroRecord(UINT, WPARAM, LPARAM) {}
-void CMainWnd::OnMenuItemCommand(const std::string&) {}
+void CMainWnd::ApplySelectedProfile() {
+    TraceUnbuilt("profiles", "ApplySelectedProfile");
+}
+void CMainWnd::ApplyGameLight(int, int) {
+    TraceUnbuilt("game lighting", "ApplyGameLight");
+}
+void CMainWnd::OnGameLightEnd() {
+    TraceUnbuilt("game lighting", "OnGameLightEnd");
+}
+void CMainWnd::InstallInputHook(bool) {
+    TraceUnbuilt("key capture and macro recording", "InstallInputHook");
+}
+void CMainWnd::OnHookKeyCapture(WPARAM, LPARAM) {
+    TraceUnbuilt("key capture and macro recording", "OnHookKeyCapture");
+}
+void CMainWnd::OnHookMacroRecord(UINT, WPARAM, LPARAM) {
+    TraceUnbuilt("key capture and macro recording", "OnHookMacroRecord");
+}
+void CMainWnd::OnMenuItemCommand(const std::string&) {
+    TraceUnbuilt("macro editor", "OnMenuItemCommand");
+}
 
 // Audio-reactive lighting and its capture program.
-void CMainWnd::StartAudioCapture() {}
-void CMainWnd::SendAudioCaptureStart() {}
-void CMainWnd::StopAudioCapture() {}
-void CMainWnd::LoadAudioLightSettings() {}
-void CMainWnd::OnAudioCopyData(WPARAM, LPARAM) {}
+void CMainWnd::StartAudioCapture() {
+    TraceUnbuilt("audio-reactive lighting", "StartAudioCapture");
+}
+void CMainWnd::SendAudioCaptureStart() {
+    TraceUnbuilt("audio-reactive lighting", "SendAudioCaptureStart");
+}
+void CMainWnd::StopAudioCapture() {
+    TraceUnbuilt("audio-reactive lighting", "StopAudioCapture");
+}
+void CMainWnd::LoadAudioLightSettings() {
+    TraceUnbuilt("audio-reactive lighting", "LoadAudioLightSettings");
+}
+void CMainWnd::OnAudioCopyData(WPARAM, LPARAM) {
+    TraceUnbuilt("audio-reactive lighting", "OnAudioCopyData");
+}
 
 // Settings window, skin frame and language.
-void CMainWnd::ApplyLanguage() {}
-void CMainWnd::OpenSettingsWindow(bool) {}
-void CMainWnd::OpenSkinFrame() {}
-void CMainWnd::OnUpdateProcessMessage(WPARAM, LPARAM) {}
-void CMainWnd::CloseFeatureWindows() {}
+void CMainWnd::ApplyLanguage() {
+    TraceUnbuilt("settings and language", "ApplyLanguage");
+}
+void CMainWnd::OpenSettingsWindow(bool) {
+    TraceUnbuilt("settings and language", "OpenSettingsWindow");
+}
+void CMainWnd::OpenSkinFrame() {
+    TraceUnbuilt("settings and language", "OpenSkinFrame");
+}
+void CMainWnd::OnUpdateProcessMessage(WPARAM, LPARAM) {
+    TraceUnbuilt("update", "OnUpdateProcessMessage");
+}
+void CMainWnd::CloseFeatureWindows() {
+    TraceUnbuilt("settings and language", "CloseFeatureWindows");
+}
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // the main layout reaches, by notification type and by the sender's name, the
 // prefix of its numbered name, or a leading text.
 #include "app/MainWnd.h"
+#include "app/UnbuiltFeature.h"
 
 namespace app {
 
@@ -144,8 +145,10 @@ void CMainWnd::BuildRoutes() {
 
 #undef ROUTE
 
-#define ZENTOR_FEATURE_HANDLER(name) \
-    void CMainWnd::name(TNotifyUI&, const ControlName&) {}
+#define ZENTOR_FEATURE_HANDLER(name, feature)             \
+    void CMainWnd::name(TNotifyUI&, const ControlName&) { \
+        TraceUnbuilt(feature, #name);                     \
+    }
 #include "app/MainWndFeatureHandlers.inc"
 #undef ZENTOR_FEATURE_HANDLER
 

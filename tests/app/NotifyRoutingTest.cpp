@@ -8,6 +8,8 @@
 
 #include "app/ControlName.h"
 #include "app/MainWnd.h"
+#include "platform/Trace.h"
+#include "uilib/ControlUI.h"
 
 namespace {
 
@@ -232,6 +234,25 @@ TEST(NotifyRoutingTest, NumberedRouteGetsPrefixAndIndex) {
     EXPECT_EQ(seen.index, 27);
     msg.sType = "click";
     EXPECT_FALSE(router.Dispatch(msg, "DPI_slider_3"));
+}
+
+// A feature that is not built yet says so in the trace, naming the feature and
+// the operation, the first time it is reached and never again.
+TEST(NotifyRoutingTest, AnUnbuiltFeatureSaysSoOnce) {
+    CMainWnd wnd;
+    DuiLib::CControlUI sender;
+    sender.SetName("custom_eq_name_combo");
+    DuiLib::TNotifyUI msg;
+    msg.sType = "itemselect";
+    msg.pSender = &sender;
+    platform::ScopedTraceCapture capture;
+    wnd.Notify(msg);
+    wnd.Notify(msg);
+    int lines = 0;
+    for (const std::string& line : capture.Lines()) {
+        lines += line == "feature not built yet: headset editors (OnHeadsetEqComboSelect)" ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void BM_IdleCpu(benchmark::State& state) {
     }
     auto h = std::make_unique<apptest::MainWndHarness>();
     auto shown = [&h](int i) {
-        return h->wnd->Option(i) != nullptr && h->wnd->Option(i)->IsShown();
+        return h->wnd->Strip().Option(i) != nullptr && h->wnd->Strip().Option(i)->IsShown();
     };
     if (!h->WaitShown() || !apptest::WaitUntil([&] { return shown(0) && shown(1); }, 5000)) {
         state.SkipWithError("the devices did not show up");

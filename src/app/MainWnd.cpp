@@ -79,7 +79,11 @@ void CMainWnd::SetTrayMode(TrayMode mode) {
     g_trayMode = mode;
 }
 
-CMainWnd::CMainWnd() : m_discovery(std::make_unique<DeviceDiscovery>(*this)) {
+CMainWnd::CMainWnd()
+    : m_discovery(std::make_unique<DeviceDiscovery>(m_discoveryMessages)),
+      m_strip(m_pm, m_pageHost, [this] { CloseAuxiliaryWindows(); }),
+      m_pageHost(m_pm, m_strip, *m_discovery,
+                 [this](const std::string& file) { return BuildLayout(file); }) {
     BuildRoutes();
     BuildMessageRoutes();
 }
@@ -96,14 +100,6 @@ std::string CMainWnd::GetSkinFile() {
 
 void CMainWnd::SetMonitorProvider(std::function<DuiLib::UiRect()> provider) {
     m_monitorProvider = std::move(provider);
-}
-
-int CMainWnd::ChooseDpiForMonitor(int width, int height) {
-    return CheckedDpi(width > 1500 && height > 960 ? 144 : 96, "MAIN_WND DPI SET ERROR");
-}
-
-int CMainWnd::CheckedDpi(int dpi, const char* errorTrace) {
-    return ui::CheckedDpi(dpi, errorTrace);
 }
 
 void CMainWnd::DestroyNow() {
@@ -174,7 +170,8 @@ void CMainWnd::RefreshTrayMenu() {
 void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     Broadcast(kLightControlAnnounceGuid, 1, 1);
     ApplyLanguage();
-    CreateFirstPages();
+    m_pageHost.SetMainWindow(GetHWND());
+    m_pageHost.CreateFirstPages();
     DuiLib::UiRect monitor =
         m_monitorProvider ? m_monitorProvider() : DuiLib::GetMonitorRect(*this);
     m_screenWidth = monitor.Width();
@@ -182,8 +179,9 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     // Hidden until the first discovery scan has ended.
     ShowWindow(false);
     DuiLib::HWND wnd = GetHWND();
-    m_workers.Start(WorkerSlots::kDiscoverySlot,
-                    [this, wnd](platform::Event& stop) { RunDiscovery(stop, wnd); });
+    m_workers.Start(WorkerSlots::kDiscoverySlot, [this, wnd](platform::Event& stop) {
+        m_discoveryMessages.Run(*m_discovery, stop, wnd);
+    });
     m_workers.Start(WorkerSlots::kAudioRecorderSlot,
                     [this, wnd](platform::Event& stop) { RunAudioRecorderWatch(stop, wnd); });
     m_workers.Start(WorkerSlots::kLightSyncSlot,
@@ -246,32 +244,8 @@ std::string CMainWnd::QueryControlText(const std::string&, const std::string&) {
     return {};
 }
 
-void CMainWnd::UpdateNoDeviceNotice() {
-    int visible = 0;
-    if (auto* strip = m_pm.FindControl<DuiLib::CContainerUI>("device_select_layout")) {
-        for (int i = 0; i < strip->GetCount(); ++i) {
-            visible += strip->GetItemAt(i)->IsOwnVisible() ? 1 : 0;
-        }
-    }
-    if (CControlUI* notice = m_pm.FindControl("No_device_Link")) {
-        notice->SetVisible(visible == 0);
-    }
-    // Without a device there is neither a page nor a power status to show.
-    for (const char* tabs : {"device_switch", "device_power_switch"}) {
-        if (CControlUI* control = m_pm.FindControl(tabs)) {
-            control->SetVisible(visible != 0);
-        }
-    }
-    // The strip's arrows only make sense with something to scroll through.
-    for (const char* arrow : {"device_select_prev", "device_select_next"}) {
-        if (CControlUI* button = m_pm.FindControl(arrow)) {
-            button->SetVisible(visible != 0);
-        }
-    }
-}
-
 void CMainWnd::ShowAndRaise() {
-    UpdateNoDeviceNotice();
+    m_strip.UpdateNoDeviceNotice();
     NotifyPagesWindowShown(true);
     SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
     ShowWindow(true);
@@ -296,7 +270,7 @@ void CMainWnd::FitWindowToMonitor() {
     }
     DuiLib::UiRect monitor =
         m_monitorProvider ? m_monitorProvider() : DuiLib::GetMonitorRect(*this);
-    m_dpi = ChooseDpiForMonitor(monitor.Width(), monitor.Height());
+    m_dpi = ui::MainWindowDpi(monitor.Width(), monitor.Height());
     DuiLib::CPaintManagerUI::SetAllDPI(96);
     SetWindowPos(0, 0, kMainWidth, kMainHeight);
     DuiLib::CPaintManagerUI::SetAllDPI(m_dpi);
@@ -305,7 +279,7 @@ void CMainWnd::FitWindowToMonitor() {
 }
 
 void CMainWnd::OnTrayLeftClick() {
-    UpdateNoDeviceNotice();
+    m_strip.UpdateNoDeviceNotice();
     CloseAuxiliaryWindows();
     if (IsWindowVisible() && !IsMinimized()) {
         HideToTray();

@@ -13,24 +13,22 @@
 #include <vector>
 
 #include "app/DeviceDiscovery.h"
+#include "app/DiscoveryMessages.h"
+#include "app/MainWndMessages.h"
 #include "app/NotifyRouter.h"
+#include "app/PageHost.h"
+#include "app/SelectorStrip.h"
 #include "app/WorkerSlots.h"
 #include "uilib/TrayIcon.h"
 #include "uilib/WindowImplBase.h"
 
 namespace ui {
 class CAboutWnd;
-class CDeviceOptionUI;
-}  // namespace ui
-namespace pages {
-class CVexmoorUSBDevice;
 }
 
 namespace app {
 
-class CMainWnd : public DuiLib::WindowImplBase,
-                 public DuiLib::IQueryControlText,
-                 public IDiscoverySink {
+class CMainWnd : public DuiLib::WindowImplBase, public DuiLib::IQueryControlText {
 public:
     using LRESULT = DuiLib::LRESULT;
     using UINT = DuiLib::UINT;
@@ -84,28 +82,11 @@ public:
     // The discovery worker and its device list (touch the list only while the
     // worker is stopped or inside the found/lost handlers).
     DeviceDiscovery& Discovery() { return *m_discovery; }
-    // The selector strip, entries addressed by their position in
-    // "device_select_layout".
-    ui::CDeviceOptionUI* Option(int index);
-    void ShowOption(int index, bool visible, bool select);
-    void HideOption(int index);
-    // Whether an entry is shown, the first shown entry and how many are shown.
-    bool FirstShown(int& first, int& count);
-    // The page of the first entry that is shown and selected, or nullptr.
-    pages::CVexmoorUSBDevice* SelectedPage();
-    int SelectedOption() const { return m_selectedOption; }
-
-    // 144 DPI for a monitor larger than 1500 x 960 pixels, otherwise 96.
-    static int ChooseDpiForMonitor(int width, int height);
-    // The DPI itself when the library accepts it; 96 with the trace otherwise.
-    static int CheckedDpi(int dpi, const char* errorTrace);
+    CSelectorStrip& Strip() { return m_strip; }
+    CPageHost& Pages() { return m_pageHost; }
 
 private:
     using Handler = void (CMainWnd::*)(TNotifyUI& msg, const ControlName& name);
-    struct MessageRoute {
-        std::string handlerName;
-        std::function<void(WPARAM, LPARAM)> handler;
-    };
 
     void BuildRoutes();
     void BuildMessageRoutes();
@@ -119,10 +100,8 @@ private:
     void OnMenuCommand(const std::string& item);
 
     // Window operations.
-    void StartUp();
     void CreateTray();
     void RefreshTrayMenu();
-    void UpdateNoDeviceNotice();
     void ShowAndRaise();
     void HideToTray();
     void FitWindowToMonitor();
@@ -166,26 +145,11 @@ private:
     void OnDeviceSelectorScroll(TNotifyUI&, const ControlName&);
     void OnDeviceSelected(TNotifyUI&, const ControlName&);
     void ShowAccessNotice();
-    // The discovery worker's news, on its thread.
-    void OnDeviceFound(std::size_t index) override;
-    void OnDeviceLost(std::size_t index) override;
-    void OnFirstScanDone() override;
-    void OnAccessNotice() override;
-    // Device pages: creation and the paths of their devices.
-    bool CreatePage(std::size_t kindRow, std::size_t entry);
-    pages::CVexmoorUSBDevice* PageOfEntry(std::size_t entry);
-    int OptionIndexOf(const pages::CVexmoorUSBDevice* page);
-    void AddCommandInterface(std::size_t entry);
-    void AddEventInterface(std::size_t entry);
-    void LoseCommandInterface(std::size_t entry);
-    void LoseEventInterface(std::size_t entry);
-    void SwitchPath(std::size_t entry);
     void OnHookKeyCapture(WPARAM wParam, LPARAM lParam);
     void OnHookMacroRecord(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnGameEvent(WPARAM wParam, LPARAM lParam);
     void OnGameLightEnd();
     void ApplySelectedProfile();
-    void OnSelectorEntry(WPARAM position, LPARAM show);
     void InstallInputHook(bool install);
     void ApplyLanguage();
     void OpenSettingsWindow(bool centred);
@@ -193,7 +157,6 @@ private:
     void OnMenuItemCommand(const std::string& item);
     void OnUpdateProcessMessage(WPARAM wParam, LPARAM lParam);
     void OnAudioCopyData(WPARAM wParam, LPARAM lParam);
-    void CreateFirstPages();
     void StartAudioCapture();
     void SendAudioCaptureStart();
     void StopAudioCapture();
@@ -204,19 +167,13 @@ private:
     void GivePagesWindowFlags();
     void ApplyGameLight(int change, int mode);
     // Worker bodies; wnd is this window's handle for their messages.
-    void RunDiscovery(platform::Event& stop, const DuiLib::HWND& wnd);
     void RunAudioRecorderWatch(platform::Event& stop, const DuiLib::HWND& wnd);
     void RunLightSync(platform::Event& stop, const DuiLib::HWND& wnd);
 
+    CDiscoveryMessages m_discoveryMessages;
     std::unique_ptr<DeviceDiscovery> m_discovery;
-    // Set by the discovery worker before it runs; read only on its thread.
-    DuiLib::HWND m_discoveryWnd;
-    platform::Event* m_discoveryStop = nullptr;
-    // The pages of each kind row (mouse, keyboard, mouse pad, headset).
-    std::vector<pages::CVexmoorUSBDevice*> m_pages[4];
-    int m_selectedOption = -1;
-    int m_selectedKind = 0;
-    int m_selectedRole = 0;
+    CSelectorStrip m_strip;
+    CPageHost m_pageHost;
     CNotifyRouter m_router;
     std::unordered_map<UINT, MessageRoute> m_messageRoutes;
     WorkerSlots m_workers;

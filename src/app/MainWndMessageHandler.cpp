@@ -8,6 +8,7 @@
 #include "app/RegisteredMessages.h"
 #include "device/DeviceTables.h"
 #include "platform/Trace.h"
+#include "ui/WindowDpi.h"
 #include "uilib/ButtonUI.h"
 #include "uilib/MenuWnd.h"
 
@@ -149,7 +150,7 @@ CMainWnd::LRESULT CMainWnd::HandleInternalMessage(UINT msg, WPARAM wParam, LPARA
         case kMsgIgnored3330:
             return 0;
         case kMsgSelectorEntry:
-            OnSelectorEntry(wParam, lParam);
+            m_strip.OnSelectorEntry(static_cast<int>(wParam), lParam != 0);
             return 0;
         case DuiLib::WM_COPYDATA:
             OnAudioCopyData(wParam, lParam);
@@ -173,7 +174,7 @@ CMainWnd::LRESULT CMainWnd::HandleInternalMessage(UINT msg, WPARAM wParam, LPARA
             GivePagesWindowFlags();
             return 0;
         case WM_DPICHANGED: {
-            int dpi = CheckedDpi(static_cast<int>(wParam & 0xFFFF), "MAIN_WND DPI SET ERROR");
+            int dpi = ui::CheckedDpi(static_cast<int>(wParam & 0xFFFF), "MAIN_WND DPI SET ERROR");
             m_pm.SetDPI(dpi);
             if (const auto* suggested = reinterpret_cast<const DuiLib::UiRect*>(lParam)) {
                 SetWindowPos(suggested->left, suggested->top, suggested->Width(),

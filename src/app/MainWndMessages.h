@@ -3,6 +3,9 @@
 // those the program's threads and windows were designed with.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "uilib/WindowMessages.h"
 
 namespace app {
@@ -44,6 +47,12 @@ constexpr UINT WM_POWERBROADCAST = 0x0218;
 // Power events in wParam of WM_POWERBROADCAST.
 constexpr WPARAM PBT_APMSUSPEND = 4;
 constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 18;
+
+// A registered message's operation, named for traces and tests.
+struct MessageRoute {
+    std::string handlerName;
+    std::function<void(WPARAM, LPARAM)> handler;
+};
 
 // The icon resource of the window and the tray.
 constexpr UINT kAppIconResource = 107;

@@ -13,4 +13,8 @@ int CheckedDpi(int dpi, const char* errorTrace) {
     return 96;
 }
 
+int MainWindowDpi(int width, int height) {
+    return CheckedDpi(width > 1500 && height > 960 ? 144 : 96, "MAIN_WND DPI SET ERROR");
+}
+
 }  // namespace ui

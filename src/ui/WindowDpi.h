@@ -7,4 +7,8 @@ namespace ui {
 // errorTrace written to the trace (for example "MSG_WND DPI SET ERROR").
 int CheckedDpi(int dpi, const char* errorTrace);
 
+// The main window's DPI for a monitor: 144 for one larger than 1500 x 960
+// pixels, otherwise 96.
+int MainWindowDpi(int width, int height);
+
 }  // namespace ui

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
         ASSERT_TRUE(devices->Apply(command)) << line;
     }
-    ui::CDeviceOptionUI* Option(int i) { return h->wnd->Option(i); }
+    ui::CDeviceOptionUI* Option(int i) { return h->wnd->Strip().Option(i); }
     bool Shown(int i) { return Option(i) != nullptr && Option(i)->IsShown(); }
     bool Selected(int i) { return Shown(i) && Option(i)->IsSelected(); }
     pages::CVexmoorUSBDevice* Page(int i) { return Option(i)->GetPage(); }
@@ -72,7 +72,7 @@ TEST_F(HotPlugWindowTest, PluggedDevicesShowTheirEntriesAndLostOnesHandTheSelect
     EXPECT_FALSE(NoDeviceNotice());
     EXPECT_TRUE(Page(kKeyboard)->Link().IsOpen());
     EXPECT_EQ(PageTab(), Option(kKeyboard)->GetTabIndex());
-    EXPECT_EQ(h->wnd->SelectedPage(), Page(kKeyboard));
+    EXPECT_EQ(h->wnd->Strip().SelectedPage(), Page(kKeyboard));
 
     // A second device shows up without taking the selection.
     Sim("plug mouse cable");
@@ -87,14 +87,14 @@ TEST_F(HotPlugWindowTest, PluggedDevicesShowTheirEntriesAndLostOnesHandTheSelect
     EXPECT_FALSE(Page(kKeyboard)->Link().IsOpen());
     EXPECT_TRUE(Selected(kMouse));
     EXPECT_EQ(PageTab(), Option(kMouse)->GetTabIndex());
-    EXPECT_EQ(h->wnd->SelectedPage(), Page(kMouse));
+    EXPECT_EQ(h->wnd->Strip().SelectedPage(), Page(kMouse));
     EXPECT_FALSE(NoDeviceNotice());
 
     // Nothing left: the notice, and no page chosen.
     Sim("unplug mouse");
     ASSERT_TRUE(Waits([&] { return !Shown(kMouse); }));
     EXPECT_TRUE(NoDeviceNotice());
-    EXPECT_EQ(h->wnd->SelectedPage(), nullptr);
+    EXPECT_EQ(h->wnd->Strip().SelectedPage(), nullptr);
     EXPECT_EQ(PageTab(), 0);
 
     // The same device again uses the page it had.

@@ -17,6 +17,7 @@
 #include "platform/RegisteredMessage.h"
 #include "platform/Trace.h"
 #include "support/Watchdog.h"
+#include "ui/WindowDpi.h"
 #include "uilib/MenuWnd.h"
 
 namespace {
@@ -126,10 +127,10 @@ TEST(MainWndTest, MonitorSizeChoosesTheDpi) {
                           {1500, 1080, 96},  {1920, 960, 96}, {0, 0, 96}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        EXPECT_EQ(CMainWnd::ChooseDpiForMonitor(c.width, c.height), c.dpi);
+        EXPECT_EQ(ui::MainWindowDpi(c.width, c.height), c.dpi);
     }
     platform::ScopedTraceCapture trace;
-    EXPECT_EQ(CMainWnd::CheckedDpi(100, "MAIN_WND DPI SET ERROR"), 96);
+    EXPECT_EQ(ui::CheckedDpi(100, "MAIN_WND DPI SET ERROR"), 96);
     EXPECT_TRUE(trace.Contains("MAIN_WND DPI SET ERROR"));
 }
 

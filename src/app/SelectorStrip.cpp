@@ -1,11 +1,10 @@
-// The device selector strip of the main window: showing, hiding and choosing
-// entries, the previous and next arrows, the chosen entry's power status, and
-// the entries' own news about receiver devices (message 3331).
-#include "app/MainWnd.h"
+#include "app/SelectorStrip.h"
+
+#include "app/PageHost.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
-#include "uilib/OptionUI.h"
+#include "uilib/PaintManagerUI.h"
 #include "uilib/TabLayoutUI.h"
 
 namespace app {
@@ -15,7 +14,11 @@ constexpr char kStrip[] = "device_select_layout";
 
 }  // namespace
 
-ui::CDeviceOptionUI* CMainWnd::Option(int index) {
+CSelectorStrip::CSelectorStrip(DuiLib::CPaintManagerUI& pm, CPageHost& pages,
+                               std::function<void()> closeAuxiliaryWindows)
+    : m_pm(pm), m_pages(pages), m_closeAuxiliaryWindows(std::move(closeAuxiliaryWindows)) {}
+
+ui::CDeviceOptionUI* CSelectorStrip::Option(int index) {
     auto* strip = m_pm.FindControl<DuiLib::CContainerUI>(kStrip);
     if (strip == nullptr || index < 0 || index >= strip->GetCount()) {
         return nullptr;
@@ -23,7 +26,21 @@ ui::CDeviceOptionUI* CMainWnd::Option(int index) {
     return dynamic_cast<ui::CDeviceOptionUI*>(strip->GetItemAt(index));
 }
 
-bool CMainWnd::FirstShown(int& first, int& count) {
+int CSelectorStrip::OptionIndexOf(const pages::CVexmoorUSBDevice* page) {
+    auto* strip = m_pm.FindControl<DuiLib::CContainerUI>(kStrip);
+    if (strip == nullptr || page == nullptr) {
+        return -1;
+    }
+    for (int i = 0; i < strip->GetCount(); ++i) {
+        auto* option = dynamic_cast<ui::CDeviceOptionUI*>(strip->GetItemAt(i));
+        if (option != nullptr && option->GetPage() == page) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool CSelectorStrip::FirstShown(int& first, int& count) {
     first = -1;
     count = 0;
     for (int i = 0; ui::CDeviceOptionUI* option = Option(i); ++i) {
@@ -37,7 +54,7 @@ bool CMainWnd::FirstShown(int& first, int& count) {
     return count > 0;
 }
 
-pages::CVexmoorUSBDevice* CMainWnd::SelectedPage() {
+pages::CVexmoorUSBDevice* CSelectorStrip::SelectedPage() {
     for (int i = 0; ui::CDeviceOptionUI* option = Option(i); ++i) {
         if (option->IsShown() && option->IsSelected()) {
             return option->GetPage();
@@ -46,7 +63,23 @@ pages::CVexmoorUSBDevice* CMainWnd::SelectedPage() {
     return nullptr;
 }
 
-void CMainWnd::ShowOption(int index, bool visible, bool select) {
+void CSelectorStrip::Choose(int index, const ui::CDeviceOptionUI& option) {
+    m_selectedOption = index;
+    m_selectedKind = option.GetKind();
+    m_selectedRole = option.GetRole();
+}
+
+void CSelectorStrip::ShowPowerOf(const ui::CDeviceOptionUI& option) {
+    auto* powers = m_pm.FindControl<DuiLib::CTabLayoutUI>(option.GetPowerContainer());
+    if (powers != nullptr) {
+        powers->SetVisible(option.GetPowerIndex() >= 0);
+        if (option.GetPowerIndex() >= 0) {
+            powers->SelectItem(option.GetPowerIndex());
+        }
+    }
+}
+
+void CSelectorStrip::ShowOption(int index, bool visible, bool select) {
     if (ui::CDeviceOptionUI* option = Option(index)) {
         option->SetVisible(visible);
         bool bound = true;
@@ -55,24 +88,22 @@ void CMainWnd::ShowOption(int index, bool visible, bool select) {
             bound = !option->GetTabName().empty() && option->GetTabIndex() >= 0 && tabs != nullptr;
             if (bound) {
                 tabs->SelectItem(option->GetTabIndex());
-                auto* powers = m_pm.FindControl<DuiLib::CTabLayoutUI>(option->GetPowerContainer());
-                if (powers != nullptr) {
-                    powers->SetVisible(option->GetPowerIndex() >= 0);
-                    if (option->GetPowerIndex() >= 0) {
-                        powers->SelectItem(option->GetPowerIndex());
-                    }
-                }
+                ShowPowerOf(*option);
             }
         }
         if (bound) {
             option->SetSelected(select);
             if (select) {
-                m_selectedOption = index;
-                m_selectedKind = option->GetKind();
-                m_selectedRole = option->GetRole();
+                Choose(index, *option);
             }
         }
     }
+    AfterShowOrHide();
+}
+
+// With nothing shown the page and power tabs go back to their empty first
+// items; with fewer than two devices shown there is nothing to keep in step.
+void CSelectorStrip::AfterShowOrHide() {
     int shown = 0;
     int synchro = 0;
     for (int i = 0; ui::CDeviceOptionUI* option = Option(i); ++i) {
@@ -90,11 +121,7 @@ void CMainWnd::ShowOption(int index, bool visible, bool select) {
     }
     UpdateNoDeviceNotice();
     if (shown < 2) {
-        for (const auto& kindPages : m_pages) {
-            for (pages::CVexmoorUSBDevice* page : kindPages) {
-                page->Link().SetSync(false);
-            }
-        }
+        m_pages.ForEachPage([](pages::CVexmoorUSBDevice& page) { page.Link().SetSync(false); });
     }
     if (synchro < 2) {
         for (int i = 0; ui::CDeviceOptionUI* option = Option(i); ++i) {
@@ -103,14 +130,16 @@ void CMainWnd::ShowOption(int index, bool visible, bool select) {
     }
 }
 
-void CMainWnd::HideOption(int index) {
+void CSelectorStrip::HideOption(int index) {
     ui::CDeviceOptionUI* option = Option(index);
     if (option == nullptr) {
         return;
     }
     int replacement = -1;
     if (option->IsShown() && option->IsSelected()) {
-        CloseAuxiliaryWindows();
+        if (m_closeAuxiliaryWindows) {
+            m_closeAuxiliaryWindows();
+        }
         for (int i = 0; ui::CDeviceOptionUI* other = Option(i); ++i) {
             if (i != index && other->IsShown()) {
                 replacement = i;
@@ -127,44 +156,32 @@ void CMainWnd::HideOption(int index) {
     }
 }
 
-void CMainWnd::OnSelectorEntry(WPARAM position, LPARAM show) {
-    const int index = static_cast<int>(position);
-    if (show == 0) {
+void CSelectorStrip::OnSelectorEntry(int position, bool show) {
+    if (!show) {
         platform::Trace("2.4gcesvdfherhue 1");
-        HideOption(index);
+        HideOption(position);
         return;
     }
-    ui::CDeviceOptionUI* option = Option(index);
+    ui::CDeviceOptionUI* option = Option(position);
     if (option != nullptr && !option->IsShown()) {
         int first = 0;
         int shown = 0;
         FirstShown(first, shown);
-        ShowOption(index, true, shown == 0);
+        ShowOption(position, true, shown == 0);
     }
 }
 
-void CMainWnd::OnDeviceSelected(TNotifyUI&, const ControlName&) {
+void CSelectorStrip::OnDeviceSelected() {
     for (int i = 0; ui::CDeviceOptionUI* option = Option(i); ++i) {
-        if (!option->IsSelected()) {
-            continue;
+        if (option->IsSelected()) {
+            Choose(i, *option);
+            ShowPowerOf(*option);
+            return;
         }
-        m_selectedOption = i;
-        m_selectedKind = option->GetKind();
-        m_selectedRole = option->GetRole();
-        auto* powers = m_pm.FindControl<DuiLib::CTabLayoutUI>(option->GetPowerContainer());
-        if (powers != nullptr) {
-            powers->SetVisible(option->GetPowerIndex() >= 0);
-            if (option->GetPowerIndex() >= 0) {
-                powers->SelectItem(option->GetPowerIndex());
-            }
-        }
-        return;
     }
 }
 
-// Neither arrow wraps around.
-void CMainWnd::OnDeviceSelectorScroll(TNotifyUI&, const ControlName& name) {
-    const bool next = name.full == "device_select_next";
+void CSelectorStrip::Scroll(bool next) {
     int previousShown = -1;
     bool passedSelected = false;
     for (int i = 0; ui::CDeviceOptionUI* option = Option(i); ++i) {
@@ -187,6 +204,30 @@ void CMainWnd::OnDeviceSelectorScroll(TNotifyUI&, const ControlName& name) {
         }
         if (option->IsShown()) {
             previousShown = i;
+        }
+    }
+}
+
+void CSelectorStrip::UpdateNoDeviceNotice() {
+    int visible = 0;
+    if (auto* strip = m_pm.FindControl<DuiLib::CContainerUI>(kStrip)) {
+        for (int i = 0; i < strip->GetCount(); ++i) {
+            visible += strip->GetItemAt(i)->IsOwnVisible() ? 1 : 0;
+        }
+    }
+    if (DuiLib::CControlUI* notice = m_pm.FindControl("No_device_Link")) {
+        notice->SetVisible(visible == 0);
+    }
+    // Without a device there is neither a page nor a power status to show.
+    for (const char* tabs : {"device_switch", "device_power_switch"}) {
+        if (DuiLib::CControlUI* control = m_pm.FindControl(tabs)) {
+            control->SetVisible(visible != 0);
+        }
+    }
+    // The strip's arrows only make sense with something to scroll through.
+    for (const char* arrow : {"device_select_prev", "device_select_next"}) {
+        if (DuiLib::CControlUI* button = m_pm.FindControl(arrow)) {
+            button->SetVisible(visible != 0);
         }
     }
 }

@@ -96,6 +96,7 @@ private:
     void Observe(const std::string& handlerName) const;
     bool HandleRegisteredMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleInternalMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT HandleWindowEvent(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
     void OnTimer(UINT id);
     void OnMenuCommand(const std::string& item);
 

@@ -158,6 +158,16 @@ CMainWnd::LRESULT CMainWnd::HandleInternalMessage(UINT msg, WPARAM wParam, LPARA
         case DuiLib::WM_TIMER:
             OnTimer(static_cast<UINT>(wParam));
             return 0;
+        default:
+            return HandleWindowEvent(msg, wParam, lParam, handled);
+    }
+}
+
+// Activation, the mouse entering and leaving, and DPI and display changes.
+CMainWnd::LRESULT CMainWnd::HandleWindowEvent(UINT msg, WPARAM wParam, LPARAM lParam,
+                                              bool& handled) {
+    handled = true;
+    switch (msg) {
         case WM_ACTIVATE:
             m_active = wParam != 0;
             m_mouseInside = wParam != 0;

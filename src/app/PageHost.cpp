@@ -117,7 +117,7 @@ bool CPageHost::CreatePage(std::size_t kindRow, std::size_t entry) {
     option->SetKind(record.kind, record.role);
     option->SetKindName(kind.kindName);
     option->SetPage(page);
-    option->SetPicture(page->GetKeyContainer());
+    option->SetPicture(page->Picture().Container());
     option->SetHasPowerStatus(pageRow.hasPower != 0);
     option->SetVisible(false);
     return true;

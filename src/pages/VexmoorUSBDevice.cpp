@@ -4,8 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "pages/NumberedName.h"
-#include "platform/Paths.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 #include "uilib/PaintManagerUI.h"
@@ -14,7 +12,6 @@
 namespace pages {
 namespace {
 
-constexpr uint8_t kWhite = 255;
 // A frame send that fails throttles streaming to a device that stopped
 // answering.
 constexpr auto kFailedSendPause = std::chrono::milliseconds(200);
@@ -33,15 +30,15 @@ std::vector<std::string> NamesOf(const Json::Value& array) {
 
 }  // namespace
 
-CVexmoorUSBDevice::CVexmoorUSBDevice() : m_pageChannel(std::make_shared<DuiLib::CWindowChannel>()) {
-    m_pageChannel->Open([this](DuiLib::UINT msg, DuiLib::WPARAM wParam, DuiLib::LPARAM lParam) {
+CVexmoorUSBDevice::CVexmoorUSBDevice() {
+    m_workers.channel->Open([this](DuiLib::UINT msg, DuiLib::WPARAM wParam, DuiLib::LPARAM lParam) {
         return OnPageMessage(msg, wParam, lParam);
     });
 }
 
 CVexmoorUSBDevice::~CVexmoorUSBDevice() {
     StopWorkers();
-    m_pageChannel->Shut();
+    m_workers.channel->Shut();
     if (m_pManager != nullptr) {
         m_pManager->RemoveNotifier(this);
     }
@@ -59,22 +56,18 @@ void CVexmoorUSBDevice::AttachManager(DuiLib::CPaintManagerUI* manager) {
 }
 
 void CVexmoorUSBDevice::SetKeyButtonCount(int count) {
-    m_keyButtonCount = std::clamp(count, 0, kMaxLedCount + 1);
-    m_keyButtons.assign(m_keyButtonCount, nullptr);
+    m_picture.SetKeyCount(count);
 }
 
 void CVexmoorUSBDevice::SetLedCount(int count) {
-    // One more than the streamed maximum is allowed: entry 170 is shown on the
-    // picture but never streamed.
-    m_ledCount = std::clamp(count, 0, kMaxLedCount + 1);
-    m_lightButtons.assign(m_ledCount, nullptr);
-    m_lightKeys.assign(m_ledCount, nullptr);
+    m_picture.SetLedCount(count);
+    const int leds = m_picture.LedCount();
     {
         auto lock = LockFrame();
-        m_ledFrame.assign(m_ledCount, LedColor{});
+        m_frame.leds.assign(leds, LedColor{});
     }
-    std::lock_guard<std::mutex> regions(m_regionLock);
-    m_regions.assign(m_ledCount, std::array<uint8_t, 14>{});
+    std::lock_guard<std::mutex> regions(m_effect.regionLock);
+    m_effect.regions.assign(leds, std::array<uint8_t, 14>{});
 }
 
 void CVexmoorUSBDevice::SetHasPowerStatus(int flag) {
@@ -95,48 +88,18 @@ void CVexmoorUSBDevice::SetDeviceRecord(const device::DeviceIdentity& record) {
 }
 
 void CVexmoorUSBDevice::SetStreaming(int flag) {
-    m_streaming = flag;
+    m_frame.streaming = flag;
     if (flag != 0 && m_deviceKind == kDeviceKeyboard) {
         m_link.HostLight();
     }
 }
 
-DuiLib::CControlUI* CVexmoorUSBDevice::GetKeyButton(int n) const {
-    return n >= 0 && n < static_cast<int>(m_keyButtons.size()) ? m_keyButtons[n] : nullptr;
-}
-
-DuiLib::CControlUI* CVexmoorUSBDevice::GetLightButton(int n) const {
-    return n >= 0 && n < static_cast<int>(m_lightButtons.size()) ? m_lightButtons[n] : nullptr;
-}
-
-std::filesystem::path CVexmoorUSBDevice::UserDataFolder() const {
-    if (m_userDataRoot.empty()) {
-        return platform::DeviceDataFolder(m_deviceFolder);
-    }
-    const std::filesystem::path folder = m_userDataRoot / m_deviceFolder;
-    platform::EnsureFolder(folder);
-    return folder;
-}
-std::filesystem::path CVexmoorUSBDevice::DefaultDataFolder() const {
-    return m_defaultDataRoot.empty() ? platform::DefaultDataFolder() : m_defaultDataRoot;
-}
-std::filesystem::path CVexmoorUSBDevice::DefaultProfilePath() const {
-    return DefaultDataFolder() / (m_deviceFolder + ".Json");
-}
 std::filesystem::path CVexmoorUSBDevice::ProfilePath() const {
-    return UserDataFolder() / (m_profileName + ".Json");
+    return m_folders.UserDataFolder() / (m_profileName + ".Json");
 }
+
 std::filesystem::path CVexmoorUSBDevice::LightConfigPath() const {
-    return UserDataFolder() / (m_lightConfigName + ".config");
-}
-std::filesystem::path CVexmoorUSBDevice::MacroStorePath() const {
-    return UserDataFolder() / "macro.config";
-}
-std::filesystem::path CVexmoorUSBDevice::LightDefinitionsPath() const {
-    return DefaultDataFolder() / "default_light.json";
-}
-std::filesystem::path CVexmoorUSBDevice::UserPresetsPath() const {
-    return UserDataFolder() / "tolvar_light.config";
+    return m_folders.UserDataFolder() / (m_lightConfigName + ".config");
 }
 
 void CVexmoorUSBDevice::StopWorkers() {
@@ -147,17 +110,13 @@ void CVexmoorUSBDevice::StopWorkers() {
 }
 
 void CVexmoorUSBDevice::ClearPicture() {
-    m_keyButtonCount = 0;
-    m_ledCount = 0;
-    m_keyButtons.clear();
-    m_lightButtons.clear();
-    m_lightKeys.clear();
+    m_picture.Clear();
     {
         auto lock = LockFrame();
-        m_ledFrame.clear();
+        m_frame.leds.clear();
     }
-    std::lock_guard<std::mutex> regions(m_regionLock);
-    m_regions.clear();
+    std::lock_guard<std::mutex> regions(m_effect.regionLock);
+    m_effect.regions.clear();
 }
 
 void CVexmoorUSBDevice::InitPage() {
@@ -168,84 +127,52 @@ void CVexmoorUSBDevice::InitPage() {
     for (int i = 0; i < GetCount(); ++i) {
         CControlUI* child = GetItemAt(i);
         if (child->GetClass() == "SelectPanel") {
-            m_keyContainer = dynamic_cast<DuiLib::CContainerUI*>(child);
+            m_picture.SetContainer(dynamic_cast<DuiLib::CContainerUI*>(child));
             break;
         }
     }
-    if (m_keyContainer != nullptr) {
-        BindKeyButtons(m_keyContainer, false);
-    }
-}
-
-void CVexmoorUSBDevice::BindKeyButtons(DuiLib::CContainerUI* container, bool lightNames) {
-    std::string prefix;
-    int n = 0;
-    auto bindLight = [this](CControlUI* child, int index) {
-        if (index >= m_ledCount) {
-            return;
-        }
-        m_lightButtons[index] = child;
-        m_lightKeys[index] = dynamic_cast<IKeyLightButton*>(child);
-        if (m_lightKeys[index] != nullptr) {
-            m_lightKeys[index]->SetKeyLight(kWhite | kWhite << 8 | kWhite << 16, 255, true);
-        }
-    };
-    for (int i = 0; i < container->GetCount(); ++i) {
-        CControlUI* child = container->GetItemAt(i);
-        if (child->GetClass() != "DeviceKeyButton") {
-            continue;
-        }
-        if (SplitNumberedName(child->GetName(), prefix, n)) {
-            if (DuiLib::EqualsNoCase(prefix, "key_") && n < m_keyButtonCount) {
-                m_keyButtons[n] = child;
-            } else if (lightNames && DuiLib::EqualsNoCase(prefix, "light_")) {
-                bindLight(child, n);
-            }
-        }
-        if (SplitNumberedName(child->GetUserData(), prefix, n) &&
-            DuiLib::EqualsNoCase(prefix, "light_")) {
-            bindLight(child, n);
-        }
+    if (m_picture.Container() != nullptr) {
+        m_picture.Bind(m_picture.Container(), false);
     }
 }
 
 void CVexmoorUSBDevice::SetLedColor(int index, LedColor color) {
     auto lock = LockFrame();
-    if (index >= 0 && index < static_cast<int>(m_ledFrame.size())) {
-        m_ledFrame[index] = color;
+    if (index >= 0 && index < static_cast<int>(m_frame.leds.size())) {
+        m_frame.leds[index] = color;
     }
 }
 
 LedColor CVexmoorUSBDevice::GetLedColor(int index) {
     auto lock = LockFrame();
-    if (index >= 0 && index < static_cast<int>(m_ledFrame.size())) {
-        return m_ledFrame[index];
+    if (index >= 0 && index < static_cast<int>(m_frame.leds.size())) {
+        return m_frame.leds[index];
     }
     return {};
 }
 
 void CVexmoorUSBDevice::PushFrame() {
-    if (m_streaming == 0) {
-        m_frameStill = true;
+    if (m_frame.streaming == 0) {
+        m_frame.still = true;
         return;
     }
-    m_pushBuffer.fill(0);
+    m_frame.pushBuffer.fill(0);
     bool repaint = false;
     {
         auto lock = LockFrame();
-        const int count = static_cast<int>(m_ledFrame.size());
+        const int count = static_cast<int>(m_frame.leds.size());
         for (int i = 0; i < count; ++i) {
-            const LedColor c = m_ledFrame[i];
-            IKeyLightButton* light = LightKey(i);
-            if (light != nullptr && m_lightButtons[i]->IsVisible()) {
+            const LedColor c = m_frame.leds[i];
+            IKeyLightButton* light = m_picture.LightKey(i);
+            if (light != nullptr && m_picture.LightButton(i)->IsVisible()) {
                 repaint = repaint || light->GetKeyLightColor() != c.Rgb() ||
                           light->GetKeyLightAlpha() != c.A || !light->IsKeyLit();
                 light->SetKeyLight(c.Rgb(), c.A, true);
             }
             if (i < kMaxLedCount) {
-                m_pushBuffer[3 * i] = static_cast<uint8_t>(c.R * c.A >> 8);
-                m_pushBuffer[3 * i + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
-                m_pushBuffer[3 * i + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+                m_frame.pushBuffer[3 * i] = static_cast<uint8_t>(c.R * c.A >> 8);
+                m_frame.pushBuffer[3 * i + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
+                m_frame.pushBuffer[3 * i + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
             }
         }
         NoteFramePushed(repaint);
@@ -253,21 +180,22 @@ void CVexmoorUSBDevice::PushFrame() {
     // The key buttons store their colour without repainting; one invalidation
     // of the picture lets the paint manager repaint it at the display rate.
     if (repaint) {
-        (m_keyContainer != nullptr ? static_cast<CControlUI*>(m_keyContainer) : this)->Invalidate();
+        CControlUI* picture = m_picture.Container();
+        (picture != nullptr ? picture : this)->Invalidate();
     }
     if (!m_link.IsWireless()) {
-        const int bytes = std::min(3 * m_ledCount, kStreamedBytesMax);
-        if (m_link.SendLightFrame(m_pushBuffer.data(), static_cast<uint32_t>(bytes)) != 1) {
+        const int bytes = std::min(3 * m_picture.LedCount(), kStreamedBytesMax);
+        if (m_link.SendLightFrame(m_frame.pushBuffer.data(), static_cast<uint32_t>(bytes)) != 1) {
             std::this_thread::sleep_for(kFailedSendPause);
         }
     }
 }
 
 void CVexmoorUSBDevice::NoteFramePushed(bool lightsChanged) {
-    const std::size_t count = std::min(m_ledFrame.size(), m_pushedFrame.size());
-    m_frameStill = !lightsChanged && std::equal(m_ledFrame.begin(), m_ledFrame.begin() + count,
-                                                m_pushedFrame.begin());
-    std::copy_n(m_ledFrame.begin(), count, m_pushedFrame.begin());
+    const std::size_t count = std::min(m_frame.leds.size(), m_frame.pushed.size());
+    m_frame.still = !lightsChanged && std::equal(m_frame.leds.begin(), m_frame.leds.begin() + count,
+                                                 m_frame.pushed.begin());
+    std::copy_n(m_frame.leds.begin(), count, m_frame.pushed.begin());
 }
 
 void CVexmoorUSBDevice::ReadPowerStatus() {
@@ -295,40 +223,43 @@ int CVexmoorUSBDevice::WirelessDeviceOnline() {
 }
 
 void CVexmoorUSBDevice::LoadNameLists() {
-    const Json::Value macros = profile::ReadJsonFile(MacroStorePath());
-    m_macroNames.clear();
+    const Json::Value macros = profile::ReadJsonFile(m_folders.MacroStorePath());
+    m_names.macros.clear();
     const Json::Value& macroInfo = profile::MemberOf(macros, "MacroInfo");
     if (macroInfo.isArray()) {
         for (Json::ArrayIndex i = 0; i < macroInfo.size(); ++i) {
-            m_macroNames.push_back(profile::StringOf(profile::MemberOf(macroInfo[i], "MacroName")));
+            m_names.macros.push_back(
+                profile::StringOf(profile::MemberOf(macroInfo[i], "MacroName")));
         }
     }
 
-    const Json::Value definitions = profile::ReadJsonFile(LightDefinitionsPath());
+    const Json::Value definitions = profile::ReadJsonFile(m_folders.LightDefinitionsPath());
     const Json::Value& modes =
         profile::ElementOf(profile::MemberOf(definitions, "DefaultLightName"), m_modelIndex);
     if (modes.isArray()) {
-        m_lightModeNames.clear();
-        m_lightModeVisible.clear();
-        m_deviceModeCodes.clear();
+        m_names.lightModes.clear();
+        m_names.lightModeVisible.clear();
+        m_names.deviceModeCodes.clear();
         for (Json::ArrayIndex i = 0; i < modes.size(); ++i) {
-            m_lightModeNames.push_back(profile::StringOf(profile::MemberOf(modes[i], "LightName")));
-            m_lightModeVisible.push_back(profile::FlagOf(profile::MemberOf(modes[i], "visible")));
-            m_deviceModeCodes.push_back(
+            m_names.lightModes.push_back(
+                profile::StringOf(profile::MemberOf(modes[i], "LightName")));
+            m_names.lightModeVisible.push_back(
+                profile::FlagOf(profile::MemberOf(modes[i], "visible")));
+            m_names.deviceModeCodes.push_back(
                 static_cast<int>(profile::IntegerOf(profile::MemberOf(modes[i], "value"))));
         }
     }
     const Json::Value& areas =
         profile::ElementOf(profile::MemberOf(definitions, "AreaLightName"), m_modelIndex);
     if (areas.isArray()) {
-        m_areaLightNames = NamesOf(areas);
+        m_names.areaLights = NamesOf(areas);
     }
 
-    const Json::Value presets = profile::ReadJsonFile(UserPresetsPath());
+    const Json::Value presets = profile::ReadJsonFile(m_folders.UserPresetsPath());
     const Json::Value& userPresets =
         profile::ElementOf(profile::MemberOf(presets, "LightInfo"), m_modelIndex);
     if (userPresets.isArray()) {
-        m_userPresetNames = NamesOf(userPresets);
+        m_names.userPresets = NamesOf(userPresets);
     }
 }
 
@@ -394,25 +325,25 @@ void CVexmoorUSBDevice::GetAudioLight(int& a, int& b, int& c) {
 }
 
 uint8_t CVexmoorUSBDevice::KeyIntensity(int key) const {
-    return key >= 0 && key <= kMaxLedCount ? m_keyIntensity[key] : 0;
+    return key >= 0 && key <= kMaxLedCount ? m_effect.keyIntensity[key] : 0;
 }
 
 void CVexmoorUSBDevice::SetKeyIntensity(int key, uint8_t value) {
     if (key >= 0 && key <= kMaxLedCount) {
-        m_keyIntensity[key] = value;
+        m_effect.keyIntensity[key] = value;
     }
 }
 
 void CVexmoorUSBDevice::ClearKeyState() {
-    m_keyIntensity.fill(0);
-    m_ring.fill(0);
+    m_effect.keyIntensity.fill(0);
+    m_effect.ring.fill(0);
 }
 
 void CVexmoorUSBDevice::DecayKey(int key, int kind) {
     if (key < 0 || key > kMaxLedCount) {
         return;
     }
-    int v = m_keyIntensity[key];
+    int v = m_effect.keyIntensity[key];
     int step = 0;
     if (v >= 128) {
         step = (kind == 29 && v >= 144) ? 45 : 40;
@@ -429,7 +360,7 @@ void CVexmoorUSBDevice::DecayKey(int key, int kind) {
     } else if (v >= 1) {
         step = 1;
     }
-    m_keyIntensity[key] = static_cast<uint8_t>(std::max(0, v - step));
+    m_effect.keyIntensity[key] = static_cast<uint8_t>(std::max(0, v - step));
 }
 
 }  // namespace pages

@@ -10,21 +10,20 @@
 #include <json/json.h>
 
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "device/DeviceLink.h"
 #include "device/DeviceTables.h"
+#include "pages/PageFolders.h"
+#include "pages/PagePicture.h"
+#include "pages/PageState.h"
 #include "pages/PageTypes.h"
-#include "platform/WorkerThread.h"
 #include "profile/ProfileRecords.h"
 #include "uilib/HorizontalLayoutUI.h"
-#include "uilib/WindowChannel.h"
 
 namespace DuiLib {
 class CTabLayoutUI;
@@ -40,7 +39,7 @@ public:
 
     static constexpr int kLightWorkerStopMs = 1000;
     static constexpr int kSyncReaderStopMs = 500;
-    static constexpr int kEventSlots = 2;
+    static constexpr int kEventSlots = PageWorkers::kEventSlots;
 
     CVexmoorUSBDevice();
     ~CVexmoorUSBDevice() override;
@@ -60,7 +59,7 @@ public:
     void SetHasPowerStatus(int flag);
     void SetCurrentProfileName(const std::string& name) { m_profileName = name; }
     const std::string& GetCurrentProfileName() const { return m_profileName; }
-    void SetDeviceFolderName(const std::string& name) { m_deviceFolder = name; }
+    void SetDeviceFolderName(const std::string& name) { m_folders.SetDeviceFolder(name); }
     void SetPowerControl(DuiLib::CControlUI* control);
     DuiLib::CControlUI* GetPowerControl() const { return m_powerControl; }
     void SetDeviceRecord(const device::DeviceIdentity& record);
@@ -73,51 +72,39 @@ public:
     int GetStatusHold() const { return m_statusHold; }
 
     void SetStreaming(int flag);
-    int GetStreaming() const { return m_streaming; }
-    void SetWindowActive(int flag) { m_windowActive = flag; }
-    int GetWindowActive() const { return m_windowActive; }
+    int GetStreaming() const { return m_frame.streaming; }
+    void SetWindowActive(int flag) { m_frame.windowActive = flag; }
+    int GetWindowActive() const { return m_frame.windowActive; }
     // True when the last PushFrame found the frame and the picture's lights as
     // they were (or streaming was off): nothing new to show or to stream.
-    bool FrameStill() const { return m_frameStill; }
+    bool FrameStill() const { return m_frame.still; }
     void SetSelectorEntry(DuiLib::CControlUI* entry) { m_selectorEntry = entry; }
     DuiLib::CControlUI* GetSelectorEntry() const { return m_selectorEntry; }
-    int GetKeyButtonCount() const { return m_keyButtonCount; }
-    int GetLedCount() const { return m_ledCount; }
     int GetDeviceKind() const { return m_deviceKind; }
     int GetDeviceTableIndex() const { return m_deviceTableIndex; }
     int GetCurrentKey() const { return m_currentKey; }
-    DuiLib::CControlUI* GetKeyButton(int n) const;
-    DuiLib::CControlUI* GetLightButton(int n) const;
-    DuiLib::CContainerUI* GetKeyContainer() const { return m_keyContainer; }
+    // The picture's key and light buttons, and the names the editors list.
+    const PagePicture& Picture() const { return m_picture; }
+    const PageNames& Names() const { return m_names; }
     device::DeviceLink& Link() { return m_link; }
     const LightSettings& GetLightSettingsRecord() const { return m_lightSettings; }
-    const std::vector<std::string>& MacroNames() const { return m_macroNames; }
-    const std::vector<std::string>& LightModeNames() const { return m_lightModeNames; }
-    const std::vector<bool>& LightModeVisible() const { return m_lightModeVisible; }
-    const std::vector<int>& DeviceModeCodes() const { return m_deviceModeCodes; }
-    const std::vector<std::string>& AreaLightNames() const { return m_areaLightNames; }
-    const std::vector<std::string>& UserPresetNames() const { return m_userPresetNames; }
 
     // Data folders and files of the page. The folders are the program's
     // unless other roots are given (tools and tests run without them).
     void SetDataRoots(const std::filesystem::path& defaultData,
                       const std::filesystem::path& userData) {
-        m_defaultDataRoot = defaultData;
-        m_userDataRoot = userData;
+        m_folders.SetRoots(defaultData, userData);
     }
-    std::filesystem::path UserDataFolder() const;
-    std::filesystem::path DefaultDataFolder() const;
-    std::filesystem::path DefaultProfilePath() const;
+    const PageFolders& Folders() const { return m_folders; }
+    // The current profile's file and the light configuration, in the user's
+    // folder for the device.
     std::filesystem::path ProfilePath() const;
     std::filesystem::path LightConfigPath() const;
-    std::filesystem::path MacroStorePath() const;
-    std::filesystem::path LightDefinitionsPath() const;
-    std::filesystem::path UserPresetsPath() const;
 
     // The lighting worker and the device event readers.
     void StartLightWorker();
     platform::WorkerThread::StopOutcome StopLightWorker();
-    bool IsLightWorkerRunning() const { return m_lightWorker.Running(); }
+    bool IsLightWorkerRunning() const { return m_workers.light.Running(); }
     // Opens the event interface of a slot on path and (re)starts its reader.
     bool OpenEventInterface(int slot, const std::string& path);
     platform::WorkerThread::StopOutcome CloseEventInterface(int slot);
@@ -178,10 +165,7 @@ public:
     void SetKeyIntensity(int key, uint8_t value);
 
 protected:
-    // Binds every "DeviceKeyButton" child of container: control name "key_N"
-    // to key button N, user data "light_N" (and with lightNames the control
-    // name "light_N") to light button N, lit white.
-    void BindKeyButtons(DuiLib::CContainerUI* container, bool lightNames);
+    // Forgets the picture and the frame of its LEDs.
     void ClearPicture();
     // Stops the lighting worker, then the event readers. Every page class
     // calls it from its own destructor, while its overrides still exist.
@@ -202,22 +186,15 @@ protected:
 
     // Runs fn on the frame with the frame lock held; the worker's generators
     // and every reader of the frame go through the same lock.
-    std::unique_lock<std::mutex> LockFrame() { return std::unique_lock<std::mutex>(m_frameLock); }
-    std::vector<LedColor>& Frame() { return m_ledFrame; }
+    std::unique_lock<std::mutex> LockFrame() { return std::unique_lock<std::mutex>(m_frame.lock); }
+    std::vector<LedColor>& Frame() { return m_frame.leds; }
     // With the frame lock held, once PushFrame has read the frame and set the
     // lights of the picture: notes whether anything changed since the
     // previous push (the frame, or a light shown differently).
     void NoteFramePushed(bool lightsChanged);
-    // The key-light interface of light button i, found once at binding.
-    IKeyLightButton* LightKey(int i) const {
-        return i < static_cast<int>(m_lightKeys.size()) ? m_lightKeys[i] : nullptr;
-    }
 
     device::DeviceLink m_link;
-    std::array<uint8_t, device::DeviceLink::kInfoSize> m_deviceInfo{};
     DuiLib::CControlUI* m_lightEditor = nullptr;
-    DuiLib::CControlUI* m_profileSelector = nullptr;
-    DuiLib::CContainerUI* m_keyContainer = nullptr;
     DuiLib::CControlUI* m_selectorEntry = nullptr;
     DuiLib::CControlUI* m_powerControl = nullptr;
     DuiLib::CTabLayoutUI* m_functionTab = nullptr;
@@ -226,71 +203,29 @@ protected:
     DuiLib::HWND m_mainWnd;
     std::string m_profileName;
     std::string m_lightConfigName;
-    std::string m_deviceFolder;
-    std::string m_mainWindowText;
     int m_deviceKind = 0;
     int m_secondKind = 0;
-    int m_keyButtonCount = 0;
-    int m_ledCount = 0;
     int m_deviceTableIndex = -1;
     int m_currentKey = -1;
     int m_functionPanel = 1;
-    std::vector<DuiLib::CControlUI*> m_keyButtons;
-    std::vector<DuiLib::CControlUI*> m_lightButtons;
-    std::vector<IKeyLightButton*> m_lightKeys;
-    std::map<int, int> m_positionMap;
-    std::map<int, int> m_ledMap;
+    PagePicture m_picture;
     std::map<int, int> m_spareMap;
-    std::mutex m_frameLock;
-    std::vector<LedColor> m_ledFrame;
+    PageFrame m_frame;
+    EffectState m_effect;
+    PageNames m_names;
     LightSettings m_lightSettings{};
-    std::mutex m_sequenceLock;
-    std::mutex m_regionLock;
-    std::vector<std::array<uint8_t, 20>> m_musicSequence;
-    int m_musicStepCount = 0;
-    int m_musicStep = 0;
-    std::vector<std::array<uint8_t, 14>> m_regions;
-    int m_streaming = 1;
     int m_statusHold = 0;
-    int m_windowActive = 1;
-    uint8_t m_effectStep = 0;
-    uint8_t m_effectColour = 0;
-    uint8_t m_effectSpare = 0;
-    uint8_t m_blinkPhase = 0;
-    uint64_t m_lastBlink = 0;
-    std::vector<std::string> m_areaLightNames;
-    std::vector<std::string> m_lightModeNames;
-    std::vector<bool> m_lightModeVisible;
-    std::vector<std::string> m_userPresetNames;
-    std::vector<std::string> m_macroNames;
-    std::vector<int> m_deviceModeCodes;
     int m_hasPowerStatus = 0;
-    int m_powerValue = 0;
     device::DeviceIdentity m_deviceRecord;
     int m_modelIndex = 0;
     int m_audioLight[3] = {0, 0, 0};
-    std::array<uint8_t, kMaxLedCount + 1> m_keyIntensity{};
-    std::array<uint8_t, kMaxLedCount + 1> m_keyColourIndex{};
-    std::array<uint8_t, 23> m_ring{};
 
 private:
-    // One event interface of the device and the reader waiting on it.
-    struct EventSlot {
-        device::HidInterface iface;
-        platform::WorkerThread reader;
-        std::atomic<int> lastCode{0};
-    };
     void SyncReaderBody(int slot, platform::Event& stop);
     DuiLib::LRESULT OnPageMessage(DuiLib::UINT msg, DuiLib::WPARAM wParam, DuiLib::LPARAM lParam);
 
-    platform::WorkerThread m_lightWorker;
-    std::array<std::unique_ptr<EventSlot>, kEventSlots> m_events;
-    std::shared_ptr<DuiLib::CWindowChannel> m_pageChannel;
-    std::array<uint8_t, 512> m_pushBuffer{};
-    std::array<LedColor, kMaxLedCount + 1> m_pushedFrame{};
-    bool m_frameStill = false;
-    std::filesystem::path m_defaultDataRoot;
-    std::filesystem::path m_userDataRoot;
+    PageWorkers m_workers;
+    PageFolders m_folders;
 };
 
 }  // namespace pages

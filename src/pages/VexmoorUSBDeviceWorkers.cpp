@@ -56,7 +56,7 @@ int FirstValue(const device::HidInterface& iface) {
 }  // namespace
 
 void CVexmoorUSBDevice::StartLightWorker() {
-    m_lightWorker.Start(
+    m_workers.light.Start(
         [this](platform::Event& stop) {
             uint64_t t = NowMs();
             uint32_t passes = 0;
@@ -87,7 +87,7 @@ void CVexmoorUSBDevice::StartLightWorker() {
 }
 
 platform::WorkerThread::StopOutcome CVexmoorUSBDevice::StopLightWorker() {
-    return m_lightWorker.Stop(kLightWorkerStopMs);
+    return m_workers.light.Stop(kLightWorkerStopMs);
 }
 
 int CVexmoorUSBDevice::LightPass(uint32_t& passes) {
@@ -137,88 +137,88 @@ int CVexmoorUSBDevice::LightPass(uint32_t& passes) {
 // The generators run with the frame lock held by their caller.
 void CVexmoorUSBDevice::FrameBreathe() {
     if (m_lightSettings.fx != 0) {
-        m_effectStep = m_effectStep == 0 ? 127 : m_effectStep - 1;
+        m_effect.step = m_effect.step == 0 ? 127 : m_effect.step - 1;
     } else {
-        m_effectStep = m_effectStep + 1 >= 128 ? 0 : m_effectStep + 1;
+        m_effect.step = m_effect.step + 1 >= 128 ? 0 : m_effect.step + 1;
     }
-    if (m_effectStep == 0) {
-        m_effectColour = m_effectColour + 16 > 192 ? 0 : m_effectColour + 16;
+    if (m_effect.step == 0) {
+        m_effect.colour = m_effect.colour + 16 > 192 ? 0 : m_effect.colour + 16;
     }
     LedColor c =
         m_lightSettings.multiColor != 0
-            ? Wheel(m_effectColour)
+            ? Wheel(m_effect.colour)
             : LedColor{m_lightSettings.red, m_lightSettings.green, m_lightSettings.blue, 0};
-    c.A = Breath128(m_effectStep);
-    m_ledFrame.assign(m_ledFrame.size(), c);
+    c.A = Breath128(m_effect.step);
+    m_frame.leds.assign(m_frame.leds.size(), c);
 }
 
 void CVexmoorUSBDevice::FrameBreathePalette() {
     if (m_lightSettings.fx != 0) {
-        m_effectStep = m_effectStep == 0 ? 127 : m_effectStep - 1;
+        m_effect.step = m_effect.step == 0 ? 127 : m_effect.step - 1;
     } else {
-        m_effectStep = m_effectStep + 1 >= 128 ? 0 : m_effectStep + 1;
+        m_effect.step = m_effect.step + 1 >= 128 ? 0 : m_effect.step + 1;
     }
-    if (m_effectStep == 0) {
-        m_effectColour = m_effectColour + 1 > 3 ? 0 : m_effectColour + 1;
+    if (m_effect.step == 0) {
+        m_effect.colour = m_effect.colour + 1 > 3 ? 0 : m_effect.colour + 1;
     }
-    LedColor c = kFourColourPalette[m_effectColour & 3];
-    c.A = Breath128(m_effectStep);
-    m_ledFrame.assign(m_ledFrame.size(), c);
+    LedColor c = kFourColourPalette[m_effect.colour & 3];
+    c.A = Breath128(m_effect.step);
+    m_frame.leds.assign(m_frame.leds.size(), c);
 }
 
 void CVexmoorUSBDevice::FrameStatic() {
     const LedColor c{m_lightSettings.red, m_lightSettings.green, m_lightSettings.blue,
                      kBrightnessValues[std::min<uint8_t>(m_lightSettings.light, 4)]};
-    m_ledFrame.assign(m_ledFrame.size(), c);
+    m_frame.leds.assign(m_frame.leds.size(), c);
 }
 
 void CVexmoorUSBDevice::FrameSpectrum() {
     if (m_lightSettings.fx != 0) {
-        m_effectStep = m_effectStep == 0 ? 191 : m_effectStep - 1;
+        m_effect.step = m_effect.step == 0 ? 191 : m_effect.step - 1;
     } else {
-        m_effectStep = m_effectStep + 1 >= 192 ? 0 : m_effectStep + 1;
+        m_effect.step = m_effect.step + 1 >= 192 ? 0 : m_effect.step + 1;
     }
-    LedColor c = Wheel(m_effectStep);
+    LedColor c = Wheel(m_effect.step);
     c.A = kBrightnessValues[std::min<uint8_t>(m_lightSettings.light, 4)];
-    m_ledFrame.assign(m_ledFrame.size(), c);
+    m_frame.leds.assign(m_frame.leds.size(), c);
 }
 
 void CVexmoorUSBDevice::FrameBlink() {
     const uint64_t now = NowMs();
     const uint64_t period = kBlinkPeriods[std::min<uint8_t>(m_lightSettings.speed, 4)] * 200ULL;
-    if (now - m_lastBlink >= period) {
-        m_blinkPhase ^= 1;
-        m_lastBlink = now;
-        m_effectStep = m_effectStep + 16 >= 192 ? 0 : m_effectStep + 16;
+    if (now - m_effect.lastBlink >= period) {
+        m_effect.blinkPhase ^= 1;
+        m_effect.lastBlink = now;
+        m_effect.step = m_effect.step + 16 >= 192 ? 0 : m_effect.step + 16;
     }
     LedColor c{};
-    if (m_blinkPhase != 0) {
+    if (m_effect.blinkPhase != 0) {
         c = m_lightSettings.multiColor != 0
-                ? Wheel(m_effectStep)
+                ? Wheel(m_effect.step)
                 : LedColor{m_lightSettings.red, m_lightSettings.green, m_lightSettings.blue, 0};
         c.A = kBrightnessValues[std::min<uint8_t>(m_lightSettings.light, 4)];
     }
-    m_ledFrame.assign(m_ledFrame.size(), c);
+    m_frame.leds.assign(m_frame.leds.size(), c);
 }
 
 void CVexmoorUSBDevice::FrameBlinkPalette() {
     const uint64_t now = NowMs();
     const uint64_t period = kBlinkPeriods[std::min<uint8_t>(m_lightSettings.speed, 4)] * 200ULL;
-    if (now - m_lastBlink >= period) {
-        m_blinkPhase ^= 1;
-        m_lastBlink = now;
-        m_effectStep = m_effectStep + 1 > 3 ? 0 : m_effectStep + 1;
+    if (now - m_effect.lastBlink >= period) {
+        m_effect.blinkPhase ^= 1;
+        m_effect.lastBlink = now;
+        m_effect.step = m_effect.step + 1 > 3 ? 0 : m_effect.step + 1;
     }
     LedColor c{};
-    if (m_blinkPhase != 0) {
-        c = kFourColourPalette[m_effectStep & 3];
+    if (m_effect.blinkPhase != 0) {
+        c = kFourColourPalette[m_effect.step & 3];
         c.A = kBrightnessValues[std::min<uint8_t>(m_lightSettings.light, 4)];
     }
-    m_ledFrame.assign(m_ledFrame.size(), c);
+    m_frame.leds.assign(m_frame.leds.size(), c);
 }
 
 void CVexmoorUSBDevice::FrameOff() {
-    m_ledFrame.assign(m_ledFrame.size(), LedColor{});
+    m_frame.leds.assign(m_frame.leds.size(), LedColor{});
 }
 
 bool CVexmoorUSBDevice::OpenEventInterface(int slot, const std::string& path) {
@@ -226,10 +226,10 @@ bool CVexmoorUSBDevice::OpenEventInterface(int slot, const std::string& path) {
         return false;
     }
     CloseEventInterface(slot);
-    if (!m_events[slot]) {
-        m_events[slot] = std::make_unique<EventSlot>();
+    if (!m_workers.events[slot]) {
+        m_workers.events[slot] = std::make_unique<EventSlot>();
     }
-    EventSlot& events = *m_events[slot];
+    EventSlot& events = *m_workers.events[slot];
     bool opened = events.iface.Open(path, true, false, true, false);
     // A reader without an interface stays idle until one is opened.
     events.reader.Start([this, slot](platform::Event& stop) { SyncReaderBody(slot, stop); },
@@ -238,24 +238,27 @@ bool CVexmoorUSBDevice::OpenEventInterface(int slot, const std::string& path) {
 }
 
 platform::WorkerThread::StopOutcome CVexmoorUSBDevice::CloseEventInterface(int slot) {
-    if (slot < 0 || slot >= kEventSlots || !m_events[slot]) {
+    if (slot < 0 || slot >= kEventSlots || !m_workers.events[slot]) {
         return platform::WorkerThread::StopOutcome::kNotRunning;
     }
-    auto outcome = m_events[slot]->reader.Stop(kSyncReaderStopMs);
-    m_events[slot]->iface.Close();
+    auto outcome = m_workers.events[slot]->reader.Stop(kSyncReaderStopMs);
+    m_workers.events[slot]->iface.Close();
     return outcome;
 }
 
 bool CVexmoorUSBDevice::IsSyncReaderRunning(int slot) const {
-    return slot >= 0 && slot < kEventSlots && m_events[slot] && m_events[slot]->reader.Running();
+    return slot >= 0 && slot < kEventSlots && m_workers.events[slot] &&
+           m_workers.events[slot]->reader.Running();
 }
 
 int CVexmoorUSBDevice::LastEventCode(int slot) const {
-    return slot >= 0 && slot < kEventSlots && m_events[slot] ? m_events[slot]->lastCode.load() : 0;
+    return slot >= 0 && slot < kEventSlots && m_workers.events[slot]
+               ? m_workers.events[slot]->lastCode.load()
+               : 0;
 }
 
 void CVexmoorUSBDevice::SyncReaderBody(int slot, platform::Event& stop) {
-    EventSlot& events = *m_events[slot];
+    EventSlot& events = *m_workers.events[slot];
     uint8_t report[device::DeviceLink::kPacketSize + 1] = {};
     while (!stop.IsSet()) {
         if (!events.iface.IsOpen()) {
@@ -272,10 +275,10 @@ void CVexmoorUSBDevice::SyncReaderBody(int slot, platform::Event& stop) {
         const int code = FirstValue(events.iface);
         events.lastCode.store(code);
         if (code == kCodeSettingsChanged || code == kCodeDeviceReset) {
-            DuiLib::PostMessage(m_pageChannel, kMsgSyncRequest, 0, 0);
+            DuiLib::PostMessage(m_workers.channel, kMsgSyncRequest, 0, 0);
         } else if (code > kCodeDeviceReset) {
-            DuiLib::PostMessage(m_pageChannel, kMsgDeviceCode, static_cast<DuiLib::WPARAM>(slot),
-                                code);
+            DuiLib::PostMessage(m_workers.channel, kMsgDeviceCode,
+                                static_cast<DuiLib::WPARAM>(slot), code);
         }
     }
     platform::Trace("事件线程设定退出");

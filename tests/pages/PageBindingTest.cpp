@@ -73,10 +73,11 @@ TEST_F(PageBindingTest, NamesAndUserDataBindKeyAndLightButtons) {
         auto* built = pm.FindControl<CDeviceKeyButtonUI>(c.name);
         ASSERT_NE(built, nullptr);
         for (int i = 0; i < c.keys; ++i) {
-            EXPECT_EQ(page->GetKeyButton(i), i == c.key ? built : nullptr) << "key " << i;
+            EXPECT_EQ(page->Picture().KeyButton(i), i == c.key ? built : nullptr) << "key " << i;
         }
         for (int i = 0; i < c.leds; ++i) {
-            EXPECT_EQ(page->GetLightButton(i), i == c.light ? built : nullptr) << "light " << i;
+            EXPECT_EQ(page->Picture().LightButton(i), i == c.light ? built : nullptr)
+                << "light " << i;
         }
         // A bound light button starts lit white at full intensity.
         EXPECT_EQ(built->IsKeyLit(), c.light >= 0);
@@ -98,18 +99,18 @@ TEST_F(PageBindingTest, OnlyKeyButtonsOfTheFirstSelectPanelAreBound) {
     built->SetPageXml("x.xml");
     built->SetKeyButtonCount(5);
     built->InitPage();
-    EXPECT_EQ(built->GetKeyContainer(), pm.FindControl("first"));
-    EXPECT_EQ(built->GetKeyButton(1), nullptr) << "a plain button is not a key button";
-    EXPECT_EQ(built->GetKeyButton(2), pm.FindControl("key_2"));
-    EXPECT_EQ(built->GetKeyButton(3), nullptr);
+    EXPECT_EQ(built->Picture().Container(), pm.FindControl("first"));
+    EXPECT_EQ(built->Picture().KeyButton(1), nullptr) << "a plain button is not a key button";
+    EXPECT_EQ(built->Picture().KeyButton(2), pm.FindControl("key_2"));
+    EXPECT_EQ(built->Picture().KeyButton(3), nullptr);
 }
 
 TEST_F(PageBindingTest, PageWithoutLayoutNameHasNoKeysAndNoLeds) {
     ASSERT_NE(Build("<DeviceKeyButton name=\"key_1\" userdata=\"light_1\"/>", 10, 10, ""), nullptr);
-    EXPECT_EQ(page->GetKeyButtonCount(), 0);
-    EXPECT_EQ(page->GetLedCount(), 0);
-    EXPECT_EQ(page->GetKeyButton(1), nullptr);
-    EXPECT_EQ(page->GetLightButton(1), nullptr);
+    EXPECT_EQ(page->Picture().KeyCount(), 0);
+    EXPECT_EQ(page->Picture().LedCount(), 0);
+    EXPECT_EQ(page->Picture().KeyButton(1), nullptr);
+    EXPECT_EQ(page->Picture().LightButton(1), nullptr);
     page->SetLedColor(0, {1, 2, 3, 4});
     EXPECT_EQ(page->GetLedColor(0), LedColor{});
 }

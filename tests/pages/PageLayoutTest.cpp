@@ -63,26 +63,26 @@ TEST_P(PageLayoutTest, BuildsCleanlyAndBindsEveryLedAndKey) {
     page->SetKeyButtonCount(row.keyCount);
     page->SetLedCount(row.ledCount);
     page->InitPage();
-    ASSERT_NE(page->GetKeyContainer(), nullptr);
+    ASSERT_NE(page->Picture().Container(), nullptr);
     for (int i = 0; i < row.ledCount; ++i) {
-        DuiLib::CControlUI* light = page->GetLightButton(i);
+        DuiLib::CControlUI* light = page->Picture().LightButton(i);
         ASSERT_EQ(light != nullptr, c.leds.count(i) == 1) << "LED " << i;
         if (light == nullptr) {
             continue;
         }
         EXPECT_FALSE(light->GetPos().IsEmpty()) << "LED " << i;
-        EXPECT_TRUE(
-            page->GetKeyContainer()->GetPos().Contains({light->GetPos().left, light->GetPos().top}))
+        EXPECT_TRUE(page->Picture().Container()->GetPos().Contains(
+            {light->GetPos().left, light->GetPos().top}))
             << "LED " << i << " lies outside the picture";
     }
     for (int n = 0; n < row.keyCount; ++n) {
-        EXPECT_EQ(page->GetKeyButton(n) != nullptr, c.keys.count(n) == 1) << "key " << n;
+        EXPECT_EQ(page->Picture().KeyButton(n) != nullptr, c.keys.count(n) == 1) << "key " << n;
     }
     // On the keyboard the frame is indexed by key position: every key is also
     // the light of its position.
     if (c.pageRow == 1) {
         for (int n : c.keys) {
-            EXPECT_EQ(page->GetKeyButton(n), page->GetLightButton(n)) << "key " << n;
+            EXPECT_EQ(page->Picture().KeyButton(n), page->Picture().LightButton(n)) << "key " << n;
         }
     }
 }

@@ -80,12 +80,12 @@ TEST(PageNameListTest, ListsComeFromTheModelsEntries) {
     page.SetDataRoots(defaults.Path(), user.Path());
     page.SetModelIndex(1);
     page.LoadNameLists();
-    EXPECT_EQ(page.MacroNames(), (std::vector<std::string>{"m1", "m2"}));
-    EXPECT_EQ(page.LightModeNames(), (std::vector<std::string>{"wave", "static"}));
-    EXPECT_EQ(page.LightModeVisible(), (std::vector<bool>{false, true}));
-    EXPECT_EQ(page.DeviceModeCodes(), (std::vector<int>{7, 9}));
-    EXPECT_EQ(page.AreaLightNames(), (std::vector<std::string>{"top", "side"}));
-    EXPECT_EQ(page.UserPresetNames(), (std::vector<std::string>{"mine"}));
+    EXPECT_EQ(page.Names().macros, (std::vector<std::string>{"m1", "m2"}));
+    EXPECT_EQ(page.Names().lightModes, (std::vector<std::string>{"wave", "static"}));
+    EXPECT_EQ(page.Names().lightModeVisible, (std::vector<bool>{false, true}));
+    EXPECT_EQ(page.Names().deviceModeCodes, (std::vector<int>{7, 9}));
+    EXPECT_EQ(page.Names().areaLights, (std::vector<std::string>{"top", "side"}));
+    EXPECT_EQ(page.Names().userPresets, (std::vector<std::string>{"mine"}));
 
     // Broken files leave the lists as they were, except the macro list,
     // which is emptied first.
@@ -93,9 +93,9 @@ TEST(PageNameListTest, ListsComeFromTheModelsEntries) {
     WriteText(user.Path() / "kb" / "macro.config", "[]");
     std::filesystem::remove(user.Path() / "kb" / "tolvar_light.config");
     page.LoadNameLists();
-    EXPECT_TRUE(page.MacroNames().empty());
-    EXPECT_EQ(page.LightModeNames(), (std::vector<std::string>{"wave", "static"}));
-    EXPECT_EQ(page.UserPresetNames(), (std::vector<std::string>{"mine"}));
+    EXPECT_TRUE(page.Names().macros.empty());
+    EXPECT_EQ(page.Names().lightModes, (std::vector<std::string>{"wave", "static"}));
+    EXPECT_EQ(page.Names().userPresets, (std::vector<std::string>{"mine"}));
 }
 
 TEST(PageKeyFadeTest, OneFadeStepByIntensityAndKind) {

@@ -221,7 +221,7 @@ TEST_F(PageStreamingTest, APushTellsWhetherTheFrameChangedSinceThePreviousOne) {
     EXPECT_TRUE(page->FrameStill());
     // The frame stands, but a light of the picture was shown otherwise: the
     // push puts it back, so the picture has changed.
-    auto* zone0 = dynamic_cast<CDeviceKeyButtonUI*>(page->GetLightButton(0));
+    auto* zone0 = dynamic_cast<CDeviceKeyButtonUI*>(page->Picture().LightButton(0));
     ASSERT_NE(zone0, nullptr);
     zone0->SetKeyLight(0, 0, false);
     page->PushFrame();

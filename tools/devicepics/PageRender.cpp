@@ -45,8 +45,8 @@ constexpr PageEntry kPages[] = {
 // A rainbow running left to right across the picture, every LED at full
 // intensity, so that each lit zone shows a distinct colour.
 void LightTestPattern(pages::CVexmoorUSBDevice& page, int width) {
-    for (int i = 0; i < page.GetLedCount(); ++i) {
-        DuiLib::CControlUI* button = page.GetLightButton(i);
+    for (int i = 0; i < page.Picture().LedCount(); ++i) {
+        DuiLib::CControlUI* button = page.Picture().LightButton(i);
         if (button == nullptr) {
             continue;
         }
@@ -91,7 +91,8 @@ bool RenderPages(const std::string& skinFolder, const std::string& outFolder) {
         LightTestPattern(*page, entry.width);
         // Show the changed-assignment mark on two keys of the keyboard.
         for (int key : {0, 64}) {
-            if (auto* button = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(page->GetKeyButton(key))) {
+            if (auto* button =
+                    dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(page->Picture().KeyButton(key))) {
                 if (entry.keys == 170) {
                     button->SetKeySetMarkHidden(0);
                 }

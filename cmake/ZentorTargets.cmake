@@ -18,13 +18,15 @@ if(ZENTOR_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# zentor_library(NAME <name> [QT] [DEPS <targets>...])
+# zentor_library(NAME <name> [QT] [DEPS <targets>...] [QT_DEPS <targets>...])
 # Builds every .cpp of the calling folder (and its sub-folders) into the static
 # library zentor_<name>; the folder's parent is on the include path, so headers
-# are included as "platform/Trace.h". A folder without sources yet becomes an
-# interface library, so the targets above it link unchanged.
+# are included as "platform/Trace.h". DEPS are linked publicly; QT_DEPS (the
+# Qt modules) privately, so code above the library cannot include Qt through
+# it. A folder without sources yet becomes an interface library, so the
+# targets above it link unchanged.
 function(zentor_library)
-    cmake_parse_arguments(ARG "QT" "NAME" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "NAME" "DEPS;QT_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
@@ -34,7 +36,7 @@ function(zentor_library)
     if(cpp)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-        target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+        target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_QT_DEPS})
         if(ARG_QT)
             set_target_properties(${target} PROPERTIES AUTOMOC ON)
         endif()

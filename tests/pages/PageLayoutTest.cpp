@@ -2,6 +2,7 @@
 // and its picture binds every LED and every key the device has.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "PageTestSupport.h"
@@ -19,6 +20,10 @@ struct LayoutCase {
     std::set<int> keys;
     std::set<int> leds;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.pageClass;
+}
 
 // The keyboard picture is a full-size ANSI keyboard with five macro keys and
 // two function keys; the positions of other national layouts and the empty
@@ -100,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
                                            LayoutCase{1, "VexmoorKeyboardDevice", KeyboardKeys(),
                                                       KeyboardKeys()},
                                            LayoutCase{2, "VexmoorMousePadDevice", {}, Range(15)},
-                                           LayoutCase{3, "VexmoorVO6533Device", {}, Range(13)}));
+                                           LayoutCase{3, "VexmoorVO6533Device", {}, Range(13)}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.pageClass);
+                         });
 
 }  // namespace

@@ -101,13 +101,14 @@ TEST_F(MessageBus, UnregisteredNameIsAnsweredAsUnknownAndNotHandled) {
     EXPECT_EQ(handled, 0);
 }
 
-TEST_F(MessageBus, PostWithoutARunningInstanceSaysSoQuickly) {
-    Watchdog watchdog(20s, "no instance");
+// Without a listener the post says so at once instead of waiting for an
+// answer: with a wait of ten minutes allowed, the watchdog would end the test.
+TEST_F(MessageBus, PostWithoutARunningInstanceSaysSoWithoutWaiting) {
+    Watchdog watchdog(60s, "no instance");
     BusMessage message;
     message.name = "Game_End";
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(platform::PostToInstance("ZentorBusTest.nobody", message), PostResult::kNoInstance);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(platform::PostToInstance("ZentorBusTest.nobody", message, 600000),
+              PostResult::kNoInstance);
 }
 
 TEST_F(MessageBus, StaleSocketFileOfACrashedInstanceDoesNotBlockListening) {

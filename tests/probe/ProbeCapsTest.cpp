@@ -75,7 +75,7 @@ TEST_F(ProbeCapsTest, PrintsTheWindowsCapabilitiesOfACapturedDescriptor) {
     ASSERT_EQ(caps.size(), 3u);
     const int usages[] = {0x83, 0x81, 0x82};
     for (Json::ArrayIndex i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
+        SCOPED_TRACE("usage " + std::to_string(usages[i]));
         const Json::Value& cap = caps[i];
         EXPECT_EQ(cap["ReportType"].asString(), "input");
         EXPECT_TRUE(cap["IsButtonCap"].asBool());

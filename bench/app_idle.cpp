@@ -14,6 +14,7 @@
 #include "ProcessCpu.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
+#include "support/TempFolder.h"
 #include "ui/DeviceOptionUI.h"
 
 namespace {
@@ -22,11 +23,8 @@ using bench::ProcessCpuSeconds;
 
 // Profiles and settings go to a folder of this run, not the user's.
 void UseScratchDataFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zentor-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
+    static const testing_support::TempFolder scratch;
+    static const std::string folder = scratch.Path().string();
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -8,6 +8,7 @@
 
 #include "profile/CKeyboardProfiledata.h"
 #include "profile/JsonFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -20,20 +21,13 @@ constexpr int kKeys = 170;
 class UserFolder {
 public:
     UserFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zentor_bench_XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-            fs::copy_file(kDefaultProfile, m_path / "user.Json");
-        }
-    }
-    ~UserFolder() {
         std::error_code error;
-        fs::remove_all(m_path, error);
+        fs::copy_file(kDefaultProfile, Profile(), error);
     }
-    fs::path Profile() const { return m_path / "user.Json"; }
+    fs::path Profile() const { return m_folder / "user.Json"; }
 
 private:
-    fs::path m_path;
+    testing_support::TempFolder m_folder;
 };
 
 void DecodeAll(profile::CKeyboardProfiledata& data) {

@@ -10,6 +10,7 @@
 #include "CapsJson.h"
 #include "ProbeOptions.h"
 #include "device/SimulatedDescriptors.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -26,21 +27,8 @@ Json::Value ParseJson(const std::string& text) {
 
 class ProbeCapsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("zentor-probe-test-" +
-                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
     std::string Write(const std::string& name, const std::string& contents) {
-        const fs::path path = m_dir / name;
-        std::ofstream(path, std::ios::binary) << contents;
-        return path.string();
+        return m_dir.Write(name, contents).string();
     }
     int Run(const std::string& path) {
         m_out.str("");
@@ -48,7 +36,7 @@ protected:
         return RunCapsCommand(path, m_out, m_err);
     }
 
-    fs::path m_dir;
+    testing_support::TempFolder m_dir;
     std::ostringstream m_out;
     std::ostringstream m_err;
 };
@@ -145,7 +133,7 @@ TEST_F(ProbeCapsTest, BadFilesFailWithAMessage) {
         {"text without bytes", Write("notes.txt", "nothing to see here\n")},
         {"cut short", Write("cut.txt", "05 01 09 06 a1 01 05")},
         {"not a descriptor", Write("junk.bin", std::string("\x01\x02\x03\x04", 4))},
-        {"a directory", m_dir.string()},
+        {"a directory", m_dir.Path().string()},
         {"a device node that never ends", "/dev/zero"},
     };
     for (const Row& row : rows) {

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "TempFolder.h"
 #include "profile/JsonFile.h"
+#include "support/TempFolder.h"
 
 namespace profile {
 namespace {
 
-using profile_test::TempFolder;
+using testing_support::TempFolder;
 
 // A default profile and a user profile in one temporary folder.
 class BasicProfileTest : public ::testing::Test {

@@ -5,15 +5,15 @@
 #include <set>
 #include <string>
 
-#include "TempFolder.h"
 #include "profile/CBasicProfiledata.h"
 #include "profile/DefaultKeyCodes.h"
 #include "profile/JsonFile.h"
+#include "support/TempFolder.h"
 
 namespace profile {
 namespace {
 
-using profile_test::TempFolder;
+using testing_support::TempFolder;
 
 const std::filesystem::path kDefaultData = std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData";
 

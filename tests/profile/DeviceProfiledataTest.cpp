@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "TempFolder.h"
 #include "profile/CKeyboardProfiledata.h"
 #include "profile/CMouseProfiledata.h"
 #include "profile/CVo6533Profiledata.h"
 #include "profile/JsonFile.h"
+#include "support/TempFolder.h"
 
 namespace profile {
 namespace {
 
-using profile_test::TempFolder;
+using testing_support::TempFolder;
 
 // Loads `entry` as the device entry of a user profile into `profile`.
 void LoadEntry(CBasicProfiledata& profile, const TempFolder& folder, const std::string& entry) {

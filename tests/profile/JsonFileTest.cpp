@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "TempFolder.h"
 #include "platform/Trace.h"
+#include "support/TempFolder.h"
 
 namespace profile {
 namespace {
 
-using profile_test::TempFolder;
+using testing_support::TempFolder;
 
 using platform::FileWriteStep;
 

@@ -1,7 +1,5 @@
 #include "pages/PageClasses.h"
 
-#include <utility>
-
 #include "pages/VexmoorKeyboardDevice.h"
 #include "pages/VexmoorMouseDevice.h"
 #include "pages/VexmoorMousePadDevice.h"
@@ -12,42 +10,30 @@
 namespace pages {
 namespace {
 
-using Create = DuiLib::CControlUI* (*)();
+using DuiLib::ControlClassRow;
+using DuiLib::MakeControl;
 
-template <class T>
-DuiLib::CControlUI* Make() {
-    return new T();
-}
-
-constexpr std::pair<const char*, Create> kFactoryClasses[] = {
-    {"CVexmoorUSBDevice", &Make<CVexmoorUSBDevice>},
-    {"CVexmoorMousePadDevice", &Make<CVexmoorMousePadDevice>},
-    {"CVexmoorVO6533Device", &Make<CVexmoorVO6533Device>},
+constexpr ControlClassRow kFactoryClasses[] = {
+    {"CVexmoorUSBDevice", &MakeControl<CVexmoorUSBDevice>},
+    {"CVexmoorMousePadDevice", &MakeControl<CVexmoorMousePadDevice>},
+    {"CVexmoorVO6533Device", &MakeControl<CVexmoorVO6533Device>},
 };
 
-constexpr std::pair<const char*, Create> kLayoutTags[] = {
-    {"VexmoorMousePadDevice", &Make<CVexmoorMousePadDevice>},
-    {"VexmoorVO6533Device", &Make<CVexmoorVO6533Device>},
-    {"VexmoorMouseDevice", &Make<CVexmoorMouseDevice>},
-    {"VexmoorKeyboardDevice", &Make<CVexmoorKeyboardDevice>},
+constexpr ControlClassRow kLayoutTags[] = {
+    {"VexmoorMousePadDevice", &MakeControl<CVexmoorMousePadDevice>},
+    {"VexmoorVO6533Device", &MakeControl<CVexmoorVO6533Device>},
+    {"VexmoorMouseDevice", &MakeControl<CVexmoorMouseDevice>},
+    {"VexmoorKeyboardDevice", &MakeControl<CVexmoorKeyboardDevice>},
 };
 
 }  // namespace
 
 void RegisterPageClasses() {
-    auto& factory = DuiLib::CControlFactory::GetInstance();
-    for (const auto& [name, create] : kFactoryClasses) {
-        factory.RegistControl(name, create);
-    }
+    DuiLib::RegisterControlClasses(kFactoryClasses);
 }
 
 DuiLib::CControlUI* CreatePageControl(const std::string& tag) {
-    for (const auto& [name, create] : kLayoutTags) {
-        if (DuiLib::EqualsNoCase(tag, name)) {
-            return create();
-        }
-    }
-    return nullptr;
+    return DuiLib::CreateControlOfTag(kLayoutTags, tag);
 }
 
 }  // namespace pages

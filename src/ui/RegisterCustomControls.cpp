@@ -1,8 +1,5 @@
 #include "ui/RegisterCustomControls.h"
 
-#include <functional>
-#include <utility>
-
 #include "ui/AudioRecordUI.h"
 #include "ui/ChartViewUI.h"
 #include "ui/CircleProgressUI.h"
@@ -19,54 +16,42 @@
 namespace ui {
 namespace {
 
-using Create = DuiLib::CControlUI* (*)();
+using DuiLib::ControlClassRow;
+using DuiLib::MakeControl;
 
-template <class T>
-DuiLib::CControlUI* Make() {
-    return new T();
-}
-
-constexpr std::pair<const char*, Create> kFactoryClasses[] = {
-    {"CCircleProgressUI", &Make<DuiLib::CCircleProgressUI>},
-    {"CChartViewUI", &Make<DuiLib::CChartViewUI>},
-    {"CWndUI", &Make<DuiLib::CWndUI>},
-    {"CSelectPanelUI", &Make<DuiLib::CSelectPanelUI>},
-    {"CDeviceKeyButtonUI", &Make<DuiLib::CDeviceKeyButtonUI>},
-    {"CCloudShareListItemUI", &Make<DuiLib::CCloudShareListItemUI>},
-    {"CComboEditContainerElementUI", &Make<DuiLib::CComboEditContainerElementUI>},
-    {"CHandImgButtonUI", &Make<DuiLib::CHandImgButtonUI>},
-    {"CHandImgSelectButtonUI", &Make<DuiLib::CHandImgSelectButtonUI>},
-    {"CRedioMacroButtonUI", &Make<DuiLib::CRedioMacroButtonUI>},
-    {"CAudioRecordUI", &Make<DuiLib::CAudioRecordUI>},
+constexpr ControlClassRow kFactoryClasses[] = {
+    {"CCircleProgressUI", &MakeControl<DuiLib::CCircleProgressUI>},
+    {"CChartViewUI", &MakeControl<DuiLib::CChartViewUI>},
+    {"CWndUI", &MakeControl<DuiLib::CWndUI>},
+    {"CSelectPanelUI", &MakeControl<DuiLib::CSelectPanelUI>},
+    {"CDeviceKeyButtonUI", &MakeControl<DuiLib::CDeviceKeyButtonUI>},
+    {"CCloudShareListItemUI", &MakeControl<DuiLib::CCloudShareListItemUI>},
+    {"CComboEditContainerElementUI", &MakeControl<DuiLib::CComboEditContainerElementUI>},
+    {"CHandImgButtonUI", &MakeControl<DuiLib::CHandImgButtonUI>},
+    {"CHandImgSelectButtonUI", &MakeControl<DuiLib::CHandImgSelectButtonUI>},
+    {"CRedioMacroButtonUI", &MakeControl<DuiLib::CRedioMacroButtonUI>},
+    {"CAudioRecordUI", &MakeControl<DuiLib::CAudioRecordUI>},
 };
 
-constexpr std::pair<const char*, Create> kLayoutTags[] = {
-    {"CircleProgress", &Make<DuiLib::CCircleProgressUI>},
-    {"SelectPanel", &Make<DuiLib::CSelectPanelUI>},
-    {"DeviceKeyButton", &Make<DuiLib::CDeviceKeyButtonUI>},
-    {"HandImgButton", &Make<DuiLib::CHandImgButtonUI>},
-    {"AudioRecord", &Make<DuiLib::CAudioRecordUI>},
-    {"HandImgSelectButton", &Make<DuiLib::CHandImgSelectButtonUI>},
-    {"RedioMacroButton", &Make<DuiLib::CRedioMacroButtonUI>},
-    {"ComboEditContainerElement", &Make<DuiLib::CComboEditContainerElementUI>},
+constexpr ControlClassRow kLayoutTags[] = {
+    {"CircleProgress", &MakeControl<DuiLib::CCircleProgressUI>},
+    {"SelectPanel", &MakeControl<DuiLib::CSelectPanelUI>},
+    {"DeviceKeyButton", &MakeControl<DuiLib::CDeviceKeyButtonUI>},
+    {"HandImgButton", &MakeControl<DuiLib::CHandImgButtonUI>},
+    {"AudioRecord", &MakeControl<DuiLib::CAudioRecordUI>},
+    {"HandImgSelectButton", &MakeControl<DuiLib::CHandImgSelectButtonUI>},
+    {"RedioMacroButton", &MakeControl<DuiLib::CRedioMacroButtonUI>},
+    {"ComboEditContainerElement", &MakeControl<DuiLib::CComboEditContainerElementUI>},
 };
 
 }  // namespace
 
 void RegisterCustomControls() {
-    auto& factory = DuiLib::CControlFactory::GetInstance();
-    for (const auto& [name, create] : kFactoryClasses) {
-        factory.RegistControl(name, create);
-    }
+    DuiLib::RegisterControlClasses(kFactoryClasses);
 }
 
 DuiLib::CControlUI* CreateCustomControl(const std::string& tag) {
-    for (const auto& [name, create] : kLayoutTags) {
-        if (DuiLib::EqualsNoCase(tag, name)) {
-            return create();
-        }
-    }
-    return nullptr;
+    return DuiLib::CreateControlOfTag(kLayoutTags, tag);
 }
 
 }  // namespace ui

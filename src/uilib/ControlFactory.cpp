@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "uilib/UiTypes.h"
+
 namespace DuiLib {
 
 CControlFactory& CControlFactory::GetInstance() {
@@ -28,6 +30,22 @@ bool CControlFactory::IsRegistered(const std::string& className) const {
 void CControlFactory::Clear() {
     m_classes.clear();
     m_order.clear();
+}
+
+void RegisterControlClasses(std::span<const ControlClassRow> rows) {
+    CControlFactory& factory = CControlFactory::GetInstance();
+    for (const ControlClassRow& row : rows) {
+        factory.RegistControl(row.name, row.create);
+    }
+}
+
+CControlUI* CreateControlOfTag(std::span<const ControlClassRow> rows, const std::string& tag) {
+    for (const ControlClassRow& row : rows) {
+        if (EqualsNoCase(tag, row.name)) {
+            return row.create();
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace DuiLib

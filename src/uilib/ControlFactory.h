@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,22 @@ private:
     std::map<std::string, CreateClass> m_classes;
     std::vector<std::string> m_order;
 };
+
+// One row of a table of control classes: a name and how to make one.
+struct ControlClassRow {
+    const char* name;
+    CControlUI* (*create)();
+};
+
+template <class T>
+CControlUI* MakeControl() {
+    return new T();
+}
+
+// Registers every row of a table with the factory under its name.
+void RegisterControlClasses(std::span<const ControlClassRow> rows);
+// A new control of the row whose name equals tag (compared without case), or
+// nullptr.
+CControlUI* CreateControlOfTag(std::span<const ControlClassRow> rows, const std::string& tag);
 
 }  // namespace DuiLib

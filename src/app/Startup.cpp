@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/PowerEvents.h"
 #include "platform/RegisteredMessage.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/Trace.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/ControlFactory.h"
@@ -89,6 +90,13 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
 
+    // Whoever controls the folder of the lock and the bus could pose as the
+    // running instance; a folder that is not safely this user's stops the start.
+    platform::RuntimeFolder runtime = platform::FindRuntimeFolder();
+    if (!runtime.Usable()) {
+        std::fprintf(stderr, "Zentor Keyboard: %s\n", runtime.Problem().c_str());
+        return 1;
+    }
     platform::InstanceLock instance;
     if (!instance.Acquire(kAppTitle)) {
         NotifyRunningInstance();

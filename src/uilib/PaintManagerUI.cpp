@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/Trace.h"
 #include "uilib/FontTable.h"
 
 namespace DuiLib {
@@ -434,7 +435,10 @@ void CPaintManagerUI::FlushInvalidation() {
 
 void CPaintManagerUI::Paint(HDC hDC, const UiRect& rcPaint) {
     UpdateLayout();
-    ++m_paintCount;
+    if (++m_paintCount == 1) {
+        // The moment a window can first be seen, for start-up measurements.
+        platform::TraceF("%s: first paint", m_name.c_str());
+    }
     if (m_root != nullptr) {
         m_root->DoPaint(hDC, rcPaint);
     }

@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/Trace.h"
 #include "uilib/FontTable.h"
 
 namespace DuiLib {
@@ -435,10 +434,7 @@ void CPaintManagerUI::FlushInvalidation() {
 
 void CPaintManagerUI::Paint(HDC hDC, const UiRect& rcPaint) {
     UpdateLayout();
-    if (++m_paintCount == 1) {
-        // The moment a window can first be seen, for start-up measurements.
-        platform::TraceF("%s: first paint", m_name.c_str());
-    }
+    ++m_paintCount;
     if (m_root != nullptr) {
         m_root->DoPaint(hDC, rcPaint);
     }

@@ -239,7 +239,7 @@ TEST_F(DeviceLinkTest, ReplyMatchingAndWaitingFaults) {
     uint8_t info[34] = {};
 
     // One stale report ahead of the answer: the second read takes the echo.
-    m_keyboard->Faults().staleReplyFirst = true;
+    m_keyboard->Faults().otherRepliesFirst = 1;
     EXPECT_EQ(m_link.ReadInfo(info), device::kResultSuccess);
     EXPECT_TRUE(std::equal(info, info + 34, m_keyboard->Info().begin()));
     m_keyboard->Faults() = {};

@@ -519,7 +519,8 @@ bool SimBackend::Enumerate(std::vector<platform::HidDeviceEntry>& entries) {
     return true;
 }
 
-std::shared_ptr<platform::HidHandle> SimBackend::Open(const std::string& path, bool, bool) {
+std::shared_ptr<platform::HidHandle> SimBackend::Open(const std::string& path,
+                                                      const platform::HidOpenMode&) {
     std::lock_guard<std::mutex> lock(m_core->mutex);
     for (const auto& [number, port] : m_core->ports) {
         for (std::size_t u = 0; u < port.interfaces.size(); ++u) {

@@ -88,8 +88,8 @@ public:
     std::string PathOf(int port, uint16_t usagePage, uint16_t usage) const;
 
     bool Enumerate(std::vector<platform::HidDeviceEntry>& entries) override;
-    std::shared_ptr<platform::HidHandle> Open(const std::string& path, bool read,
-                                              bool write) override;
+    std::shared_ptr<platform::HidHandle> Open(const std::string& path,
+                                              const platform::HidOpenMode& mode) override;
     bool IsPresent(const std::string& path) override;
 
     struct Core;

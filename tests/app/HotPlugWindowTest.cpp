@@ -8,6 +8,7 @@
 #include "MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
 #include "firmware/SimControl.h"
+#include "pages/VexmoorKeyboardDevice.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
 #include "support/Watchdog.h"
@@ -74,6 +75,11 @@ TEST_F(HotPlugWindowTest, PluggedDevicesShowTheirEntriesAndLostOnesHandTheSelect
     EXPECT_TRUE(Page(kKeyboard)->Link().IsOpen());
     EXPECT_EQ(PageTab(), Option(kKeyboard)->GetTabIndex());
     EXPECT_EQ(h->wnd->Strip().SelectedPage(), Page(kKeyboard));
+    // First contact reads the keyboard's device information.
+    auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(Page(kKeyboard));
+    ASSERT_NE(keyboard, nullptr);
+    const auto info = devices->DeviceOf(sim::SimKind::kKeyboard)->Info();
+    EXPECT_TRUE(Waits([&] { return keyboard->DeviceInfo() == info; }));
 
     // A second device shows up without taking the selection.
     Sim("plug mouse cable");

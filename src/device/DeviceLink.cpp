@@ -38,6 +38,20 @@ struct BusyScope {
     std::atomic<int>& m_count;
 };
 
+const char* OutcomeText(platform::HidIoResult outcome) {
+    switch (outcome) {
+        case platform::HidIoResult::kOk:
+            return "完成";
+        case platform::HidIoResult::kTimeout:
+            return "超时";
+        case platform::HidIoResult::kStopped:
+            return "被停止";
+        case platform::HidIoResult::kError:
+            return "失败";
+    }
+    return "";
+}
+
 // The caller's request padded to a full packet.
 void Pad(const uint8_t* request, uint32_t requestLength, uint8_t* packet) {
     std::memset(packet, 0, DeviceLink::kPacketSize);
@@ -165,7 +179,11 @@ int DeviceLink::WriteThenRead(HidInterface& slot, const uint8_t* packet, uint8_t
         DropStaleReplies(slot);
     }
     uint32_t written = 0;
-    if (!slot.WriteReport(packet, kPacketSize, written, timeoutMs)) {
+    platform::HidIoResult outcome = platform::HidIoResult::kError;
+    if (!slot.WriteReport(packet, kPacketSize, written, timeoutMs, &outcome)) {
+        if (rule == ReplyRule::kEcho) {
+            platform::TraceF("写入命令失败：%s", OutcomeText(outcome));
+        }
         return kResultWriteFailed;
     }
     if (rule == ReplyRule::kEcho) {
@@ -190,7 +208,7 @@ int DeviceLink::ReadEcho(HidInterface& slot, uint8_t command, uint8_t* answer, i
                 why = "读取超时";
                 continue;
             }
-            why = "读取失败或被停止";
+            why = outcome == platform::HidIoResult::kStopped ? "读取被停止" : "读取失败";
             break;
         }
         if (answer[3] == command) {

@@ -197,15 +197,21 @@ bool HidInterface::ReadReport(uint8_t* buffer, uint32_t length, uint32_t& bytesR
 }
 
 bool HidInterface::WriteReport(const uint8_t* data, uint32_t length, uint32_t& bytesWritten,
-                               int timeoutMs) {
+                               int timeoutMs, platform::HidIoResult* outcome) {
     bytesWritten = 0;
     std::shared_ptr<platform::HidHandle> handle = BeginTransfer(m_writing);
     if (!handle) {
+        if (outcome != nullptr) {
+            *outcome = platform::HidIoResult::kError;
+        }
         return false;
     }
     std::size_t n = 0;
     platform::HidIoResult result = handle->Write(data, length, n, timeoutMs, m_stopEvent);
     EndTransfer(m_writing);
+    if (outcome != nullptr) {
+        *outcome = result;
+    }
     if (result != platform::HidIoResult::kOk) {
         return false;
     }

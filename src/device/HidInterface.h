@@ -50,7 +50,8 @@ public:
     // given, tells a time-out from a failure.
     bool ReadReport(uint8_t* buffer, uint32_t length, uint32_t& bytesRead, int timeoutMs,
                     platform::HidIoResult* outcome = nullptr);
-    bool WriteReport(const uint8_t* data, uint32_t length, uint32_t& bytesWritten, int timeoutMs);
+    bool WriteReport(const uint8_t* data, uint32_t length, uint32_t& bytesWritten, int timeoutMs,
+                     platform::HidIoResult* outcome = nullptr);
 
     // Ends a waiting transfer at once and refuses every later one until the
     // interface is closed or opened again. Takes no lock a transfer holds, so

@@ -221,7 +221,9 @@ TEST_F(DeviceLinkTest, UnplugDuringChunkedWriteFailsAndRecoversAfterReplug) {
     m_backend->UnplugAfterWrites(port, 2);
     Watchdog watchdog(std::chrono::seconds(10), "unplug in a transfer");
     const std::vector<uint8_t> macro = Pattern(300, 4);
+    platform::ScopedTraceCapture trace;
     EXPECT_EQ(m_link.WriteMacro(macro.data(), 300), device::kResultWriteFailed);
+    EXPECT_TRUE(trace.Contains("写入命令失败：失败"));
     EXPECT_EQ(Sent().size(), 2u) << "two chunks reached the device before it went";
     EXPECT_TRUE(std::equal(macro.begin(), macro.begin() + 112, m_keyboard->Macros().begin()));
     EXPECT_EQ(m_link.Begin(), device::kResultWriteFailed) << "the slot's device is gone";

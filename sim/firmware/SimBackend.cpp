@@ -113,6 +113,10 @@ public:
             if (m_gone) {
                 return platform::HidIoResult::kError;
             }
+            // An interrupted handle is about to be closed: it reads nothing more.
+            if (m_interrupted) {
+                return platform::HidIoResult::kStopped;
+            }
             if (!m_queue.empty() && m_queue.front().readyAt <= now) {
                 const std::vector<uint8_t>& report = m_queue.front().data;
                 bytesRead = std::min(length, report.size());
@@ -120,7 +124,7 @@ public:
                 m_queue.pop_front();
                 return platform::HidIoResult::kOk;
             }
-            if (m_interrupted || stop.Wait(0) == platform::WaitResult::kSignaled) {
+            if (stop.Wait(0) == platform::WaitResult::kSignaled) {
                 return platform::HidIoResult::kStopped;
             }
             if (timeoutMs >= 0 && now >= deadline) {
@@ -141,6 +145,9 @@ public:
                                 int timeoutMs, platform::Event& stop) override {
         written = 0;
         std::unique_lock<std::mutex> lock(m_core->mutex);
+        if (m_interrupted) {
+            return platform::HidIoResult::kStopped;
+        }
         Port* port = PortLocked();
         if (port == nullptr || length == 0) {
             return platform::HidIoResult::kError;

@@ -3,6 +3,9 @@
 // added with the device's support.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "pages/VexmoorUSBDevice.h"
 
 namespace pages {
@@ -14,8 +17,17 @@ public:
 
     std::string GetClass() const override;
     void* GetInterface(const std::string& name) override;
+    // First contact: reads the keyboard's device information.
+    void ReadDevice() override;
     void PollStatus() override { PollStatusWhenPresent(); }
     int IsWirelessOnline() override { return WirelessDeviceOnline(); }
+    // The device information record last read (zeros before first contact).
+    const std::array<uint8_t, device::DeviceLink::kInfoSize>& DeviceInfo() const {
+        return m_deviceInfo;
+    }
+
+private:
+    std::array<uint8_t, device::DeviceLink::kInfoSize> m_deviceInfo{};
 };
 
 }  // namespace pages

@@ -7,12 +7,6 @@
 namespace DuiLib {
 namespace {
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<CButtonUI>& ButtonAttributes() {
     static const AttributeTable<CButtonUI> table = {
         {"normalimage", [](CButtonUI& c, const std::string& v) { c.SetNormalImage(v); }},
@@ -20,13 +14,14 @@ const AttributeTable<CButtonUI>& ButtonAttributes() {
         {"pushedimage", [](CButtonUI& c, const std::string& v) { c.SetPushedImage(v); }},
         {"focusedimage", [](CButtonUI& c, const std::string& v) { c.SetFocusedImage(v); }},
         {"disabledimage", [](CButtonUI& c, const std::string& v) { c.SetDisabledImage(v); }},
-        {"hotbkcolor", [](CButtonUI& c, const std::string& v) { c.SetHotBkColor(ColorValue(v)); }},
+        {"hotbkcolor",
+         [](CButtonUI& c, const std::string& v) { c.SetHotBkColor(ParseColorValue(v)); }},
         {"pushedbkcolor",
-         [](CButtonUI& c, const std::string& v) { c.SetPushedBkColor(ColorValue(v)); }},
+         [](CButtonUI& c, const std::string& v) { c.SetPushedBkColor(ParseColorValue(v)); }},
         {"hottextcolor",
-         [](CButtonUI& c, const std::string& v) { c.SetHotTextColor(ColorValue(v)); }},
+         [](CButtonUI& c, const std::string& v) { c.SetHotTextColor(ParseColorValue(v)); }},
         {"pushedtextcolor",
-         [](CButtonUI& c, const std::string& v) { c.SetPushedTextColor(ColorValue(v)); }},
+         [](CButtonUI& c, const std::string& v) { c.SetPushedTextColor(ParseColorValue(v)); }},
     };
     return table;
 }

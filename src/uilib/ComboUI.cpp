@@ -15,12 +15,6 @@ IListItemUI* AsItem(CControlUI* control) {
     return dynamic_cast<IListItemUI*>(control);
 }
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<CComboUI>& ComboAttributes() {
     static const AttributeTable<CComboUI> table = {
         {"normalimage", [](CComboUI& c, const std::string& v) { c.SetNormalImage(v); }},
@@ -28,11 +22,12 @@ const AttributeTable<CComboUI>& ComboAttributes() {
         {"pushedimage", [](CComboUI& c, const std::string& v) { c.SetPushedImage(v); }},
         {"disabledimage", [](CComboUI& c, const std::string& v) { c.SetDisabledImage(v); }},
         {"textpadding", [](CComboUI& c, const std::string& v) { c.SetTextPadding(ParseRect(v)); }},
-        {"textcolor", [](CComboUI& c, const std::string& v) { c.SetTextColor(ColorValue(v)); }},
+        {"textcolor",
+         [](CComboUI& c, const std::string& v) { c.SetTextColor(ParseColorValue(v)); }},
         {"font", [](CComboUI& c, const std::string& v) { c.SetFont(ParseInt(v, -1)); }},
         {"dropboxsize", [](CComboUI& c, const std::string& v) { c.SetDropBoxSize(ParseSize(v)); }},
         {"dropboxbkcolor",
-         [](CComboUI& c, const std::string& v) { c.SetDropBoxBkColor(ColorValue(v)); }},
+         [](CComboUI& c, const std::string& v) { c.SetDropBoxBkColor(ParseColorValue(v)); }},
         {"itemfont",
          [](CComboUI& c, const std::string& v) { c.GetListInfo()->nFont = ParseInt(v, -1); }},
         {"itemheight",
@@ -40,22 +35,28 @@ const AttributeTable<CComboUI>& ComboAttributes() {
         {"itemtextpadding",
          [](CComboUI& c, const std::string& v) { c.GetListInfo()->rcTextPadding = ParseRect(v); }},
         {"itemtextcolor",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->dwTextColor = ColorValue(v); }},
+         [](CComboUI& c, const std::string& v) {
+             c.GetListInfo()->dwTextColor = ParseColorValue(v);
+         }},
         {"itembkcolor",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->dwBkColor = ColorValue(v); }},
+         [](CComboUI& c, const std::string& v) {
+             c.GetListInfo()->dwBkColor = ParseColorValue(v);
+         }},
         {"itemselectedtextcolor",
          [](CComboUI& c, const std::string& v) {
-             c.GetListInfo()->dwSelectedTextColor = ColorValue(v);
+             c.GetListInfo()->dwSelectedTextColor = ParseColorValue(v);
          }},
         {"itemselectedbkcolor",
          [](CComboUI& c, const std::string& v) {
-             c.GetListInfo()->dwSelectedBkColor = ColorValue(v);
+             c.GetListInfo()->dwSelectedBkColor = ParseColorValue(v);
          }},
         {"itemhotbkcolor",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->dwHotBkColor = ColorValue(v); }},
+         [](CComboUI& c, const std::string& v) {
+             c.GetListInfo()->dwHotBkColor = ParseColorValue(v);
+         }},
         {"itemhottextcolor",
          [](CComboUI& c, const std::string& v) {
-             c.GetListInfo()->dwHotTextColor = ColorValue(v);
+             c.GetListInfo()->dwHotTextColor = ParseColorValue(v);
          }},
     };
     return table;

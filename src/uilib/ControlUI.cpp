@@ -8,12 +8,6 @@
 namespace DuiLib {
 namespace {
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<CControlUI>& ControlAttributes() {
     static const AttributeTable<CControlUI> table = {
         {"name", [](CControlUI& c, const std::string& v) { c.SetName(v); }},
@@ -41,12 +35,13 @@ const AttributeTable<CControlUI>& ControlAttributes() {
         {"maxwidth", [](CControlUI& c, const std::string& v) { c.SetMaxWidth(ParseInt(v)); }},
         {"maxheight", [](CControlUI& c, const std::string& v) { c.SetMaxHeight(ParseInt(v)); }},
         {"padding", [](CControlUI& c, const std::string& v) { c.SetPadding(ParseRect(v)); }},
-        {"bkcolor", [](CControlUI& c, const std::string& v) { c.SetBkColor(ColorValue(v)); }},
-        {"forecolor", [](CControlUI& c, const std::string& v) { c.SetForeColor(ColorValue(v)); }},
+        {"bkcolor", [](CControlUI& c, const std::string& v) { c.SetBkColor(ParseColorValue(v)); }},
+        {"forecolor",
+         [](CControlUI& c, const std::string& v) { c.SetForeColor(ParseColorValue(v)); }},
         {"bordercolor",
-         [](CControlUI& c, const std::string& v) { c.SetBorderColor(ColorValue(v)); }},
+         [](CControlUI& c, const std::string& v) { c.SetBorderColor(ParseColorValue(v)); }},
         {"focusbordercolor",
-         [](CControlUI& c, const std::string& v) { c.SetFocusBorderColor(ColorValue(v)); }},
+         [](CControlUI& c, const std::string& v) { c.SetFocusBorderColor(ParseColorValue(v)); }},
         {"bordersize", [](CControlUI& c, const std::string& v) { c.SetBorderSize(ParseInt(v)); }},
         {"borderround",
          [](CControlUI& c, const std::string& v) { c.SetBorderRound(ParseSize(v)); }},

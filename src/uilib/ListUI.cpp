@@ -12,12 +12,6 @@ IListItemUI* AsItem(CControlUI* control) {
     return dynamic_cast<IListItemUI*>(control);
 }
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 void SetItemAlign(TListInfoUI& info, const std::string& v) {
     info.uTextStyle &= ~(DT_CENTER | DT_RIGHT);
     if (EqualsNoCase(v, "center")) {
@@ -38,24 +32,30 @@ const AttributeTable<CListUI>& ListAttributes() {
         {"itemtextpadding",
          [](CListUI& c, const std::string& v) { c.GetListInfo()->rcTextPadding = ParseRect(v); }},
         {"itemtextcolor",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwTextColor = ColorValue(v); }},
+         [](CListUI& c, const std::string& v) {
+             c.GetListInfo()->dwTextColor = ParseColorValue(v);
+         }},
         {"itembkcolor",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwBkColor = ColorValue(v); }},
+         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwBkColor = ParseColorValue(v); }},
         {"itemselectedtextcolor",
          [](CListUI& c, const std::string& v) {
-             c.GetListInfo()->dwSelectedTextColor = ColorValue(v);
+             c.GetListInfo()->dwSelectedTextColor = ParseColorValue(v);
          }},
         {"itemselectedbkcolor",
          [](CListUI& c, const std::string& v) {
-             c.GetListInfo()->dwSelectedBkColor = ColorValue(v);
+             c.GetListInfo()->dwSelectedBkColor = ParseColorValue(v);
          }},
         {"itemhottextcolor",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwHotTextColor = ColorValue(v); }},
+         [](CListUI& c, const std::string& v) {
+             c.GetListInfo()->dwHotTextColor = ParseColorValue(v);
+         }},
         {"itemhotbkcolor",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwHotBkColor = ColorValue(v); }},
+         [](CListUI& c, const std::string& v) {
+             c.GetListInfo()->dwHotBkColor = ParseColorValue(v);
+         }},
         {"itemdisabledtextcolor",
          [](CListUI& c, const std::string& v) {
-             c.GetListInfo()->dwDisabledTextColor = ColorValue(v);
+             c.GetListInfo()->dwDisabledTextColor = ParseColorValue(v);
          }},
         {"itemhotimage", [](CListUI& c, const std::string& v) { c.GetListInfo()->sHotImage = v; }},
         {"itemselectedimage",

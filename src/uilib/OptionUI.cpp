@@ -7,12 +7,6 @@
 namespace DuiLib {
 namespace {
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<COptionUI>& OptionAttributes() {
     static const AttributeTable<COptionUI> table = {
         {"group", [](COptionUI& c, const std::string& v) { c.SetGroup(v); }},
@@ -20,9 +14,9 @@ const AttributeTable<COptionUI>& OptionAttributes() {
         {"selectedimage", [](COptionUI& c, const std::string& v) { c.SetSelectedImage(v); }},
         {"selectedhotimage", [](COptionUI& c, const std::string& v) { c.SetSelectedHotImage(v); }},
         {"selectedtextcolor",
-         [](COptionUI& c, const std::string& v) { c.SetSelectedTextColor(ColorValue(v)); }},
+         [](COptionUI& c, const std::string& v) { c.SetSelectedTextColor(ParseColorValue(v)); }},
         {"selectedbkcolor",
-         [](COptionUI& c, const std::string& v) { c.SetSelectedBkColor(ColorValue(v)); }},
+         [](COptionUI& c, const std::string& v) { c.SetSelectedBkColor(ParseColorValue(v)); }},
         {"bindtabindex",
          [](COptionUI& c, const std::string& v) { c.SetBindTabLayoutIndex(ParseInt(v, -1)); }},
         {"bindtablayoutname",

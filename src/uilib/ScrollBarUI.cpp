@@ -11,18 +11,12 @@ namespace {
 
 constexpr int kMinThumb = 20;
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<CScrollBarUI>& ScrollBarAttributes() {
     static const AttributeTable<CScrollBarUI> table = {
         {"thumbcolor",
-         [](CScrollBarUI& c, const std::string& v) { c.SetThumbColor(ColorValue(v)); }},
+         [](CScrollBarUI& c, const std::string& v) { c.SetThumbColor(ParseColorValue(v)); }},
         {"thumbhotcolor",
-         [](CScrollBarUI& c, const std::string& v) { c.SetThumbHotColor(ColorValue(v)); }},
+         [](CScrollBarUI& c, const std::string& v) { c.SetThumbHotColor(ParseColorValue(v)); }},
         {"thumbnormalimage", [](CScrollBarUI& c, const std::string& v) { c.SetThumbImage(v); }},
         {"thumbhotimage", [](CScrollBarUI& c, const std::string& v) { c.SetThumbHotImage(v); }},
     };

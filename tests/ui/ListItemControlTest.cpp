@@ -7,6 +7,7 @@
 #include "ui/ComboEditContainerElementUI.h"
 #include "ui/WndUI.h"
 #include "uilib/ControlFactory.h"
+#include "uilib/UiTestDriver.h"
 
 namespace {
 
@@ -24,47 +25,38 @@ TEST(ComboEditElementControlTest, ReportsClickEnterTimerAndMenu) {
     EXPECT_EQ(item->GetInterface("ComboEditContainerElement"), item);
     EXPECT_TRUE(item->SetAttribute("hotimage", "file='anything.png'")) << "taken and ignored";
 
-    window.pm.OnButtonDown({10, 10}, 0);
-    window.pm.OnButtonUp({10, 10}, 0);
+    CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.Click("item"));
     EXPECT_TRUE(item->IsSelected());
-    TEventUI key;
-    key.Type = UIEVENT_KEYDOWN;
-    key.chKey = kVkReturn;
-    item->Event(key);
-    TEventUI timer;
-    timer.Type = UIEVENT_TIMER;
-    timer.wParam = 7;
-    item->Event(timer);
-    TEventUI menu;
-    menu.Type = UIEVENT_CONTEXTMENU;
-    item->Event(menu);
+    ASSERT_TRUE(driver.PressKey(kVkReturn));
+    ASSERT_TRUE(window.pm.SetTimer(item, 7, 100000));
+    ASSERT_TRUE(driver.FireTimer("item", 7));
+    ASSERT_TRUE(driver.RightClick("item"));
     EXPECT_EQ(window.recorder.events,
               (std::vector<std::string>{"itemclick:item", "itemactivate:item", "return:item",
                                         "timer:item", "menu:item"}));
 
     window.recorder.events.clear();
     item->SetEnabled(false);
-    item->Event(key);
-    window.pm.OnButtonUp({10, 10}, 0);
+    ASSERT_TRUE(driver.PressKey(kVkReturn));
+    ASSERT_TRUE(driver.Click("item"));
     EXPECT_TRUE(window.recorder.events.empty());
 }
 
 TEST(CloudShareItemControlTest, ActivatesOnceAndAsksForMenuOnlyWhenEnabled) {
-    controltest::EnsureApp();
-    CPaintManagerUI pm;
-    controltest::Recorder recorder;
-    pm.AddNotifier(&recorder);
+    controltest::Window window(R"(<VerticalLayout name="list" menu="true"/>)", 100, 30);
     auto* item = new CCloudShareListItemUI();
     item->SetName("share");
-    pm.AttachDialog(item);
-    EXPECT_TRUE(item->Activate());
-    TEventUI menu;
-    menu.Type = UIEVENT_CONTEXTMENU;
-    item->Event(menu);
+    ASSERT_TRUE(window.pm.FindControl<CContainerUI>("list")->Add(item));
+    CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.DoubleClick("share"));
+    ASSERT_TRUE(driver.RightClick("share"));
     item->SetContextMenuUsed(true);
-    item->Event(menu);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"itemactivate:share", "menu:share"}));
-    pm.RemoveNotifier(&recorder);
+    ASSERT_TRUE(driver.RightClick("share"));
+    // The layout around it uses a menu too; the item's request stays its own.
+    EXPECT_EQ(window.recorder.events,
+              (std::vector<std::string>{"itemclick:share", "itemactivate:share", "itemclick:share",
+                                        "menu:share"}));
 }
 
 class FakeWindow : public IHostedWindow {

@@ -101,11 +101,7 @@ TEST_F(ListAndComboTest, ComboDropDownPicksAnItemAndGivesItsItemsBack) {
     CControlUI* red = pm().FindControl("c0");
     // While open the items live in the drop-down's window.
     EXPECT_NE(red->GetManager(), &pm());
-    CPaintManagerUI* drop = red->GetManager();
-    drop->UpdateLayout();
-    const UiRect rc = red->GetPos();
-    drop->OnButtonDown({rc.left + 3, rc.top + 3}, 0);
-    drop->OnButtonUp({rc.left + 3, rc.top + 3}, 0);
+    ASSERT_TRUE(CUiTestDriver(*red->GetManager()).Click("c0"));
     EXPECT_EQ(wnd.recorder.Of("itemselect"), Events{"itemselect:combo"});
     CUiTestDriver::ProcessEvents(50);
     EXPECT_FALSE(combo->IsDropped());

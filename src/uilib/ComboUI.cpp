@@ -140,32 +140,18 @@ void CComboUI::SetPos(const UiRect& rc, bool needInvalidate) {
 }
 
 void CComboUI::DoEvent(TEventUI& event) {
-    switch (event.Type) {
-        case UIEVENT_BUTTONDOWN:
-            if (IsEnabled()) {
+    switch (TrackPointer(event, PressStyle::kDrag)) {
+        case PointerStep::kOther:
+            break;
+        case PointerStep::kPressed:
+            // The press opens or closes the list; a double click does not
+            // toggle it once more.
+            if (event.Type == UIEVENT_BUTTONDOWN) {
                 Activate();
-                m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-                Invalidate();
             }
-            return;
-        case UIEVENT_BUTTONUP:
-            m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-            Invalidate();
-            return;
-        case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
-            return;
-        case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-            return;
-        case UIEVENT_MOUSEMOVE:
             return;
         default:
-            break;
+            return;
     }
     if (SelectByKey(event, false)) {
         return;

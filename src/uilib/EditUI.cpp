@@ -172,12 +172,8 @@ void CEditUI::DoEvent(TEventUI& event) {
         case UIEVENT_MOUSEMOVE:
             return;
         case UIEVENT_MOUSEENTER:
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-            return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            TrackHover(event);
             return;
         case UIEVENT_CHAR:
             if (InsertText(event.text)) {

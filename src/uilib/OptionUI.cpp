@@ -109,26 +109,14 @@ bool COptionUI::SetAttribute(const std::string& name, const std::string& value) 
            CButtonUI::SetAttribute(name, value);
 }
 
-void COptionUI::SetSelectedImage(const std::string& image) {
-    m_sSelectedImage = image;
-    Invalidate();
+uint32_t COptionUI::CurrentBkColor() const {
+    return m_bSelected && m_dwSelectedBkColor != 0 ? m_dwSelectedBkColor
+                                                   : CButtonUI::CurrentBkColor();
 }
 
-void COptionUI::SetSelectedHotImage(const std::string& image) {
-    m_sSelectedHotImage = image;
-    Invalidate();
-}
-
-void COptionUI::PaintBkColor(HDC hDC) {
-    if (m_bSelected && m_dwSelectedBkColor != 0) {
-        if (m_cxyBorderRound.cx > 0) {
-            CRenderEngine::FillRoundRect(hDC, m_rcItem, m_cxyBorderRound.cx, m_dwSelectedBkColor);
-        } else {
-            CRenderEngine::DrawColor(hDC, m_rcItem, m_dwSelectedBkColor);
-        }
-        return;
-    }
-    CButtonUI::PaintBkColor(hDC);
+uint32_t COptionUI::CurrentTextColor() const {
+    return m_bSelected && m_dwSelectedTextColor != 0 && IsEnabled() ? m_dwSelectedTextColor
+                                                                    : CButtonUI::CurrentTextColor();
 }
 
 void COptionUI::PaintStatusImage(HDC hDC) {
@@ -143,16 +131,6 @@ void COptionUI::PaintStatusImage(HDC hDC) {
         }
     }
     CButtonUI::PaintStatusImage(hDC);
-}
-
-void COptionUI::PaintText(HDC hDC) {
-    if (m_bSelected && m_dwSelectedTextColor != 0 && IsEnabled()) {
-        std::string text = GetText();
-        CRenderEngine::DrawText(hDC, m_rcItem.Deflate(m_rcTextPadding), text, m_dwSelectedTextColor,
-                                m_iFont, m_uTextStyle);
-        return;
-    }
-    CButtonUI::PaintText(hDC);
 }
 
 }  // namespace DuiLib

@@ -95,12 +95,8 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
             Invalidate();
             return;
         case UIEVENT_MOUSEENTER:
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-            return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            TrackHover(event);
             return;
         case UIEVENT_SCROLLWHEEL:
             if (m_pOwner != nullptr) {

@@ -68,6 +68,21 @@ TEST_F(HandImgControlTest, DraggingPansTheWindowOverThePicture) {
     }
 }
 
+TEST_F(HandImgControlTest, DisabledPictureDoesNotPan) {
+    controltest::Window window(R"(<HorizontalLayout>
+        <HandImgSelectButton name="photo" width="100" height="100" handimage="photo.png"/>
+        <Control/></HorizontalLayout>)",
+                               300, 200);
+    auto* button = window.pm.FindControl<CHandImgSelectButtonUI>("photo");
+    button->SetEnabled(false);
+    DuiLib::CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.Press("photo"));
+    driver.MoveBy(-30, -30);
+    driver.Release();
+    EXPECT_EQ(button->GetSourceWindow(), (UiRect{0, 0, 100, 100}));
+    EXPECT_TRUE(window.recorder.events.empty());
+}
+
 TEST_F(HandImgControlTest, PictureThatFitsIsDrawnWhole) {
     controltest::Window window(R"(<HorizontalLayout>
         <HandImgSelectButton name="photo" width="400" height="300" handimage="photo.png"/>

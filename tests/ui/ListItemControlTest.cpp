@@ -2,10 +2,13 @@
 // custom controls.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ControlTestSupport.h"
 #include "ui/CloudShareListItemUI.h"
 #include "ui/ComboEditContainerElementUI.h"
 #include "ui/WndUI.h"
+#include "uilib/ComboUI.h"
 #include "uilib/ControlFactory.h"
 #include "uilib/UiTestDriver.h"
 
@@ -41,6 +44,44 @@ TEST(ComboEditElementControlTest, ReportsClickEnterTimerAndMenu) {
     ASSERT_TRUE(driver.PressKey(kVkReturn));
     ASSERT_TRUE(driver.Click("item"));
     EXPECT_TRUE(window.recorder.events.empty());
+}
+
+// Items of a drop-down list: a press (with Ctrl as without) selects through
+// the combo, which has one selection; a right press asks for the item's menu
+// and leaves the selection where it was.
+TEST(ComboEditElementControlTest, SelectsThroughItsComboAndNotByTheRightButton) {
+    controltest::Window window(R"(<VerticalLayout><Combo name="combo" height="30">
+        <ComboEditContainerElement name="a" height="30" menu="true"/>
+        <ComboEditContainerElement name="b" height="30" menu="true"/>
+        </Combo></VerticalLayout>)",
+                               100, 90);
+    auto* combo = window.pm.FindControl<CComboUI>("combo");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->SelectItem(0));
+    ASSERT_TRUE(CUiTestDriver(window.pm).Click("combo"));
+    ASSERT_TRUE(combo->IsDropped());
+    auto* a = window.pm.FindControl<CComboEditContainerElementUI>("a");
+    auto* b = window.pm.FindControl<CComboEditContainerElementUI>("b");
+    CUiTestDriver drop(*a->GetManager());
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+        int selected;
+    };
+    const Step steps[] = {
+        {"Ctrl and click on b", [&] { return drop.Click("b", kKeyControl); }, 1},
+        {"Ctrl and click on b again", [&] { return drop.Click("b", kKeyControl); }, 1},
+        {"right click on a", [&] { return drop.RightClick("a"); }, 1},
+        {"click on a", [&] { return drop.Click("a"); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.act());
+        EXPECT_EQ(combo->GetCurSel(), step.selected);
+        EXPECT_EQ(a->IsSelected(), step.selected == 0);
+        EXPECT_EQ(b->IsSelected(), step.selected == 1);
+    }
+    combo->CloseDropDown();
 }
 
 TEST(CloudShareItemControlTest, ActivatesOnceAndAsksForMenuOnlyWhenEnabled) {

@@ -1,29 +1,28 @@
 #include "uilib/RenderCaches.h"
 
 #include <QCoreApplication>
-#include <memory>
 
 namespace DuiLib {
 namespace {
 
-std::unique_ptr<CRenderCaches>& Caches() {
-    static std::unique_ptr<CRenderCaches> caches;
-    return caches;
-}
+// A plain pointer, not an object with a destructor: the caches must not be
+// destroyed among the program's static objects, possibly after an
+// application object that is itself static, and then again by its end.
+CRenderCaches* g_caches = nullptr;
 
 void DropCaches() {
-    Caches().reset();
+    delete g_caches;
+    g_caches = nullptr;
 }
 
 }  // namespace
 
 CRenderCaches& CRenderCaches::Get() {
-    std::unique_ptr<CRenderCaches>& caches = Caches();
-    if (caches == nullptr) {
-        caches = std::make_unique<CRenderCaches>();
+    if (g_caches == nullptr) {
+        g_caches = new CRenderCaches();
         qAddPostRoutine(DropCaches);
     }
-    return *caches;
+    return *g_caches;
 }
 
 void CRenderCaches::DropImages() {

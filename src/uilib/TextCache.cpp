@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 #include "uilib/FontTable.h"
 #include "uilib/RenderEngine.h"
@@ -46,8 +46,7 @@ QPointF Place(const QRect& box, const QSizeF& size, int flags) {
 
 }  // namespace
 
-const QImage& CTextCache::Rendered(Entry& entry, const QFont& font, const QColor& color,
-                                   double scale) {
+const QImage& CTextCache::Rendered(Entry& entry, int font, uint32_t color, double scale) {
     if (entry.scale == scale && !entry.image.isNull()) {
         return entry.image;
     }
@@ -60,8 +59,8 @@ const QImage& CTextCache::Rendered(Entry& entry, const QFont& font, const QColor
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.scale(scale, scale);
-        p.setFont(font);
-        p.setPen(color);
+        p.setFont(CFontTable::Instance().GetFont(font));
+        p.setPen(ToQColor(color));
         p.drawStaticText(QPointF(0, 0), entry.text);
     }
     image.setDevicePixelRatio(scale);
@@ -73,15 +72,18 @@ const QImage& CTextCache::Rendered(Entry& entry, const QFont& font, const QColor
 CTextCache::Entry& CTextCache::Find(const UiRect& rc, const std::string& text, uint32_t color,
                                     int font, unsigned style) {
     // Keyed by font, colour and text, and by width when the text is shortened
-    // to fit.
+    // to fit: a head of fixed size (whether it is shortened, font, colour,
+    // width) in the bytes of the numbers, then the text.
     const bool elide = (style & DT_END_ELLIPSIS) != 0;
-    char head[32];
-    const int headLength =
-        elide ? std::snprintf(head, sizeof head, "%d\x1f%08x\x1f%d\x1f", font, color, rc.Width())
-              : std::snprintf(head, sizeof head, "%d\x1f%08x\x1f", font, color);
+    const int width = elide ? rc.Width() : 0;
+    char head[1 + sizeof font + sizeof color + sizeof width];
+    head[0] = elide ? 1 : 0;
+    std::memcpy(head + 1, &font, sizeof font);
+    std::memcpy(head + 1 + sizeof font, &color, sizeof color);
+    std::memcpy(head + 1 + sizeof font + sizeof color, &width, sizeof width);
     std::string key;
-    key.reserve(static_cast<std::size_t>(headLength) + text.size());
-    key.append(head, static_cast<std::size_t>(headLength)).append(text);
+    key.reserve(sizeof head + text.size());
+    key.append(head, sizeof head).append(text);
     auto it = m_texts.find(key);
     if (it != m_texts.end()) {
         return it->second;
@@ -108,9 +110,8 @@ void CTextCache::Draw(QPainter& p, const UiRect& rc, const std::string& text, ui
     }
     const QRect box(rc.left, rc.top, rc.Width(), rc.Height());
     const int flags = AlignmentOf(style);
-    const QFont& qfont = CFontTable::Instance().GetFont(font);
     if (style & DT_WORDBREAK) {
-        p.setFont(qfont);
+        p.setFont(CFontTable::Instance().GetFont(font));
         p.setPen(ToQColor(color));
         p.drawText(box, flags | Qt::TextWordWrap, QString::fromStdString(text));
         return;
@@ -121,7 +122,7 @@ void CTextCache::Draw(QPainter& p, const UiRect& rc, const std::string& text, ui
     // The image lands on whole device pixels, so it is copied, not resampled.
     const QTransform& t = p.transform();
     const double scale = t.m11() > 0 ? t.m11() : 1.0;
-    const QImage& image = Rendered(entry, qfont, ToQColor(color), scale);
+    const QImage& image = Rendered(entry, font, color, scale);
     const QPointF pixel((std::round(at.x() * scale + t.dx()) - t.dx()) / scale,
                         (std::round(at.y() * scale + t.dy()) - t.dy()) / scale);
     const bool overflows = size.width() > box.width() || size.height() > box.height();

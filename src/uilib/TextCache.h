@@ -33,10 +33,9 @@ private:
 
     Entry& Find(const UiRect& rc, const std::string& text, uint32_t color, int font,
                 unsigned style);
-    // The entry's text drawn in its colour at the scale, drawn again only
-    // when the scale changed.
-    static const QImage& Rendered(Entry& entry, const QFont& font, const QColor& color,
-                                  double scale);
+    // The entry's text drawn in its font and colour at the scale, drawn
+    // again only when the scale changed.
+    static const QImage& Rendered(Entry& entry, int font, uint32_t color, double scale);
 
     std::unordered_map<std::string, Entry> m_texts;
 };

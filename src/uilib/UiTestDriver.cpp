@@ -50,13 +50,21 @@ void CUiTestDriver::MoveBy(int dx, int dy) {
     m_pm.OnMouseMove(m_pointer, 0);
 }
 
-bool CUiTestDriver::Press(const std::string& name, std::optional<UiPoint> offset) {
+bool CUiTestDriver::Reach(const std::string& name, std::optional<UiPoint> offset,
+                          uint16_t keyState) {
     UiPoint pt;
     if (!HitPoint(name, offset, pt)) {
         return false;
     }
     m_pointer = pt;
-    m_pm.OnMouseMove(m_pointer, 0);
+    m_pm.OnMouseMove(m_pointer, keyState);
+    return true;
+}
+
+bool CUiTestDriver::Press(const std::string& name, std::optional<UiPoint> offset) {
+    if (!Reach(name, offset, 0)) {
+        return false;
+    }
     m_pm.OnButtonDown(m_pointer, 0);
     return true;
 }
@@ -66,12 +74,9 @@ void CUiTestDriver::Release() {
 }
 
 bool CUiTestDriver::Click(const std::string& name, uint16_t keyState) {
-    UiPoint pt;
-    if (!HitPoint(name, std::nullopt, pt)) {
+    if (!Reach(name, std::nullopt, keyState)) {
         return false;
     }
-    m_pointer = pt;
-    m_pm.OnMouseMove(m_pointer, keyState);
     m_pm.OnButtonDown(m_pointer, keyState);
     m_pm.OnButtonUp(m_pointer, keyState);
     return true;
@@ -87,12 +92,9 @@ bool CUiTestDriver::DoubleClick(const std::string& name) {
 }
 
 bool CUiTestDriver::RightClick(const std::string& name) {
-    UiPoint pt;
-    if (!HitPoint(name, std::nullopt, pt)) {
+    if (!Reach(name, std::nullopt, 0)) {
         return false;
     }
-    m_pointer = pt;
-    m_pm.OnMouseMove(m_pointer, 0);
     m_pm.OnRButtonDown(m_pointer, 0);
     m_pm.OnRButtonUp(m_pointer, 0);
     return true;

@@ -70,6 +70,9 @@ private:
     // The point of the control when it is the control (or inside it) that
     // the point hits.
     bool HitPoint(const std::string& name, std::optional<UiPoint> offset, UiPoint& pt);
+    // Moves the pointer to the point of the control; false when the point
+    // is not on the control.
+    bool Reach(const std::string& name, std::optional<UiPoint> offset, uint16_t keyState);
 
     CPaintManagerUI& m_pm;
     UiPoint m_pointer{};

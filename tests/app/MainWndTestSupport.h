@@ -3,7 +3,6 @@
 // registered, and a record of the operations the window reached.
 #pragma once
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <filesystem>
 #include <functional>
@@ -13,20 +12,14 @@
 
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
+#include "support/QtApp.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiTestDriver.h"
 
 namespace apptest {
 
-inline void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv);
-    }
-}
+using testing_support::EnsureApp;
 
 inline void LoadSkin() {
     EnsureApp();

@@ -1,6 +1,7 @@
 // A main window on the shipped skin for tests: one Qt application for the
 // process, the skin and English texts loaded, the program's messages
-// registered, and a record of the operations the window reached.
+// registered, the settings store and the user data in a folder of the test
+// process, and a record of the operations the window reached.
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiTestDriver.h"
@@ -21,7 +23,22 @@ namespace apptest {
 
 using testing_support::EnsureApp;
 
+// The settings store ($XDG_CONFIG_HOME, read once per process) and the user
+// data folder ($XDG_DATA_HOME) of the test process: a folder of its own, so
+// the window's language and background choices never reach the user's.
+inline const std::filesystem::path& IsolatedHome() {
+    static const testing_support::TempFolder home;
+    static const bool set = [] {
+        setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
+        return true;
+    }();
+    (void)set;
+    return home.Path();
+}
+
 inline void LoadSkin() {
+    IsolatedHome();
     EnsureApp();
     DuiLib::CPaintManagerUI::SetResourcePath(
         (std::filesystem::path(ZENTOR_SOURCE_DIR) / "skin").string() + "/");

@@ -6,6 +6,7 @@
 // and its system close.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -218,7 +219,11 @@ TEST_F(SettingsWindowTest, OpensBesideTheSettingsButtonOrCentredAndOnlyOnce) {
             EXPECT_EQ(pm.GetDPI(), scale);
             // Asking again while it is open opens no second window.
             DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings);
-            EXPECT_EQ(h->Count("menu:setwnd_menu"), 0);
+            int open = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                open += widget->objectName() == "SetWnd" && widget->isVisible() ? 1 : 0;
+            }
+            EXPECT_EQ(open, 1);
         },
         [&] { ASSERT_TRUE(h->Driver().Click("setbtn")); });
     // The tray menu's item and message 3093 open it as well.

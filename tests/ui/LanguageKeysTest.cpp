@@ -90,7 +90,8 @@ std::map<std::string, bool> LanguageKeys(const fs::path& file) {
     }
     QXmlStreamReader xml(&in);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Text")) {
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("Text")) {
             keys[xml.attributes().value("id").toString().toStdString()] =
                 !xml.attributes().value("value").isEmpty();
         }
@@ -214,9 +215,9 @@ std::vector<std::string> EnclosingCalls(const std::string& code, size_t offset) 
 
 // The keys of the program's sources under the folder.
 std::vector<KeyUse> CodeKeys(const fs::path& sources) {
-    static const std::set<std::string> kTextCalls = {
-        "SetText", "SetToolTip", "SetPromptText", "SetTipText", "Translate", "FindText",
-        "ShowMessage"};
+    static const std::set<std::string> kTextCalls = {"SetText",    "SetToolTip", "SetPromptText",
+                                                     "SetTipText", "Translate",  "FindText",
+                                                     "ShowMessage"};
     static const std::regex textConstant(
         "\\bk[A-Za-z0-9_]*(Text|Texts|Key|Keys|Tip|Title)\\s*(\\[[^\\]]*\\])?\\s*=");
     static const std::regex messageKey("message_text_[0-9]+");
@@ -244,8 +245,8 @@ std::vector<KeyUse> CodeKeys(const fs::path& sources) {
                 used = used || kTextCalls.count(call) != 0;
             }
             if (used && NeedsText(value)) {
-                const size_t line = std::count(lexed.code.begin(),
-                                               lexed.code.begin() + static_cast<long>(offset), '\n');
+                const size_t line = std::count(
+                    lexed.code.begin(), lexed.code.begin() + static_cast<long>(offset), '\n');
                 uses.push_back({value, file + ":" + std::to_string(line + 1)});
             }
         }

@@ -25,15 +25,15 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.pageClass;
 }
 
-// The keyboard picture is a full-size ANSI keyboard with five macro keys and
-// two function keys; the positions of other national layouts and the empty
-// positions have no key.
+// The keyboard picture is a full-size keyboard with five macro keys and two
+// function keys, with the keys of every national layout; the empty positions
+// have no key.
 std::set<int> KeyboardKeys() {
     std::set<int> keys;
-    for (int n = 0; n <= 124; ++n) {
+    for (int n = 0; n <= 125; ++n) {
         keys.insert(n);
     }
-    for (int absent : {18, 19, 20, 62, 79, 80, 81, 82, 83, 100, 101, 102, 103, 104}) {
+    for (int absent : {18, 19, 20, 104, 125}) {
         keys.erase(absent);
     }
     return keys;
@@ -73,6 +73,17 @@ TEST_P(PageLayoutTest, BuildsCleanlyAndBindsEveryLedAndKey) {
         DuiLib::CControlUI* light = page->Picture().LightButton(i);
         ASSERT_EQ(light != nullptr, c.leds.count(i) == 1) << "LED " << i;
         if (light == nullptr) {
+            continue;
+        }
+        if (!light->IsOwnVisible()) {
+            // A key of another national layout: placed inside the picture, and
+            // shown only for a keyboard that has it.
+            const DuiLib::UiPoint xy = light->GetFixedXY();
+            const DuiLib::CControlUI* picture = page->Picture().Container();
+            EXPECT_TRUE(c.pageRow == 1 && xy.x >= 0 && xy.y >= 0 &&
+                        xy.x + light->GetFixedWidth() <= picture->GetFixedWidth() &&
+                        xy.y + light->GetFixedHeight() <= picture->GetFixedHeight())
+                << "LED " << i;
             continue;
         }
         EXPECT_FALSE(light->GetPos().IsEmpty()) << "LED " << i;

@@ -13,9 +13,6 @@
 
 namespace pages {
 
-// The macro store or a macro file could not be read: nothing was written.
-constexpr int kResultStoreUnreadable = -2;
-
 // Begin, device information, key table and LED table, End; tables get the
 // tables and their maps. A keyboard claiming more device keys than one
 // transfer holds (3N > 512) gets its End and nothing else.

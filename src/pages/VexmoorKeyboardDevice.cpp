@@ -451,7 +451,7 @@ int CVexmoorKeyboardDevice::WriteKeyTable(int slot, const KeyList& keys) {
     }
     std::vector<MacroStoreEntry> store;
     if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
-        return kResultStoreUnreadable;
+        return kMacroStoreUnreadable;
     }
     const std::vector<uint8_t> table =
         BuildKeyTable(keys, m_tables, static_cast<int>(store.size()));
@@ -463,13 +463,13 @@ int CVexmoorKeyboardDevice::WriteMacros(const std::vector<int>& refs) {
         return 0;
     }
     if (!m_link.IsOpen() || ReadDeviceInfo(m_link, m_tables) != device::kResultSuccess) {
-        return kMacrosNotWritten;
+        return kMacrosNotTaken;
     }
     std::vector<MacroStoreEntry> store;
     std::vector<std::vector<MacroEventBytes>> macros;
     if (ReadMacroStore(Folders().MacroStorePath(), store) != StoreRead::kRead ||
         !ReadReferencedMacros(Folders().UserDataFolder(), store, refs, macros)) {
-        return kMacrosUnreadable;
+        return kMacroStoreUnreadable;
     }
     const std::size_t size = MacroImageSize(macros);
     const std::size_t capacity = static_cast<std::size_t>(m_tables.MacroCapacity());
@@ -482,7 +482,7 @@ int CVexmoorKeyboardDevice::WriteMacros(const std::vector<int>& refs) {
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    return WriteMacroImage(m_link, image) == device::kResultSuccess ? 0 : kMacrosNotWritten;
+    return WriteMacroImage(m_link, image) == device::kResultSuccess ? 0 : kMacrosNotTaken;
 }
 
 int CVexmoorKeyboardDevice::TakeOptions() {

@@ -11,16 +11,12 @@
 #include "pages/KeyboardSettings.h"
 #include "pages/KeyboardTables.h"
 #include "pages/PageEditors.h"
+#include "pages/PageSequences.h"
 #include "pages/PictureFit.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "profile/CKeyboardProfiledata.h"
 
 namespace pages {
-
-// WriteMacros' results beyond the device pages' own (0 written or nothing to
-// write, > 0 too large by that many events minus one, -1 out of memory).
-constexpr int kMacrosUnreadable = -2;  // store or macro file unreadable: nothing written
-constexpr int kMacrosNotWritten = -3;  // the keyboard did not take the image
 
 class CVexmoorKeyboardDevice : public CVexmoorUSBDevice {
 public:

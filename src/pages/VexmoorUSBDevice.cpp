@@ -82,9 +82,12 @@ void CVexmoorUSBDevice::SetDeviceRecord(const device::DeviceIdentity& record) {
     m_secondKind = record.role;
 }
 
+// A keyboard whose streaming comes back on is told that the host drives its
+// lights again.
 void CVexmoorUSBDevice::SetStreaming(int flag) {
+    const bool resumed = flag != 0 && m_frame.streaming == 0;
     m_frame.streaming = flag;
-    if (flag != 0 && m_deviceKind == kDeviceKeyboard) {
+    if (resumed && m_deviceKind == kDeviceKeyboard) {
         m_link.HostLight();
     }
 }

@@ -2,13 +2,9 @@
 # packages, under the file names the program loads. A font that is not
 # installed is left out; the program starts without it.
 #   cmake -DFONT_DIR=<bin>/Font -P CopyFonts.cmake
-set(fonts
-    "Simplified_Chinese.ttf=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
-    "Predator-Regular.otf=/usr/share/fonts/truetype/noto/NotoSansDisplay-Bold.ttf"
-    "NotoSansThai-Regular.ttf=/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"
-    "NotoSansCJKtc-Regular.otf=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+include(${CMAKE_CURRENT_LIST_DIR}/ZentorFonts.cmake)
 file(MAKE_DIRECTORY ${FONT_DIR})
-foreach(entry ${fonts})
+foreach(entry ${ZENTOR_FONTS})
     string(REPLACE "=" ";" pair ${entry})
     list(GET pair 0 name)
     list(GET pair 1 source)

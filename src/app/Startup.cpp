@@ -14,6 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/PowerEvents.h"
 #include "platform/RegisteredMessage.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/Trace.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/ControlFactory.h"
@@ -61,7 +62,8 @@ void RegisterControlClasses() {
     pages::RegisterPageClasses();
 }
 
-// "--screenshot FILE": paint the main window into FILE once it is up, then end.
+// "--screenshot FILE": paint the main window into FILE once it is up, then end;
+// with "--keep-running" the program says where the picture is and goes on.
 std::string ScreenshotPath(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::string(argv[i]) == "--screenshot") {
@@ -97,6 +99,31 @@ void ActivateShown(DuiLib::CPaintManagerUI& pm, const std::string& name) {
     }
 }
 
+bool HasOption(int argc, char** argv, const char* option) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == option) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The shipped data the program cannot run without; "Font" and "SDK" may be
+// missing (the fonts fall back, the headset library is optional).
+bool CheckDataFolders() {
+    for (const auto& folder : {platform::SkinFolder(), platform::DefaultDataFolder()}) {
+        if (!platform::FolderReadable(folder)) {
+            std::fprintf(stderr,
+                         "Zentor Keyboard: the data folder %s is missing or cannot be read; "
+                         "install the program again (in a build folder: build the target "
+                         "zentor_data).\n",
+                         folder.string().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -104,6 +131,11 @@ int RunProgram(int argc, char** argv) {
     // Before anything is created that a signal must not leave behind (the
     // instance lock, the bus socket).
     application.QuitOnTerminationSignals();
+
+    platform::TraceF("数据目录：%s", platform::DataFolder().string().c_str());
+    if (!CheckDataFolders()) {
+        return 1;
+    }
 
     DuiLib::CPrivateFonts fonts;
     for (const char* file : kFontFiles) {
@@ -117,6 +149,13 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
 
+    // Whoever controls the folder of the lock and the bus could pose as the
+    // running instance; a folder that is not safely this user's stops the start.
+    platform::RuntimeFolder runtime = platform::FindRuntimeFolder();
+    if (!runtime.Usable()) {
+        std::fprintf(stderr, "Zentor Keyboard: %s\n", runtime.Problem().c_str());
+        return 1;
+    }
     platform::InstanceLock instance;
     if (!instance.Acquire(kAppTitle)) {
         NotifyRunningInstance();
@@ -156,7 +195,7 @@ int RunProgram(int argc, char** argv) {
         std::fprintf(stderr, "Zentor Keyboard: the main window could not be created from %s\n",
                      platform::SkinFolder().string().c_str());
         delete mainWnd;
-        return 0;
+        return 1;
     }
     // Registered messages from other processes reach the main window as
     // posted window messages.
@@ -180,15 +219,23 @@ int RunProgram(int argc, char** argv) {
     if (!screenshot.empty()) {
         // Clicks wait for the devices' first contact.
         const std::vector<std::string> clicks = ClickNames(argc, argv);
-        uilib::CUiApplication::RunLater(clicks.empty() ? 800 : 1500, [mainWnd, screenshot, clicks] {
-            for (const std::string& name : clicks) {
-                ActivateShown(mainWnd->GetPaintManager(), name);
-            }
-            if (!mainWnd->GetPaintManager().RenderToPng(screenshot)) {
-                std::fprintf(stderr, "Zentor Keyboard: cannot write %s\n", screenshot.c_str());
-            }
-            mainWnd->Close(DuiLib::IDOK);
-        });
+        const bool keepRunning = HasOption(argc, argv, "--keep-running");
+        uilib::CUiApplication::RunLater(
+            clicks.empty() ? 800 : 1500, [mainWnd, screenshot, clicks, keepRunning] {
+                for (const std::string& name : clicks) {
+                    ActivateShown(mainWnd->GetPaintManager(), name);
+                }
+                if (!mainWnd->GetPaintManager().RenderToPng(screenshot)) {
+                    std::fprintf(stderr, "Zentor Keyboard: cannot write %s\n", screenshot.c_str());
+                } else if (keepRunning) {
+                    std::printf("Zentor Keyboard: the picture of the window is in %s\n",
+                                screenshot.c_str());
+                    std::fflush(stdout);
+                }
+                if (!keepRunning) {
+                    mainWnd->Close(DuiLib::IDOK);
+                }
+            });
     }
 
     application.Run();

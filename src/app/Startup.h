@@ -4,8 +4,10 @@
 
 namespace app {
 
-// Runs the program; the process's exit code. Every start-up failure ends with
-// code 0 and one line on stderr.
+// Runs the program; the process's exit code. A start-up failure ends with one
+// line on stderr and code 0, except the faults the user must fix, which end
+// with code 1: a runtime folder that is not safely this user's, and shipped
+// data that is missing or unreadable.
 int RunProgram(int argc, char** argv);
 
 }  // namespace app

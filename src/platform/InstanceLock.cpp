@@ -18,8 +18,13 @@ InstanceLock::~InstanceLock() {
 
 bool InstanceLock::Acquire(const std::string& name) {
     Release();
-    std::string path = BusSocketPath(name) + ".lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    std::string socket = BusSocketPath(name);
+    if (socket.empty()) {
+        Trace("单实例：运行目录不安全，不取锁");
+        return false;
+    }
+    std::string path = socket + ".lock";
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         TraceF("单实例：无法打开 %s：%s", path.c_str(), std::strerror(errno));
         return false;

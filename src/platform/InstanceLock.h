@@ -15,8 +15,9 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // True when this process now holds the lock named name; false when another
-    // process holds it (or the lock file cannot be opened). Of two processes
-    // asking at the same moment, exactly one gets it.
+    // process holds it, or the runtime folder is refused, or the lock file
+    // cannot be opened (check the folder first to tell these apart). Of two
+    // processes asking at the same moment, exactly one gets it.
     bool Acquire(const std::string& name);
     void Release();
     bool Held() const { return m_fd >= 0; }

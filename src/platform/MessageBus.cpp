@@ -1,32 +1,53 @@
 #include "platform/MessageBus.h"
 
-#include <sys/stat.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QVariant>
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/RegisteredMessage.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/Trace.h"
 
 namespace platform {
 
-std::string BusFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/' && QDir(runtime).exists()) {
-        return runtime;
+namespace {
+
+// The process at the other end of a local socket, as the kernel recorded it
+// when that process connected or started listening.
+struct Peer {
+    bool known = false;
+    uid_t uid = 0;
+    pid_t pid = 0;
+};
+
+Peer PeerOf(qintptr descriptor) {
+    Peer peer;
+    ucred credentials = {};
+    socklen_t size = sizeof credentials;
+    if (descriptor >= 0 && ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED,
+                                        &credentials, &size) == 0) {
+        peer = {true, credentials.uid, credentials.pid};
     }
-    std::string folder = QDir::tempPath().toStdString() + "/zentor-" + std::to_string(getuid());
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
+    return peer;
 }
 
+bool IsThisUser(const Peer& peer) {
+    return peer.known && peer.uid == ::geteuid();
+}
+
+}  // namespace
+
 std::string BusSocketPath(const std::string& serverName) {
-    return BusFolder() + "/" + serverName;
+    RuntimeFolder folder = FindRuntimeFolder();
+    if (!folder.Usable()) {
+        return {};
+    }
+    return folder.path + "/" + serverName;
 }
 
 MessageBus::MessageBus(QObject* parent) : QObject(parent) {}
@@ -38,6 +59,10 @@ MessageBus::~MessageBus() {
 bool MessageBus::Listen(const std::string& serverName) {
     Close();
     QString path = QString::fromStdString(BusSocketPath(serverName));
+    if (path.isEmpty()) {
+        Trace("消息总线：运行目录不安全，不监听");
+        return false;
+    }
     QLocalServer::removeServer(path);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -72,6 +97,14 @@ bool MessageBus::IsListening() const {
 
 void MessageBus::OnNewConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        Peer peer = PeerOf(socket->socketDescriptor());
+        if (!IsThisUser(peer)) {
+            TraceF("消息总线：拒绝用户 %d（进程 %d）的连接",
+                   peer.known ? static_cast<int>(peer.uid) : -1, static_cast<int>(peer.pid));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_clients.push_back(socket);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
@@ -139,11 +172,33 @@ int MessageBus::Broadcast(const BusMessage& message) {
     return sent;
 }
 
-PostResult PostToInstance(const std::string& serverName, const BusMessage& message, int timeoutMs) {
+PostResult PostToInstance(const std::string& serverName, const BusMessage& message, int timeoutMs,
+                          std::string* problem) {
+    RuntimeFolder folder = FindRuntimeFolder();
+    if (!folder.Usable()) {
+        if (problem != nullptr) {
+            *problem = folder.Problem();
+        }
+        return PostResult::kRefused;
+    }
+    std::string path = folder.path + "/" + serverName;
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(BusSocketPath(serverName)));
+    socket.connectToServer(QString::fromStdString(path));
     if (!socket.waitForConnected(timeoutMs)) {
         return PostResult::kNoInstance;
+    }
+    // Only a program of this user may hear what is sent.
+    Peer peer = PeerOf(socket.socketDescriptor());
+    if (!IsThisUser(peer)) {
+        socket.abort();
+        TraceF("消息总线：%s 由用户 %d 监听，不发送", path.c_str(),
+               peer.known ? static_cast<int>(peer.uid) : -1);
+        if (problem != nullptr) {
+            *problem = "the process listening at " + path + " belongs to " +
+                       (peer.known ? "user " + std::to_string(peer.uid) : "an unknown user") +
+                       ", not to you; nothing was sent.";
+        }
+        return PostResult::kRefused;
     }
     std::vector<uint8_t> frame = EncodeBusFrame(BusFrameKind::kPost, message);
     socket.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));

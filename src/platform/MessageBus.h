@@ -16,9 +16,8 @@ class QLocalSocket;
 
 namespace platform {
 
-// The folder of the bus sockets and the instance lock: $XDG_RUNTIME_DIR when it
-// is set, otherwise a private folder under /tmp for this user.
-std::string BusFolder();
+// The socket of serverName in the checked runtime folder (RuntimeFolder.h);
+// empty when that folder is refused.
 std::string BusSocketPath(const std::string& serverName);
 
 class MessageBus : public QObject {
@@ -33,7 +32,7 @@ public:
 
     // Starts listening under serverName. The caller must hold the instance lock:
     // a socket file found there is then a stale one of a crashed instance and is
-    // replaced.
+    // replaced. Connections from processes of other users are closed unanswered.
     bool Listen(const std::string& serverName);
     void Close();
     bool IsListening() const;
@@ -53,11 +52,14 @@ private:
     std::vector<QLocalSocket*> m_clients;
 };
 
-enum class PostResult { kDelivered, kUnknownName, kNoInstance };
+// kRefused: nothing was sent, because the runtime folder is refused or the
+// process that listens there belongs to another user.
+enum class PostResult { kDelivered, kUnknownName, kNoInstance, kRefused };
 
 // Delivers one message to the running program and waits up to timeoutMs for its
-// answer. Blocks; needs no event loop. kNoInstance when nothing listens.
+// answer. Blocks; needs no event loop. kNoInstance when nothing listens. For
+// kRefused, problem (when given) receives one line saying why.
 PostResult PostToInstance(const std::string& serverName, const BusMessage& message,
-                          int timeoutMs = 1000);
+                          int timeoutMs = 1000, std::string* problem = nullptr);
 
 }  // namespace platform

@@ -38,17 +38,34 @@ fs::path ProgramFolder() {
     return exe.parent_path();
 }
 
+fs::path DataFolderFor(const fs::path& programFolder) {
+    std::error_code error;
+    if (fs::is_directory(programFolder / "skin", error) || programFolder.filename() != "bin") {
+        return programFolder;
+    }
+    return (programFolder.parent_path() / "share" / "zentor-keyboard").lexically_normal();
+}
+
+fs::path DataFolder() {
+    return DataFolderFor(ProgramFolder());
+}
+
 fs::path DefaultDataFolder() {
-    return ProgramFolder() / "DefaultData";
+    return DataFolder() / "DefaultData";
 }
 fs::path SkinFolder() {
-    return ProgramFolder() / "skin";
+    return DataFolder() / "skin";
 }
 fs::path FontFolder() {
-    return ProgramFolder() / "Font";
+    return DataFolder() / "Font";
 }
 fs::path SdkFolder() {
-    return ProgramFolder() / "SDK";
+    return DataFolder() / "SDK";
+}
+
+bool FolderReadable(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_directory(folder, error) && ::access(folder.c_str(), R_OK | X_OK) == 0;
 }
 
 bool EnsureFolder(const fs::path& folder) {

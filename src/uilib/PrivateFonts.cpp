@@ -1,10 +1,9 @@
 #include "uilib/PrivateFonts.h"
 
-#include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
-#include <functional>
-#include <string_view>
+#include <cstring>
 
 namespace DuiLib {
 
@@ -12,28 +11,53 @@ CPrivateFonts::~CPrivateFonts() {
     RemoveAll();
 }
 
-bool CPrivateFonts::Load(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+namespace {
+
+// Compares two files of the same size through mappings, which leave nothing
+// behind in the process once they are unmapped.
+bool SameBytes(const QString& a, const QString& b, qint64 size) {
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly)) {
         return false;
     }
-    QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) {
-        return false;
-    }
-    size_t hash = std::hash<std::string_view>()(std::string_view(bytes.constData(), bytes.size()));
+    const uchar* x = first.map(0, size);
+    const uchar* y = second.map(0, size);
+    return x != nullptr && y != nullptr && std::memcmp(x, y, static_cast<size_t>(size)) == 0;
+}
+
+}  // namespace
+
+const CPrivateFonts::File* CPrivateFonts::Registered(const std::string& target,
+                                                     long long size) const {
     for (const File& loaded : m_files) {
-        // The same collection under a second name is registered only once.
-        if (loaded.hash == hash && loaded.size == bytes.size()) {
-            m_files.push_back({path, loaded.fontId, hash, loaded.size, false});
-            return true;
+        if (loaded.owner && loaded.size == size &&
+            (loaded.target == target || SameBytes(QString::fromStdString(loaded.target),
+                                                  QString::fromStdString(target), size))) {
+            return &loaded;
         }
     }
-    int id = QFontDatabase::addApplicationFontFromData(bytes);
+    return nullptr;
+}
+
+bool CPrivateFonts::Load(const std::string& path) {
+    QFileInfo info(QString::fromStdString(path));
+    const QString target = info.canonicalFilePath();
+    if (target.isEmpty() || !info.isFile() || !info.isReadable() || info.size() == 0) {
+        return false;
+    }
+    const std::string file = target.toStdString();
+    if (const File* same = Registered(file, info.size())) {
+        m_files.push_back({path, file, same->fontId, same->size, false});
+        return true;
+    }
+    // By path: the font system reads what it needs from the file when it
+    // needs it, instead of a copy of the whole file held in memory.
+    int id = QFontDatabase::addApplicationFont(target);
     if (id < 0) {
         return false;
     }
-    m_files.push_back({path, id, hash, bytes.size(), true});
+    m_files.push_back({path, file, id, info.size(), true});
     return true;
 }
 

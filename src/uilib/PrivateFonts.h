@@ -1,6 +1,8 @@
 // CPrivateFonts: fonts the program loads from its own folder for itself only.
-// Identical files (the same bytes under two names) are registered once; the
-// fonts are removed again in reverse order when the object goes.
+// Each file is registered in place, by its path, without reading it into
+// memory. The same font reached twice (two links to one file, or two copies of
+// the same bytes) is registered once; the fonts are removed again in reverse
+// order when the object goes.
 #pragma once
 
 #include <string>
@@ -15,7 +17,7 @@ public:
     CPrivateFonts(const CPrivateFonts&) = delete;
     CPrivateFonts& operator=(const CPrivateFonts&) = delete;
 
-    // Reads the whole file and registers it. False for a missing, unreadable
+    // Registers the file (a link is followed). False for a missing, unreadable
     // or unusable file, which is then skipped.
     bool Load(const std::string& path);
     // Removes every font, last loaded first.
@@ -29,11 +31,13 @@ public:
 private:
     struct File {
         std::string path;
+        std::string target;  // the file itself, links resolved
         int fontId = -1;
-        size_t hash = 0;
         long long size = 0;
         bool owner = false;  // this entry registered the font
     };
+    // The entry that registered the same font as target, or nullptr.
+    const File* Registered(const std::string& target, long long size) const;
     std::vector<File> m_files;
 };
 

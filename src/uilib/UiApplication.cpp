@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
 
 namespace uilib {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+std::atomic<unsigned> g_quitRequests{0};
 
 void OnTerminationSignal(int) {
     char byte = 1;
@@ -38,7 +40,12 @@ int CUiApplication::Run() {
 }
 
 void CUiApplication::Quit(int code) {
+    ++g_quitRequests;
     QApplication::exit(code);
+}
+
+unsigned CUiApplication::QuitRequests() {
+    return g_quitRequests.load();
 }
 
 void CUiApplication::RunLater(int delayMs, std::function<void()> task) {
@@ -46,11 +53,13 @@ void CUiApplication::RunLater(int delayMs, std::function<void()> task) {
 }
 
 void CUiApplication::QuitOnTerminationSignals() {
-    if (g_signalPipe[0] >= 0 || ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || g_signalPipe[0] >= 0 ||
+        ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;
     }
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, m_app.get());
-    QObject::connect(notifier, &QSocketNotifier::activated, m_app.get(), [] {
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char buffer[16];
         while (::read(g_signalPipe[0], buffer, sizeof buffer) > 0) {
         }

@@ -19,11 +19,16 @@ public:
 
     // Runs the event loop until Quit(); returns the code given to Quit().
     int Run();
+    // Ends the event loop and every modal loop running now (their windows
+    // close as if cancelled), so the program ends even while a window is modal.
     static void Quit(int code = 0);
+    // How many quit requests there have been; a modal loop ends when it changes.
+    static unsigned QuitRequests();
 
     // SIGINT and SIGTERM end the event loop normally, so the program cleans up
     // (releases its instance lock and bus socket) instead of dying mid-way.
-    void QuitOnTerminationSignals();
+    // Needs the Qt application only, so tests can install it too.
+    static void QuitOnTerminationSignals();
 
     // Runs task once on the UI thread after delayMs, from the event loop.
     static void RunLater(int delayMs, std::function<void()> task);

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "platform/Trace.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/WindowChannel.h"
 #include "uilib/WindowMessages.h"
@@ -87,6 +88,11 @@ void CUiHostWidget::paintEvent(QPaintEvent* event) {
                    static_cast<int>((area.right() + 1) / scale) + 1,
                    static_cast<int>((area.bottom() + 1) / scale) + 1};
     m_manager->Paint(&painter, rcPaint);
+    if (!m_painted) {
+        // The moment the window can first be seen, for start-up measurements.
+        m_painted = true;
+        platform::TraceF("%s: first paint", m_manager->GetName().c_str());
+    }
 }
 
 void CUiHostWidget::resizeEvent(QResizeEvent*) {

@@ -55,6 +55,7 @@ private:
 
     CPaintManagerUI* m_manager;
     bool m_followingScreens = false;
+    bool m_painted = false;
     std::function<bool()> m_onClose;
     std::function<void()> m_onHide;
     std::function<void()> m_onShow;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "uilib/ResourceManager.h"
+#include "uilib/UiApplication.h"
 #include "uilib/UiHostWidget.h"
 
 namespace DuiLib {
@@ -120,9 +121,19 @@ UINT CWindowWnd::ShowModal() {
     m_modalRunning = &running;
     m_widget->setWindowModality(Qt::ApplicationModal);
     ShowWindow(true);
+    const unsigned quitRequests = uilib::CUiApplication::QuitRequests();
     QEventLoop loop;
-    while (running) {
+    while (running && uilib::CUiApplication::QuitRequests() == quitRequests) {
         loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (running) {
+        // A quit request (a termination signal, the program's exit) closes the
+        // window as its close button would, and for good if it refuses.
+        HandleMessage(WM_CLOSE, IDCANCEL, 0);
+        if (running) {
+            m_closeCode = IDCANCEL;
+            DestroyWindow();
+        }
     }
     // The window may have deleted itself; only locals are used from here.
     return result;

@@ -39,7 +39,8 @@ public:
     void ShowWindow(bool show = true, bool takeFocus = true);
     bool IsWindowVisible() const;
     bool IsMinimized() const;
-    // Shows the window and runs a nested loop until Close; returns Close's code.
+    // Shows the window and runs a nested loop until Close or a quit request
+    // (then IDCANCEL); returns Close's code.
     UINT ShowModal();
     // Closes the window (through WM_CLOSE) with the code ShowModal returns.
     void Close(UINT ret = IDOK);

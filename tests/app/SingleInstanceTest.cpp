@@ -1,12 +1,18 @@
 // Runs the real program and zentor-send as separate processes: a second start
 // hands over to the running instance, messages reach it by name, and neither a
-// crashed instance nor a simultaneous start leaves two running.
+// crashed instance nor a simultaneous start leaves two running; none of the
+// programs uses a runtime folder that someone else controls.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -160,6 +166,50 @@ TEST_F(SingleInstance, TerminationSignalEndsTheProgramCleanly) {
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_FALSE(std::filesystem::exists(m_temp.Path() / "Zentor Keyboard"))
         << "the bus socket was left behind";
+}
+
+TEST_F(SingleInstance, EveryProgramRefusesAFallbackFolderThatIsALinkAndSaysSo) {
+    Watchdog watchdog(60s, "refused folder");
+    // Another user got to /tmp/zentor-<uid> first: a link to a folder of theirs
+    // where their own server listens under the program's name.
+    const auto tmp = m_temp.Path() / "tmp";
+    const auto theirs = m_temp.Path() / "theirs";
+    std::filesystem::create_directories(tmp);
+    std::filesystem::create_directories(theirs);
+    const auto link = tmp / ("zentor-" + std::to_string(::geteuid()));
+    std::filesystem::create_directory_symlink(theirs, link);
+    int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (theirs / "Zentor Keyboard").c_str(),
+                 sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 8), 0);
+    m_env.remove("XDG_RUNTIME_DIR");
+    m_env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+
+    struct Row {
+        const char* program;
+        QStringList args;
+    };
+    const Row rows[] = {{"zentor-keyboard", {}},
+                        {"zentor-send", {"Game_Start", "0", "7"}},
+                        {"zentor-sim", {"plug", "mouse", "cable"}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.program);
+        QProcess* process = Start(row.program, row.args);
+        ASSERT_TRUE(process->waitForFinished(10000));
+        std::string err = process->readAllStandardError().toStdString();
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 1) << err;
+        EXPECT_NE(err.find(link.string()), std::string::npos) << err;
+        EXPECT_NE(err.find("symbolic link"), std::string::npos) << err;
+        EXPECT_NE(err.find("XDG_RUNTIME_DIR"), std::string::npos) << err;
+    }
+    pollfd pending = {server, POLLIN, 0};
+    EXPECT_EQ(::poll(&pending, 1, 0), 0) << "a program connected to the other user's server";
+    EXPECT_FALSE(std::filesystem::exists(theirs / "Zentor Keyboard.lock"));
+    ::close(server);
 }
 
 }  // namespace

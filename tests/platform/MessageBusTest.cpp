@@ -1,8 +1,13 @@
 #include "platform/MessageBus.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,6 +19,7 @@
 #include <thread>
 
 #include "platform/RegisteredMessage.h"
+#include "platform/Trace.h"
 #include "support/TempFolder.h"
 #include "support/Watchdog.h"
 
@@ -26,6 +32,48 @@ using testing_support::TempFolder;
 using testing_support::Watchdog;
 
 const char kServer[] = "ZentorBusTest";
+// Another user, for the connections that must be refused (tests run as root).
+constexpr uid_t kOtherUser = 65534;
+
+sockaddr_un SocketAddress(const std::string& path) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    return address;
+}
+
+// In a forked child: becomes the other user for good. Only system calls from
+// here on, the parent has threads.
+bool BecomeOtherUser() {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0;
+}
+
+// In a forked child: waits for the peer's first bytes. 0 when the peer closed
+// without a word (an end of file, or a reset when it dropped what we wrote), 2
+// when it sent something, 3 when nothing happened at all.
+int WaitForClose(int fd) {
+    pollfd wait = {fd, POLLIN, 0};
+    if (::poll(&wait, 1, 5000) <= 0) {
+        return 3;
+    }
+    char byte = 0;
+    return ::read(fd, &byte, 1) > 0 ? 2 : 0;
+}
+
+// Waits for a forked child while the bus serves; its exit status, or -1.
+int PumpUntilChildEnds(pid_t child) {
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class MessageBus : public testing::Test {
 protected:
@@ -180,6 +228,106 @@ TEST_F(MessageBus, GarbageFromOneClientDropsItAndTheBusGoesOn) {
     message.name = "Game_Death";
     EXPECT_EQ(PostWhilePumping(message), PostResult::kDelivered);
     EXPECT_EQ(handled, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessageBus, ConnectionFromAnotherUserIsClosedUnansweredAndTraced) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can connect as another user";
+    }
+    Watchdog watchdog(30s, "other user's connection");
+    platform::MessageBus bus;
+    ASSERT_TRUE(bus.Listen(kServer));
+    platform::RegisterMessage("Game_Start");
+    int handled = 0;
+    bus.SetHandler([&](uint32_t, const BusMessage&) { ++handled; });
+    // Stands in for a socket that other users can reach (a folder opened up
+    // after the program checked it).
+    const std::string path = platform::BusSocketPath(kServer);
+    ASSERT_EQ(::chmod(s_runtime->Path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0777), 0);
+    BusMessage message;
+    message.name = "Game_Start";
+    const std::vector<uint8_t> frame =
+        platform::EncodeBusFrame(platform::BusFrameKind::kPost, message);
+    const sockaddr_un address = SocketAddress(path);
+    platform::ScopedTraceCapture trace;
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (!BecomeOtherUser() ||
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::_exit(4);
+        }
+        if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) {
+            ::_exit(5);
+        }
+        ::_exit(WaitForClose(fd));
+    }
+    int status = PumpUntilChildEnds(child);
+    ::chmod(s_runtime->Path().c_str(), 0700);
+    EXPECT_EQ(status, 0) << "4 no connection, 2 answered, 3 left open";
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(trace.Contains("拒绝用户 65534")) << "the refusal was not traced";
+
+    // The program's own user is still served.
+    EXPECT_EQ(PostWhilePumping(message), PostResult::kDelivered);
+    EXPECT_EQ(handled, 1);
+}
+
+TEST_F(MessageBus, SenderSendsNothingToAServerOfAnotherUser) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can listen as another user";
+    }
+    Watchdog watchdog(30s, "other user's server");
+    // The other user listens in a folder of theirs; the socket is then moved
+    // into the runtime folder, where only root could have put it.
+    TempFolder outside;
+    const auto theirs = outside.Path() / "theirs";
+    ASSERT_EQ(::chmod(outside.Path().c_str(), 0711), 0);
+    ASSERT_EQ(::mkdir(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), kOtherUser, kOtherUser), 0);
+    const sockaddr_un address = SocketAddress((theirs / "server").string());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (!BecomeOtherUser() ||
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 4) != 0 || ::write(ready[1], "r", 1) != 1) {
+            ::_exit(4);
+        }
+        pollfd wait = {fd, POLLIN, 0};
+        if (::poll(&wait, 1, 5000) <= 0) {
+            ::_exit(3);
+        }
+        ::_exit(WaitForClose(::accept(fd, nullptr, nullptr)));
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other user's server did not start";
+    ::close(ready[0]);
+    const std::string moved = platform::BusSocketPath("ZentorBusTest.theirs");
+    ASSERT_EQ(::rename(address.sun_path, moved.c_str()), 0);
+
+    BusMessage message;
+    message.name = "Game_Start";
+    std::string why;
+    EXPECT_EQ(platform::PostToInstance("ZentorBusTest.theirs", message, 1000, &why),
+              PostResult::kRefused);
+    EXPECT_NE(why.find("belongs to user 65534"), std::string::npos) << why;
+    int status = PumpUntilChildEnds(child);
+    EXPECT_EQ(status, 0) << "2 the message was sent, 3 no connection came";
+    ::unlink(moved.c_str());
 }
 
 }  // namespace

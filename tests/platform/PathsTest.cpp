@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "support/TempFolder.h"
@@ -17,8 +19,9 @@ TEST(Paths, ProgramFolderIsTheFolderOfTheRunningExecutable) {
     EXPECT_EQ(platform::ProgramFolder(), exe.parent_path());
 }
 
-TEST(Paths, ShippedFoldersSitBesideTheExecutable) {
+TEST(Paths, ShippedFoldersSitBesideTheExecutableOfABuildFolder) {
     const fs::path program = platform::ProgramFolder();
+    ASSERT_EQ(platform::DataFolder(), program);
     struct Case {
         const char* name;
         fs::path (*folder)();
@@ -31,6 +34,42 @@ TEST(Paths, ShippedFoldersSitBesideTheExecutable) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.folder(), program / c.name) << c.name;
     }
+}
+
+TEST(Paths, InstalledProgramFindsItsDataInShareBesideItsBinFolder) {
+    TempFolder temp;
+    const fs::path root = temp.Path();
+    fs::create_directories(root / "build" / "bin" / "skin");
+    fs::create_directories(root / "usr" / "bin");
+    fs::create_directories(root / "portable");
+    struct Case {
+        const char* name;
+        fs::path program;
+        fs::path data;
+    } cases[] = {
+        {"build folder: skin beside the program", root / "build" / "bin", root / "build" / "bin"},
+        {"installed under a prefix", root / "usr" / "bin",
+         root / "usr" / "share" / "zentor-keyboard"},
+        {"a folder of its own, not bin", root / "portable", root / "portable"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::DataFolderFor(c.program), c.data) << c.name;
+    }
+}
+
+TEST(Paths, FolderReadableOnlyForAFolderThatCanBeListed) {
+    TempFolder temp;
+    fs::create_directories(temp.Path() / "folder");
+    std::ofstream(temp.Path() / "file") << "x";
+    EXPECT_TRUE(platform::FolderReadable(temp.Path() / "folder"));
+    EXPECT_FALSE(platform::FolderReadable(temp.Path() / "missing"));
+    EXPECT_FALSE(platform::FolderReadable(temp.Path() / "file"));
+    fs::create_directories(temp.Path() / "closed");
+    fs::permissions(temp.Path() / "closed", fs::perms::none);
+    if (::geteuid() != 0) {  // root reads every folder
+        EXPECT_FALSE(platform::FolderReadable(temp.Path() / "closed"));
+    }
+    fs::permissions(temp.Path() / "closed", fs::perms::owner_all);
 }
 
 TEST(Paths, UserDataFolderIsCreatedUnderXdgDataHome) {

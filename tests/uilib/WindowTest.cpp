@@ -14,6 +14,7 @@
 #include "uilib/ButtonUI.h"
 #include "uilib/MenuWnd.h"
 #include "uilib/TrayIcon.h"
+#include "uilib/UiApplication.h"
 #include "uilib/UiTestDriver.h"
 #include "uilib/WindowImplBase.h"
 
@@ -60,6 +61,9 @@ public:
         if (msg == WM_DESTROY) {
             destroyed = true;
         }
+        if (msg == WM_CLOSE && refuseClose) {
+            handled = true;
+        }
         return 0;
     }
     std::vector<std::string> order;
@@ -67,6 +71,7 @@ public:
     std::vector<LPARAM> trayEvents;
     std::string menuChoice;
     bool destroyed = false;
+    bool refuseClose = false;
 };
 
 class WindowTest : public ::testing::Test {
@@ -152,6 +157,43 @@ TEST_F(WindowTest, ShowModalReturnsTheCodeGivenToClose) {
     EXPECT_EQ(wnd.ShowModal(), 42u);
     EXPECT_TRUE(wnd.destroyed);
     EXPECT_EQ(wnd.GetWidget(), nullptr);
+}
+
+TEST_F(WindowTest, QuitRequestEndsEveryModalLoopEvenOfAWindowThatRefusesToClose) {
+    uitest::Watchdog watchdog(20);
+    MessageWnd outer;
+    outer.refuseClose = true;
+    outer.Create({}, "Outer", 0, 0);
+    MessageWnd inner;
+    inner.Create({}, "Inner", 0, 0);
+    UINT innerResult = 0;
+    bool innerReturnedFirst = false;
+    // The outer loop opens the inner one; the inner loop asks to quit.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { uilib::CUiApplication::Quit(0); },
+                Qt::QueuedConnection);
+            innerResult = inner.ShowModal();
+            innerReturnedFirst = outer.GetWidget() != nullptr;
+        },
+        Qt::QueuedConnection);
+    EXPECT_EQ(outer.ShowModal(), static_cast<UINT>(IDCANCEL));
+    EXPECT_EQ(innerResult, static_cast<UINT>(IDCANCEL));
+    EXPECT_TRUE(innerReturnedFirst);
+    EXPECT_TRUE(outer.destroyed);
+    EXPECT_TRUE(inner.destroyed);
+    EXPECT_EQ(outer.GetWidget(), nullptr);
+    EXPECT_EQ(inner.GetWidget(), nullptr);
+
+    // A modal window opened after the request runs as usual.
+    MessageWnd later;
+    later.Create({}, "Later", 0, 0);
+    CUiTestDriver driver(later.GetPaintManager());
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&driver] { driver.Click("ok"); }, Qt::QueuedConnection);
+    EXPECT_EQ(later.ShowModal(), 42u);
 }
 
 TEST_F(WindowTest, DpiScalesTheWindowAndRejectsOtherValues) {

@@ -45,12 +45,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentor-send: WPARAM and LPARAM must be integers\n");
         return 2;
     }
-    switch (platform::PostToInstance(kServer, message, 2000)) {
+    std::string problem;
+    switch (platform::PostToInstance(kServer, message, 2000, &problem)) {
         case platform::PostResult::kDelivered:
             return 0;
         case platform::PostResult::kUnknownName:
             std::fprintf(stderr, "zentor-send: Zentor Keyboard does not know the message \"%s\"\n",
                          message.name.c_str());
+            return 1;
+        case platform::PostResult::kRefused:
+            std::fprintf(stderr, "zentor-send: %s\n", problem.c_str());
             return 1;
         case platform::PostResult::kNoInstance:
             break;

@@ -27,13 +27,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zentor-sim: %s\n\n%s", error.c_str(), sim::SimControlUsage());
         return 2;
     }
-    switch (platform::PostToInstance(kServer, sim::EncodeSimControl(command), 2000)) {
+    std::string problem;
+    switch (platform::PostToInstance(kServer, sim::EncodeSimControl(command), 2000, &problem)) {
         case platform::PostResult::kDelivered:
             return 0;
         case platform::PostResult::kUnknownName:
             std::fprintf(stderr,
                          "zentor-sim: Zentor Keyboard runs without simulated devices; start it "
                          "with --simulate keyboard,mouse\n");
+            return 1;
+        case platform::PostResult::kRefused:
+            std::fprintf(stderr, "zentor-sim: %s\n", problem.c_str());
             return 1;
         case platform::PostResult::kNoInstance:
             break;

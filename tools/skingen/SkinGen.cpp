@@ -1,9 +1,12 @@
 // Draws the common images of the skin with QPainter: buttons, tabs, radio and
 // check marks, combo and edit frames, scroll bar and slider parts, window
 // buttons and the program icon, all in the program's dark style with one
-// cyan accent. Run by hand after changing a colour or a shape:
-//   zentor-skingen <repository>/skin
+// cyan accent; with a second folder also the desktop icons (SVG and PNGs).
+// Run by hand after changing a colour or a shape:
+//   zentor-skingen <repository>/skin <repository>/packaging/icons
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -28,6 +31,8 @@ const QColor kClose(0xe0, 0x3c, 0x3c);
 
 QString g_root;
 int g_written = 0;
+
+void AppIcon(QPainter& p);
 
 void Save(const QString& name, int w, int h, const std::function<void(QPainter&)>& draw) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -231,25 +236,60 @@ void Pictures() {
         p.setBrush(wheel);
         p.drawRoundedRect(QRectF(0, 0, 48, 48), 6, 6);
     });
-    Save("common/app_icon.png", 64, 64, [](QPainter& p) {
-        RoundBox(p, QRectF(0, 0, 64, 64), 14, kPanel);
-        p.setPen(QPen(kAccent, 7, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        QPainterPath z;
-        z.moveTo(18, 18);
-        z.lineTo(46, 18);
-        z.lineTo(18, 46);
-        z.lineTo(46, 46);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(z);
-    });
+    Save("common/app_icon.png", 64, 64, AppIcon);
+}
+
+// The program icon on a 64 x 64 grid: a cyan "Z" on a rounded panel. The
+// desktop's SVG icon below draws the same shapes.
+void AppIcon(QPainter& p) {
+    RoundBox(p, QRectF(0, 0, 64, 64), 14, kPanel);
+    p.setPen(QPen(kAccent, 7, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    QPainterPath z;
+    z.moveTo(18, 18);
+    z.lineTo(46, 18);
+    z.lineTo(18, 46);
+    z.lineTo(46, 46);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(z);
+}
+
+const char kAppIconSvg[] =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+    "viewBox=\"0 0 64 64\">\n"
+    "  <rect x=\"0.5\" y=\"0.5\" width=\"63\" height=\"63\" rx=\"14\" fill=\"#1e2128\"/>\n"
+    "  <path d=\"M18 18H46L18 46H46\" fill=\"none\" stroke=\"#18c8ff\" stroke-width=\"7\" "
+    "stroke-linecap=\"square\" stroke-linejoin=\"miter\"/>\n"
+    "</svg>\n";
+
+// The icon in the desktop's hicolor theme: the SVG and PNGs of the usual
+// sizes, under <folder>/hicolor/<size>/apps/zentor-keyboard.*.
+void DesktopIcons(const QString& folder) {
+    const QString name = "/apps/zentor-keyboard";
+    QString svg = folder + "/hicolor/scalable" + name + ".svg";
+    QDir().mkpath(QFileInfo(svg).absolutePath());
+    QFile file(svg);
+    if (!file.open(QIODevice::WriteOnly) || file.write(kAppIconSvg) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(svg));
+    } else {
+        ++g_written;
+    }
+    const QString skinRoot = g_root;
+    g_root = folder;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        Save(QString("hicolor/%1x%1").arg(size) + name + ".png", size, size, [size](QPainter& p) {
+            p.scale(size / 64.0, size / 64.0);
+            AppIcon(p);
+        });
+    }
+    g_root = skinRoot;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zentor-skingen <skin folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: zentor-skingen <skin folder> [<desktop icon folder>]\n");
         return 2;
     }
     g_root = QString::fromLocal8Bit(argv[1]);
@@ -260,6 +300,9 @@ int main(int argc, char** argv) {
     Bars();
     WindowButtons();
     Pictures();
+    if (argc == 3) {
+        DesktopIcons(QString::fromLocal8Bit(argv[2]));
+    }
     std::printf("%d images written to %s\n", g_written, qPrintable(g_root));
     return 0;
 }

@@ -173,6 +173,7 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     ApplyLanguage();
     m_pageHost.SetMainWindow(GetHWND());
     m_pageHost.CreateFirstPages();
+    GivePagesWindowFlags();
     DuiLib::UiRect monitor =
         m_monitorProvider ? m_monitorProvider() : DuiLib::GetMonitorRect(*this);
     m_screenWidth = monitor.Width();
@@ -253,6 +254,8 @@ void CMainWnd::ShowAndRaise() {
     SetTopMost(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     SetTopMost(false);
+    // Pages made since the last activation learn the window's state too.
+    GivePagesWindowFlags();
 }
 
 void CMainWnd::HideToTray() {
@@ -261,6 +264,11 @@ void CMainWnd::HideToTray() {
     } else {
         SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MINIMIZE);
     }
+    // A hidden window is neither active nor under the mouse, whether or not
+    // the desktop says so: its pictures need no animation.
+    m_active = false;
+    m_mouseInside = false;
+    GivePagesWindowFlags();
     m_pageActions.WindowShown(false);
 }
 

@@ -24,6 +24,8 @@ constexpr int kKeysPanel = 2;
 // The byte of the block the sub-mode of a slot key goes to.
 constexpr int kBlockSubMode = 17;
 constexpr int kBlockReserved = 16;
+// The lighting worker's ticks (2 ms each) between two looks at an idle page.
+constexpr int kIdlePassTicks = 50;
 
 }  // namespace
 
@@ -378,6 +380,15 @@ void CVexmoorKeyboardDevice::PushFrame() {
         m_frame.backoff.Note(
             m_link.SendLightFrame(m_frame.pushBuffer.data(), static_cast<uint32_t>(bytes)));
     }
+}
+
+int CVexmoorKeyboardDevice::LightPass(uint32_t& passes) {
+    const int mode = CurrentLight().selectItem;
+    if (GetWindowActive() == 0 && mode != kMusicMode && mode != kMusicColourMode) {
+        passes = 0;
+        return kIdlePassTicks;
+    }
+    return CVexmoorUSBDevice::LightPass(passes);
 }
 
 void CVexmoorKeyboardDevice::RefreshUi() {

@@ -85,6 +85,9 @@ public:
 protected:
     // The slot keys: 0x10s and 0x11ts choose slot s (0x11 with sub-mode t).
     void OnDeviceCode(int slot, int code) override;
+    // No frames are computed that nobody would see: in a mode the keyboard
+    // renders itself, while the window is neither active nor under the mouse.
+    int LightPass(uint32_t& passes) override;
 
 private:
     void BindEditors();

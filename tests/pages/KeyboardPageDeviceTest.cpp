@@ -280,3 +280,39 @@ TEST_F(KeyboardPageTest, KeyTooltipsNameTheDefaultAndTheAssignedKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A keyboard page whose worker pass the test runs by hand.
+class SteppingKeyboard : public pages::CVexmoorKeyboardDevice {
+public:
+    using CVexmoorKeyboardDevice::LightPass;
+};
+
+TEST(KeyboardLightWorkerTest, FramesAreComputedOnlyWhenShownOrStreamed) {
+    struct Case {
+        int windowActive;
+        uint8_t mode;
+        bool computed;
+    };
+    const Case cases[] = {
+        {1, 6, true},   // the picture shows the static colour
+        {0, 6, false},  // nobody sees it and the keyboard renders it itself
+        {0, 29, true},  // the keyboard gets every frame of a host-rendered mode
+        {0, 30, true},
+    };
+    constexpr LedColor kMarker{1, 2, 3, 4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "active " << c.windowActive << " mode " << int(c.mode));
+        SteppingKeyboard page;
+        page.SetLedCount(170);
+        SetMode(page, c.mode);
+        page.SetWindowActive(c.windowActive);
+        page.SetLedColor(5, kMarker);
+        uint32_t passes = 100;
+        page.LightPass(passes);
+        EXPECT_EQ(page.GetLedColor(5) != kMarker, c.computed);
+    }
+}
+
+}  // namespace

@@ -82,6 +82,7 @@ std::vector<std::vector<uint8_t>> FirmwareModel::Handle(const uint8_t* request,
     if (!faulty) {
         --m_faults.afterPackets;
     }
+    m_lastReplyDelayMs = faulty ? m_faults.replyDelayMs : 0;
     if (faulty && m_faults.noReply) {
         return {};
     }
@@ -116,11 +117,23 @@ std::vector<std::vector<uint8_t>> FirmwareModel::Handle(const uint8_t* request,
     if (faulty && m_faults.wrongEcho) {
         reply[3] = static_cast<uint8_t>(packet[3] ^ 0x40);
     }
-    if (faulty && m_faults.staleReplyFirst) {
-        std::vector<uint8_t> stale(kPacket, 0);
-        stale[0] = kReportId;
-        stale[3] = static_cast<uint8_t>(packet[3] ^ 0x40);
-        replies.push_back(std::move(stale));
+    for (int i = 0; faulty && i < m_faults.otherRepliesFirst; ++i) {
+        // Another exchange's answer: its own command byte and data.
+        std::vector<uint8_t> other(kPacket, kOtherReplyData);
+        other[0] = kReportId;
+        other[3] = static_cast<uint8_t>(packet[3] ^ 0x40);
+        other[4] = packet[4];
+        other[5] = packet[5];
+        other[6] = packet[6];
+        other[7] = kStatusOk;
+        replies.push_back(std::move(other));
+    }
+    if (faulty && m_faults.extraStatusFE) {
+        std::vector<uint8_t> extra = reply;
+        extra[7] = 0xFE;
+        replies.push_back(std::move(reply));
+        replies.push_back(std::move(extra));
+        return replies;
     }
     replies.push_back(std::move(reply));
     return replies;

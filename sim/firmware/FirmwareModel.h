@@ -23,11 +23,13 @@ const char* SimKindName(SimKind kind);
 // Faults of the firmware itself. Each applies to every packet once
 // `afterPackets` further packets have been answered normally.
 struct FirmwareFaults {
-    int latencyMs = 0;             // time the device takes per report, each direction
-    bool noReply = false;          // requests are swallowed
-    bool wrongEcho = false;        // the reply carries another command byte
-    bool staleReplyFirst = false;  // an unrelated reply comes before the real one
-    uint8_t status = 0;            // forced reply status (0xFF, 0xFE); 0 = normal
+    int latencyMs = 0;           // time the device takes per report, each direction
+    int replyDelayMs = 0;        // the answer comes this much later than the request went
+    bool noReply = false;        // requests are swallowed
+    bool wrongEcho = false;      // the reply carries another command byte
+    int otherRepliesFirst = 0;   // unrelated replies (another command byte) before the answer
+    bool extraStatusFE = false;  // after its answer the device sends a second one, status 0xFE
+    uint8_t status = 0;          // forced reply status (0xFF, 0xFE); 0 = normal
     int afterPackets = 0;
 };
 
@@ -42,6 +44,8 @@ public:
     static constexpr std::size_t kStatusSize = 6;
     static constexpr uint8_t kStatusOk = 0x00;
     static constexpr uint8_t kStatusRejected = 0xFF;
+    // The data bytes of an unrelated reply (FirmwareFaults::otherRepliesFirst).
+    static constexpr uint8_t kOtherReplyData = 0xEE;
     static constexpr std::size_t kRequestLog = 1024;
 
     explicit FirmwareModel(SimKind kind);
@@ -54,6 +58,8 @@ public:
 
     FirmwareFaults& Faults() { return m_faults; }
     int LatencyMs() const { return m_faults.latencyMs; }
+    // How much later than usual the answers of the last Handle call come.
+    int LastReplyDelayMs() const { return m_lastReplyDelayMs; }
 
     // Memory, for tests and the demo mode to look at and change.
     std::array<uint8_t, kInfoSize>& Info() { return m_info; }
@@ -87,6 +93,7 @@ private:
 
     SimKind m_kind;
     FirmwareFaults m_faults;
+    int m_lastReplyDelayMs = 0;
     std::array<uint8_t, kInfoSize> m_info{};
     std::vector<uint8_t> m_keyTable;
     std::vector<uint8_t> m_ledTable;

@@ -40,11 +40,22 @@ struct UsbInterface {
     std::vector<Collection> collections;
 };
 
+using Replies = std::vector<std::vector<uint8_t>>;
+
+// The answers to one request, waiting until a test lets them go.
+struct HeldAnswers {
+    std::size_t interfaceIndex = 0;
+    Replies replies;
+};
+
 struct Port {
     std::shared_ptr<FirmwareModel> device;
     SimPath path = SimPath::kCable;
     bool reachable = true;
     int unplugAfterWrites = -1;
+    SimPathModel model;
+    bool holdReplies = false;
+    std::deque<HeldAnswers> held;
     std::vector<UsbInterface> interfaces;
 };
 
@@ -59,6 +70,13 @@ struct SimBackend::Core {
     std::vector<SimHandle*> handles;
 
     void UnplugLocked(int port);
+    // Queues replies for every open collection of one USB interface of a port.
+    void DeliverLocked(int port, std::size_t interfaceIndex, const Replies& replies,
+                       Clock::time_point readyAt);
+    Port* PortLocked(int port) {
+        auto it = ports.find(port);
+        return it == ports.end() ? nullptr : &it->second;
+    }
 };
 
 namespace {
@@ -95,6 +113,10 @@ public:
             if (m_gone) {
                 return platform::HidIoResult::kError;
             }
+            // An interrupted handle is about to be closed: it reads nothing more.
+            if (m_interrupted) {
+                return platform::HidIoResult::kStopped;
+            }
             if (!m_queue.empty() && m_queue.front().readyAt <= now) {
                 const std::vector<uint8_t>& report = m_queue.front().data;
                 bytesRead = std::min(length, report.size());
@@ -102,7 +124,7 @@ public:
                 m_queue.pop_front();
                 return platform::HidIoResult::kOk;
             }
-            if (m_interrupted || stop.Wait(0) == platform::WaitResult::kSignaled) {
+            if (stop.Wait(0) == platform::WaitResult::kSignaled) {
                 return platform::HidIoResult::kStopped;
             }
             if (timeoutMs >= 0 && now >= deadline) {
@@ -123,6 +145,9 @@ public:
                                 int timeoutMs, platform::Event& stop) override {
         written = 0;
         std::unique_lock<std::mutex> lock(m_core->mutex);
+        if (m_interrupted) {
+            return platform::HidIoResult::kStopped;
+        }
         Port* port = PortLocked();
         if (port == nullptr || length == 0) {
             return platform::HidIoResult::kError;
@@ -134,8 +159,9 @@ public:
         if (port->unplugAfterWrites > 0) {
             --port->unplugAfterWrites;
         }
-        // The device takes its time for each report it is sent.
-        const int latency = port->device->LatencyMs();
+        // The device, and a receiver in between, take their time for each
+        // report they are sent.
+        const int latency = port->device->LatencyMs() + port->model.latencyMs;
         if (latency > 0) {
             const auto done = Clock::now() + std::chrono::milliseconds(latency);
             const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
@@ -168,7 +194,14 @@ public:
         if (!m_owner.Owns(kVendorReportId) || data[0] != kVendorReportId) {
             return platform::HidIoResult::kOk;
         }
-        Deliver(Answer(*port, data, length), latency);
+        Replies replies = Answer(*port, data, length);
+        const int delay = latency + port->device->LastReplyDelayMs();
+        if (port->holdReplies) {
+            port->held.push_back({m_interface, std::move(replies)});
+        } else {
+            m_core->DeliverLocked(m_port, m_interface, replies,
+                                  Clock::now() + std::chrono::milliseconds(delay));
+        }
         return platform::HidIoResult::kOk;
     }
 
@@ -210,9 +243,9 @@ private:
         return it == m_core->ports.end() ? nullptr : &it->second;
     }
 
-    // The receiver answers for a device it cannot reach; otherwise the
-    // device's firmware does.
-    std::vector<std::vector<uint8_t>> Answer(Port& port, const uint8_t* data, std::size_t length) {
+    // The receiver answers for a device it cannot reach and refuses packets
+    // longer than it takes; otherwise the device's firmware answers.
+    Replies Answer(Port& port, const uint8_t* data, std::size_t length) {
         if (port.path == SimPath::kReceiver && !port.reachable) {
             std::vector<uint8_t> reply(FirmwareModel::kPacket, 0);
             reply[0] = kVendorReportId;
@@ -220,18 +253,13 @@ private:
             reply[8] = kUnreachable;
             return {reply};
         }
-        return port.device->Handle(data, length);
-    }
-
-    void Deliver(std::vector<std::vector<uint8_t>> replies, int latency) {
-        const auto readyAt = Clock::now() + std::chrono::milliseconds(latency);
-        for (auto& reply : replies) {
-            for (SimHandle* handle : m_core->handles) {
-                if (handle->PortNumber() == m_port && handle->InterfaceIndex() == m_interface) {
-                    handle->Push(reply, readyAt);
-                }
-            }
+        if (port.model.maxChunk > 0 && length >= 8 && data[4] > port.model.maxChunk) {
+            std::vector<uint8_t> reply(FirmwareModel::kPacket, 0);
+            std::copy_n(data, 7, reply.begin());
+            reply[7] = FirmwareModel::kStatusRejected;
+            return {reply};
         }
+        return port.device->Handle(data, length);
     }
 
     std::shared_ptr<SimBackend::Core> m_core;
@@ -255,6 +283,17 @@ void SimBackend::Core::UnplugLocked(int port) {
     for (SimHandle* handle : handles) {
         if (handle->PortNumber() == port) {
             handle->MarkGone();
+        }
+    }
+}
+
+void SimBackend::Core::DeliverLocked(int port, std::size_t interfaceIndex, const Replies& replies,
+                                     Clock::time_point readyAt) {
+    for (const auto& reply : replies) {
+        for (SimHandle* handle : handles) {
+            if (handle->PortNumber() == port && handle->InterfaceIndex() == interfaceIndex) {
+                handle->Push(reply, readyAt);
+            }
         }
     }
 }
@@ -328,6 +367,38 @@ void SimBackend::SetReachable(int port, bool reachable) {
     if (it != m_core->ports.end()) {
         it->second.reachable = reachable;
     }
+}
+
+void SimBackend::SetPathModel(int port, const SimPathModel& model) {
+    std::lock_guard<std::mutex> lock(m_core->mutex);
+    if (Port* found = m_core->PortLocked(port)) {
+        found->model = model;
+    }
+}
+
+void SimBackend::HoldReplies(int port, bool hold) {
+    std::lock_guard<std::mutex> lock(m_core->mutex);
+    if (Port* found = m_core->PortLocked(port)) {
+        found->holdReplies = hold;
+    }
+}
+
+int SimBackend::HeldReplies(int port) const {
+    std::lock_guard<std::mutex> lock(m_core->mutex);
+    const Port* found = m_core->PortLocked(port);
+    return found == nullptr ? 0 : static_cast<int>(found->held.size());
+}
+
+bool SimBackend::ReleaseHeldReply(int port) {
+    std::lock_guard<std::mutex> lock(m_core->mutex);
+    Port* found = m_core->PortLocked(port);
+    if (found == nullptr || found->held.empty()) {
+        return false;
+    }
+    HeldAnswers next = std::move(found->held.front());
+    found->held.pop_front();
+    m_core->DeliverLocked(port, next.interfaceIndex, next.replies, Clock::now());
+    return true;
 }
 
 void SimBackend::Notify(int port, uint16_t code) {
@@ -455,7 +526,8 @@ bool SimBackend::Enumerate(std::vector<platform::HidDeviceEntry>& entries) {
     return true;
 }
 
-std::shared_ptr<platform::HidHandle> SimBackend::Open(const std::string& path, bool, bool) {
+std::shared_ptr<platform::HidHandle> SimBackend::Open(const std::string& path,
+                                                      const platform::HidOpenMode&) {
     std::lock_guard<std::mutex> lock(m_core->mutex);
     for (const auto& [number, port] : m_core->ports) {
         for (std::size_t u = 0; u < port.interfaces.size(); ++u) {

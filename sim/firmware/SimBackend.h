@@ -27,6 +27,14 @@ struct SimInterface {
 // expect them (the receiver reports product ID 0).
 std::vector<SimInterface> InterfacesOf(SimKind kind, SimPath path);
 
+// What lies between the host and the device on one port: a receiver takes its
+// own time for every report and may pass on only short packets.
+struct SimPathModel {
+    int latencyMs = 0;  // per report, each direction, on top of the device's own
+    int maxChunk = 0;   // data bytes per command packet it passes on (0: any); a
+                        // longer packet is refused with status 0xFF
+};
+
 class SimBackend : public platform::HidBackend {
 public:
     SimBackend();
@@ -48,6 +56,14 @@ public:
     void UnplugAfterWrites(int port, int writes);
     // Receiver ports only: whether the device behind it answers.
     void SetReachable(int port, bool reachable);
+    void SetPathModel(int port, const SimPathModel& model);
+
+    // While held, the answers to the port's requests wait until a test lets
+    // them go, one request's answers at a time, oldest first.
+    void HoldReplies(int port, bool hold);
+    int HeldReplies(int port) const;
+    // False when nothing is held.
+    bool ReleaseHeldReply(int port);
 
     // Sends a notification code on the port's consumer collection.
     void Notify(int port, uint16_t code);
@@ -72,8 +88,8 @@ public:
     std::string PathOf(int port, uint16_t usagePage, uint16_t usage) const;
 
     bool Enumerate(std::vector<platform::HidDeviceEntry>& entries) override;
-    std::shared_ptr<platform::HidHandle> Open(const std::string& path, bool read,
-                                              bool write) override;
+    std::shared_ptr<platform::HidHandle> Open(const std::string& path,
+                                              const platform::HidOpenMode& mode) override;
     bool IsPresent(const std::string& path) override;
 
     struct Core;

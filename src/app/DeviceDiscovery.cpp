@@ -85,7 +85,9 @@ bool DeviceDiscovery::Pass() {
     if (!m_watchChosen) {
         // Only the real HID layer has a node folder to watch.
         m_watchChosen = true;
-        if (dynamic_cast<platform::HidapiBackend*>(device::ActiveBackend().get()) != nullptr) {
+        m_realHid =
+            dynamic_cast<platform::HidapiBackend*>(device::ActiveBackend().get()) != nullptr;
+        if (m_realHid) {
             m_watch = std::make_unique<platform::HidrawFolderWatch>();
         }
     }
@@ -149,6 +151,7 @@ bool DeviceDiscovery::Scan() {
     }
     const auto& table = device::SupportedInterfaceTable();
     bool probeFailed = false;
+    bool found = false;
     while (const char* next = m_probe.NextPath()) {
         const std::string path = next;
         const uint16_t vid = device::HidInterface::ParseVid(path);
@@ -187,6 +190,8 @@ bool DeviceDiscovery::Scan() {
         DeviceIdentity& entry = m_devices[static_cast<std::size_t>(index)];
         entry.present = 1;
         entry.path = path;
+        found = true;
+        platform::TraceF("发现设备 %d：%s", index, path.c_str());
         m_sink.OnDeviceFound(static_cast<std::size_t>(index));
     }
     if (!m_firstScanDone) {
@@ -195,7 +200,9 @@ bool DeviceDiscovery::Scan() {
     }
     m_probe.FreePaths();
     m_retryProbes = probeFailed;
-    if (probeFailed) {
+    // The probe only reads: a device found on a node this user may not write
+    // to cannot be used either.
+    if (probeFailed || (found && m_realHid)) {
         CheckAccess();
     }
     return true;
@@ -208,6 +215,7 @@ void DeviceDiscovery::CheckPresence() {
             continue;
         }
         if (!device::HidInterface::PathPresent(entry.path)) {
+            platform::TraceF("设备离开 %zu：%s", i, entry.path.c_str());
             entry.present = 0;
             entry.path.clear();
             m_sink.OnDeviceLost(i);

@@ -100,6 +100,7 @@ private:
     KindHint m_kindHint;
     std::unique_ptr<platform::HidListWatch> m_watch;
     bool m_watchChosen = false;
+    bool m_realHid = false;  // the system's HID layer, not the simulator
     int m_settle = 0;
     bool m_retryProbes = false;
     bool m_firstScanDone = false;

@@ -88,6 +88,21 @@ bool ServedThroughOtherPath(const DeviceList& list, std::size_t index) {
            list[partner].partnerIndex == index;
 }
 
+bool PageOwnsEventEntry(const DeviceIdentity& pageRecord, const DeviceList& list,
+                        std::size_t index) {
+    if (!InList(list, index)) {
+        return false;
+    }
+    const DeviceIdentity& entry = list[index];
+    auto same = [&entry](const DeviceIdentity& device) {
+        return device.vendorId == entry.vendorId && device.productId == entry.productId &&
+               device.kind == entry.kind;
+    };
+    return same(pageRecord) ||
+           (pageRecord.hasPartner != 0 && InList(list, pageRecord.partnerIndex) &&
+            same(list[pageRecord.partnerIndex]));
+}
+
 FoundAction DecideFound(const DeviceList& list, std::size_t index) {
     if (!InList(list, index)) {
         return FoundAction::kIgnore;
@@ -126,8 +141,10 @@ bool OpenCommandSlot(device::DeviceLink& link, const DeviceList& list, std::size
     device::HidInterface& slot = receiver ? link.WirelessInterface() : link.WiredInterface();
     slot.Close();
     if (!slot.Open(entry.path, true, true, true, false)) {
+        platform::TraceF("无法打开命令接口：%s", entry.path.c_str());
         return false;
     }
+    platform::TraceF("打开命令接口：%s", entry.path.c_str());
     link.SetOpen(true);
     if (SetsLinkMode(entry.kind)) {
         link.SetMode(receiver ? device::LINK_MODE_24G : device::LINK_MODE_WIRED);
@@ -135,9 +152,13 @@ bool OpenCommandSlot(device::DeviceLink& link, const DeviceList& list, std::size
     return true;
 }
 
+// An exchange waiting for its answer holds the I/O lock for up to its
+// time-outs; interrupting the slots first ends it, so the lock comes free at
+// once.
 void CloseLink(device::DeviceLink& link) {
-    std::lock_guard<std::recursive_mutex> lock(link.IoLock());
     link.SetOpen(false);
+    link.InterruptSlots();
+    std::lock_guard<std::recursive_mutex> lock(link.IoLock());
     link.WiredInterface().Close();
     link.WirelessInterface().Close();
 }
@@ -150,17 +171,20 @@ SwitchResult SwitchLinkPath(device::DeviceLink& link, const DeviceList& list, st
     const bool leavingReceiver = link.IsWireless();
     const DeviceIdentity& target = leavingReceiver ? list[index] : list[list[index].partnerIndex];
     bool reopened;
+    link.SetOpen(false);
+    link.InterruptSlots();
     {
         std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        link.SetOpen(false);
         device::HidInterface& slot =
             leavingReceiver ? link.WiredInterface() : link.WirelessInterface();
         slot.Close();
         reopened = slot.Open(target.path, true, true, true, false);
     }
     if (!reopened) {
+        platform::TraceF("无法打开命令接口：%s", target.path.c_str());
         return SwitchResult::kFailed;
     }
+    platform::TraceF("打开命令接口：%s", target.path.c_str());
     link.SetOpen(true);
     link.SetMode(leavingReceiver ? device::LINK_MODE_WIRED : device::LINK_MODE_24G);
     return leavingReceiver ? SwitchResult::kNowCable : SwitchResult::kNowReceiver;

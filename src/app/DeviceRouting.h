@@ -41,6 +41,13 @@ int PageIdentityOf(const DeviceList& list, std::size_t index);
 // the device is already served through its other path.
 bool ServedThroughOtherPath(const DeviceList& list, std::size_t index);
 
+// Whether the page named by pageRecord (its cable-side command identity) owns
+// the event interface of entry index: the page's device, or its partner, has
+// the entry's vendor ID, product ID and kind code. Event rows never equal a
+// page's identity (another collection and role), so they are matched so.
+bool PageOwnsEventEntry(const device::DeviceIdentity& pageRecord, const DeviceList& list,
+                        std::size_t index);
+
 enum class FoundAction {
     kIgnore,         // index outside the list
     kAddCommand,     // open the page's link on this entry
@@ -66,14 +73,16 @@ LostAction DecideLost(const DeviceList& list, std::size_t index);
 // link was open already or the path could not be opened.
 bool OpenCommandSlot(device::DeviceLink& link, const DeviceList& list, std::size_t index);
 
-// The device has gone: clears the open flag and closes both slots.
+// The device has gone: clears the open flag, ends a waiting exchange and
+// closes both slots.
 void CloseLink(device::DeviceLink& link);
 
 enum class SwitchResult { kFailed, kNowCable, kNowReceiver };
 
 // Moves the link of entry index's device to the other path: to the entry's
-// own path while the link is in receiver mode, to the partner's otherwise.
-// On failure the link stays closed.
+// own path while the link is in receiver mode, to the partner's otherwise. An
+// exchange waiting on the old path ends at once. On failure the link stays
+// closed.
 SwitchResult SwitchLinkPath(device::DeviceLink& link, const DeviceList& list, std::size_t index);
 
 constexpr int kWirelessQueryTries = 26;

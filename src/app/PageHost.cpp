@@ -40,6 +40,21 @@ int EventSlotOf(uint16_t kind) {
     return IsReceiverKind(kind) ? 1 : 0;
 }
 
+// The page an event interface belongs to, found by vendor ID, product ID and
+// kind code (for adding and for losing it).
+template <typename PageLists>
+pages::CVexmoorUSBDevice* EventPageOf(const PageLists& lists, const DeviceList& list,
+                                      std::size_t entry) {
+    for (const auto& kindPages : lists) {
+        for (pages::CVexmoorUSBDevice* page : kindPages) {
+            if (PageOwnsEventEntry(page->GetDeviceRecord(), list, entry)) {
+                return page;
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CPageHost::CPageHost(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, DeviceDiscovery& discovery,
@@ -211,7 +226,7 @@ void CPageHost::AddCommandInterface(std::size_t entry) {
 
 void CPageHost::AddEventInterface(std::size_t entry) {
     const auto& list = m_discovery.Devices();
-    if (pages::CVexmoorUSBDevice* page = PageOfEntry(entry)) {
+    if (pages::CVexmoorUSBDevice* page = EventPageOf(m_pages, list, entry)) {
         page->OpenEventInterface(EventSlotOf(list[entry].kind), list[entry].path);
     }
 }
@@ -227,7 +242,7 @@ void CPageHost::LoseCommandInterface(std::size_t entry) {
 
 void CPageHost::LoseEventInterface(std::size_t entry) {
     const auto& list = m_discovery.Devices();
-    if (pages::CVexmoorUSBDevice* page = PageOfEntry(entry)) {
+    if (pages::CVexmoorUSBDevice* page = EventPageOf(m_pages, list, entry)) {
         page->CloseEventInterface(EventSlotOf(list[entry].kind));
     }
 }

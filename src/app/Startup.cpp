@@ -124,6 +124,70 @@ bool CheckDataFolders() {
     return true;
 }
 
+// The main window, created hidden; it broadcasts to the companions through
+// the bus. nullptr (with a line on stderr) when the skin cannot build it.
+CMainWnd* CreateMainWindow(platform::MessageBus& bus) {
+    auto* mainWnd = new CMainWnd();
+    mainWnd->SetBroadcaster([&bus](const std::string& name, int64_t wParam, int64_t lParam,
+                                   const std::vector<uint8_t>& data) {
+        bus.Broadcast(platform::BusMessage{name, wParam, lParam, data});
+    });
+    DuiLib::HWND hwnd = mainWnd->Create({}, kAppTitle, kMainWindowStyle & ~DuiLib::WS_VISIBLE, 0, 0,
+                                        0, kMainWindowWidth, kMainWindowHeight);
+    if (!hwnd || !mainWnd->IsSkinLoaded()) {
+        std::fprintf(stderr, "Zentor Keyboard: the main window could not be created from %s\n",
+                     platform::SkinFolder().string().c_str());
+        delete mainWnd;
+        return nullptr;
+    }
+    return mainWnd;
+}
+
+// Registered messages from other processes reach the main window as posted
+// window messages (the simulator's commands excepted), system sleep and wake
+// as power broadcasts.
+void ConnectMessages(const DuiLib::HWND& hwnd, platform::MessageBus& bus,
+                     SimulatedDevices& simulated, platform::PowerEvents& power) {
+    bus.SetHandler([hwnd, &simulated](uint32_t number, const platform::BusMessage& message) {
+        if (simulated.HandleBusMessage(message)) {
+            return;
+        }
+        DuiLib::PostMessage(hwnd, number, static_cast<DuiLib::WPARAM>(message.wParam),
+                            static_cast<DuiLib::LPARAM>(message.lParam));
+    });
+    power.Start([hwnd](bool suspending) {
+        DuiLib::PostMessage(hwnd, WM_POWERBROADCAST,
+                            suspending ? PBT_APMSUSPEND : PBT_APMRESUMEAUTOMATIC, 0);
+    });
+}
+
+// "--screenshot FILE": the window is painted into FILE once it is up.
+void ScheduleScreenshot(int argc, char** argv, CMainWnd* mainWnd) {
+    std::string screenshot = ScreenshotPath(argc, argv);
+    if (screenshot.empty()) {
+        return;
+    }
+    const bool keepRunning = HasOption(argc, argv, "--keep-running");
+    // Clicks wait for the devices' first contact.
+    const std::vector<std::string> clicks = ClickNames(argc, argv);
+    uilib::CUiApplication::RunLater(
+        clicks.empty() ? 800 : 1500, [mainWnd, screenshot, clicks, keepRunning] {
+            for (const std::string& name : clicks) {
+                ActivateShown(mainWnd->GetPaintManager(), name);
+            }
+            if (!mainWnd->GetPaintManager().RenderToPng(screenshot)) {
+                std::fprintf(stderr, "Zentor Keyboard: cannot write %s\n", screenshot.c_str());
+            } else if (keepRunning) {
+                std::printf("Zentor Keyboard: the picture of the window is in %s\n",
+                            screenshot.c_str());
+                std::fflush(stdout);
+            }
+            if (!keepRunning) {
+                mainWnd->Close(DuiLib::IDOK);
+            }
+        });
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -184,59 +248,15 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
 
-    auto* mainWnd = new CMainWnd();
-    mainWnd->SetBroadcaster([&bus](const std::string& name, int64_t wParam, int64_t lParam,
-                                   const std::vector<uint8_t>& data) {
-        bus.Broadcast(platform::BusMessage{name, wParam, lParam, data});
-    });
-    DuiLib::HWND hwnd = mainWnd->Create({}, kAppTitle, kMainWindowStyle & ~DuiLib::WS_VISIBLE, 0, 0,
-                                        0, kMainWindowWidth, kMainWindowHeight);
-    if (!hwnd || !mainWnd->IsSkinLoaded()) {
-        std::fprintf(stderr, "Zentor Keyboard: the main window could not be created from %s\n",
-                     platform::SkinFolder().string().c_str());
-        delete mainWnd;
+    CMainWnd* mainWnd = CreateMainWindow(bus);
+    if (mainWnd == nullptr) {
         return 1;
     }
-    // Registered messages from other processes reach the main window as
-    // posted window messages.
-    bus.SetHandler([hwnd, &simulated](uint32_t number, const platform::BusMessage& message) {
-        if (simulated.HandleBusMessage(message)) {
-            return;
-        }
-        DuiLib::PostMessage(hwnd, number, static_cast<DuiLib::WPARAM>(message.wParam),
-                            static_cast<DuiLib::LPARAM>(message.lParam));
-    });
-    // System sleep and wake reach the main window as power broadcasts.
     platform::PowerEvents power;
-    power.Start([hwnd](bool suspending) {
-        DuiLib::PostMessage(hwnd, WM_POWERBROADCAST,
-                            suspending ? PBT_APMSUSPEND : PBT_APMRESUMEAUTOMATIC, 0);
-    });
+    ConnectMessages(mainWnd->GetHWND(), bus, simulated, power);
     // The main window shows itself once the first device scan has ended.
     mainWnd->CenterWindow();
-
-    std::string screenshot = ScreenshotPath(argc, argv);
-    if (!screenshot.empty()) {
-        // Clicks wait for the devices' first contact.
-        const std::vector<std::string> clicks = ClickNames(argc, argv);
-        const bool keepRunning = HasOption(argc, argv, "--keep-running");
-        uilib::CUiApplication::RunLater(
-            clicks.empty() ? 800 : 1500, [mainWnd, screenshot, clicks, keepRunning] {
-                for (const std::string& name : clicks) {
-                    ActivateShown(mainWnd->GetPaintManager(), name);
-                }
-                if (!mainWnd->GetPaintManager().RenderToPng(screenshot)) {
-                    std::fprintf(stderr, "Zentor Keyboard: cannot write %s\n", screenshot.c_str());
-                } else if (keepRunning) {
-                    std::printf("Zentor Keyboard: the picture of the window is in %s\n",
-                                screenshot.c_str());
-                    std::fflush(stdout);
-                }
-                if (!keepRunning) {
-                    mainWnd->Close(DuiLib::IDOK);
-                }
-            });
-    }
+    ScheduleScreenshot(argc, argv, mainWnd);
 
     application.Run();
 

@@ -26,22 +26,53 @@ int StatusCode(const uint8_t* reply) {
     return kResultSuccess;
 }
 
-// Clears the busy flag on every way out of Exchange.
+// An exchange reads at most this many reports for the echo of its command.
+constexpr int kReadsPerExchange = 2;
+// A hidraw file queues at most 64 reports; no more can be stale.
+constexpr int kMaxStaleReplies = 64;
+
+// Counts an exchange in progress on every way out of Exchange.
 struct BusyScope {
-    explicit BusyScope(std::atomic<uint8_t>& flag) : m_flag(flag) {
-        m_flag.store(1, std::memory_order_relaxed);
-    }
-    ~BusyScope() { m_flag.store(0, std::memory_order_relaxed); }
-    std::atomic<uint8_t>& m_flag;
+    explicit BusyScope(std::atomic<int>& count) : m_count(count) { m_count.fetch_add(1); }
+    ~BusyScope() { m_count.fetch_sub(1); }
+    std::atomic<int>& m_count;
 };
+
+const char* OutcomeText(platform::HidIoResult outcome) {
+    switch (outcome) {
+        case platform::HidIoResult::kOk:
+            return "完成";
+        case platform::HidIoResult::kTimeout:
+            return "超时";
+        case platform::HidIoResult::kStopped:
+            return "被停止";
+        case platform::HidIoResult::kError:
+            return "失败";
+    }
+    return "";
+}
+
+// The caller's request padded to a full packet.
+void Pad(const uint8_t* request, uint32_t requestLength, uint8_t* packet) {
+    std::memset(packet, 0, DeviceLink::kPacketSize);
+    if (request != nullptr) {
+        std::memcpy(packet, request, std::min<std::size_t>(requestLength, DeviceLink::kPacketSize));
+    }
+}
 
 }  // namespace
 
 DeviceLink::~DeviceLink() {
-    std::lock_guard<std::recursive_mutex> lock(m_ioLock);
     m_open.store(false);
+    InterruptSlots();
+    std::lock_guard<std::recursive_mutex> lock(m_ioLock);
     m_wired.Close();
     m_wireless.Close();
+}
+
+void DeviceLink::InterruptSlots() {
+    m_wired.Interrupt();
+    m_wireless.Interrupt();
 }
 
 void DeviceLink::SetMode(int mode) {
@@ -52,6 +83,11 @@ void DeviceLink::SetMode(int mode) {
         m_wireless24G.store(false);
         m_chunkSize.store(static_cast<uint8_t>(kMaxChunk));
     }
+}
+
+void DeviceLink::SetTimeouts(int wiredMs, int wirelessMs) {
+    m_wiredTimeoutMs.store(wiredMs);
+    m_wirelessTimeoutMs.store(wirelessMs);
 }
 
 bool DeviceLink::SetDataSize(uint16_t n) {
@@ -83,10 +119,8 @@ int DeviceLink::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t
     if (!m_open.load()) {
         return kResultFailed;
     }
-    uint8_t packet[kPacketSize] = {};
-    if (request != nullptr) {
-        std::memcpy(packet, request, std::min<std::size_t>(requestLength, kPacketSize));
-    }
+    uint8_t packet[kPacketSize];
+    Pad(request, requestLength, packet);
     const bool traced = platform::TraceEnabled();
     if (traced) {
         platform::Trace("命令");
@@ -94,44 +128,21 @@ int DeviceLink::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t
     }
     const bool wireless = m_wireless24G.load();
     HidInterface& slot = wireless ? m_wireless : m_wired;
-    const int timeout = wireless ? kWirelessTimeoutMs : kWiredTimeoutMs;
-
-    uint32_t written = 0;
-    bool wrote;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_ioLock);
-        wrote = slot.WriteReport(packet, kPacketSize, written, timeout);
-    }
-    if (!wrote) {
-        return kResultWriteFailed;
-    }
-
+    const int timeout = wireless ? m_wirelessTimeoutMs.load() : m_wiredTimeoutMs.load();
     uint8_t answer[kPacketSize] = {};
-    int result = kResultFailed;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_ioLock);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            uint32_t n = 0;
-            std::memset(answer, 0, sizeof answer);
-            if (!slot.ReadReport(answer, kPacketSize, n, timeout)) {
-                // A read that timed out or was stopped is not tried again:
-                // a second one would only wait out another time-out.
-                result = kResultFailed;
-                break;
-            }
-            received = n;
-            result = kResultSuccess;
-            if (answer[3] == packet[3]) {
-                break;
-            }
-            if (wireless && answer[3] == kUnreachable && packet[3] != kUnreachable) {
-                result = kResultUnreachable;
-                break;
-            }
-        }
+    const int result = WriteThenRead(slot, packet, answer, timeout, ReplyRule::kEcho, received);
+    if (result == kResultWriteFailed) {
+        return result;
     }
+    // Only an answer reaches the caller, never another exchange's reply.
     if (reply != nullptr) {
-        std::memcpy(reply, answer, std::min<std::size_t>(replyLength, kPacketSize));
+        const bool answered = result == kResultSuccess || result == kResultUnreachable;
+        const std::size_t n = std::min<std::size_t>(replyLength, kPacketSize);
+        if (answered) {
+            std::memcpy(reply, answer, n);
+        } else {
+            std::memset(reply, 0, n);
+        }
     }
     if (traced) {
         platform::Trace("返回");
@@ -146,29 +157,86 @@ int DeviceLink::ExchangeShort(const uint8_t* request, uint32_t requestLength, ui
     if (!m_open.load()) {
         return kResultFailed;
     }
-    uint8_t packet[kPacketSize] = {};
-    if (request != nullptr) {
-        std::memcpy(packet, request, std::min<std::size_t>(requestLength, kPacketSize));
-    }
-    uint32_t written = 0;
-    bool wrote;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_ioLock);
-        wrote = m_wired.WriteReport(packet, kPacketSize, written, kWiredTimeoutMs);
-    }
-    if (!wrote) {
-        return kResultWriteFailed;
-    }
+    uint8_t packet[kPacketSize];
+    Pad(request, requestLength, packet);
     uint8_t answer[kPacketSize] = {};
-    bool read;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_ioLock);
-        read = m_wired.ReadReport(answer, kPacketSize, received, kWiredTimeoutMs);
-    }
-    if (reply != nullptr) {
+    const int result = WriteThenRead(m_wired, packet, answer, m_wiredTimeoutMs.load(),
+                                     ReplyRule::kAnyOne, received);
+    if (reply != nullptr && result != kResultWriteFailed) {
         std::memcpy(reply, answer, std::min<std::size_t>(replyLength, kPacketSize));
     }
-    return read ? kResultSuccess : kResultFailed;
+    return result;
+}
+
+// The I/O lock spans the write and the read of one exchange. Two exchanges
+// under the command and light locks would otherwise interleave in the reply
+// pipe, and one reading past a reply that is not its echo would take the
+// other's answer away.
+int DeviceLink::WriteThenRead(HidInterface& slot, const uint8_t* packet, uint8_t* answer,
+                              int timeoutMs, ReplyRule rule, uint32_t& received) {
+    std::lock_guard<std::recursive_mutex> lock(m_ioLock);
+    if (rule == ReplyRule::kEcho) {
+        DropStaleReplies(slot);
+    }
+    uint32_t written = 0;
+    platform::HidIoResult outcome = platform::HidIoResult::kError;
+    if (!slot.WriteReport(packet, kPacketSize, written, timeoutMs, &outcome)) {
+        if (rule == ReplyRule::kEcho) {
+            platform::TraceF("写入命令失败：%s", OutcomeText(outcome));
+        }
+        return kResultWriteFailed;
+    }
+    if (rule == ReplyRule::kEcho) {
+        return ReadEcho(slot, packet[3], answer, timeoutMs, received);
+    }
+    return slot.ReadReport(answer, kPacketSize, received, timeoutMs) ? kResultSuccess
+                                                                     : kResultFailed;
+}
+
+// Reads at most twice: a reply that is not the echo of the command belongs to
+// something else, and a read that timed out may still be followed by a late
+// answer. Without an echo the exchange has failed.
+int DeviceLink::ReadEcho(HidInterface& slot, uint8_t command, uint8_t* answer, int timeoutMs,
+                         uint32_t& received) {
+    const bool wireless = m_wireless24G.load();
+    const char* why = "读取超时";
+    for (int attempt = 0; attempt < kReadsPerExchange; ++attempt) {
+        uint32_t n = 0;
+        platform::HidIoResult outcome = platform::HidIoResult::kError;
+        if (!slot.ReadReport(answer, kPacketSize, n, timeoutMs, &outcome)) {
+            if (outcome == platform::HidIoResult::kTimeout) {
+                why = "读取超时";
+                continue;
+            }
+            why = outcome == platform::HidIoResult::kStopped ? "读取被停止" : "读取失败";
+            break;
+        }
+        if (answer[3] == command) {
+            received = n;
+            return kResultSuccess;
+        }
+        if (wireless && answer[3] == kUnreachable && command != kUnreachable) {
+            received = n;
+            return kResultUnreachable;
+        }
+        why = "回复不是命令的回应";
+    }
+    platform::TraceF("没有收到命令的回应：%s", why);
+    return kResultFailed;
+}
+
+void DeviceLink::DropStaleReplies(HidInterface& slot) {
+    uint8_t stale[kPacketSize];
+    for (int i = 0; i < kMaxStaleReplies; ++i) {
+        uint32_t n = 0;
+        if (!slot.ReadReport(stale, kPacketSize, n, 0)) {
+            return;
+        }
+        if (platform::TraceEnabled()) {
+            platform::Trace("丢弃过期回复");
+            platform::TraceHexPacket(stale, n);
+        }
+    }
 }
 
 int DeviceLink::Transfer(uint8_t command, Direction dir, uint8_t* readDst, const uint8_t* writeSrc,
@@ -335,7 +403,7 @@ int DeviceLink::SendLightFrame(const uint8_t* source, uint32_t n) {
     for (uint32_t p = 0; p < n; p += chunk) {
         // A configuration exchange owns the reply pipe right now; taking a
         // reply from under it would break both, so this part of the frame goes.
-        if (m_busy.load(std::memory_order_relaxed) != 0) {
+        if (m_busy.load() != 0) {
             platform::Trace("放弃灯光数据");
             continue;
         }
@@ -356,12 +424,11 @@ int DeviceLink::SendLightFrame(const uint8_t* source, uint32_t n) {
         int result;
         {
             std::lock_guard<std::mutex> guard(m_lightLock);
-            // The I/O lock spans the chunk's write and read, and the busy flag
-            // is looked at again under it: an exchange that started after the
-            // first look has written its request already, and the reply to it
-            // must not be read here.
+            // The busy count is looked at again under the I/O lock: an
+            // exchange that started after the first look waits for this lock
+            // and goes first.
             std::lock_guard<std::recursive_mutex> io(m_ioLock);
-            if (m_busy.load(std::memory_order_relaxed) != 0) {
+            if (m_busy.load() != 0) {
                 platform::Trace("放弃灯光数据");
                 continue;
             }

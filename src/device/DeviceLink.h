@@ -1,6 +1,8 @@
 // The command channel of one device: framed, checksummed 64-byte requests with
 // one 64-byte reply each, chunked transfers, over the cable or the receiver
-// slot. Every operation returns a result code (kResult*).
+// slot. Every operation returns a result code (kResult*). An exchange succeeds
+// only with a reply that echoes its command; replies queued before a request
+// are dropped as stale.
 #pragma once
 
 #include <atomic>
@@ -60,6 +62,10 @@ public:
 
     void SetMode(int mode);
     bool SetDataSize(uint16_t n);
+    // The time-outs of each write and read (kWiredTimeoutMs, kWirelessTimeoutMs
+    // unless changed); tests lengthen them to tell a wait that ends from one
+    // that runs out.
+    void SetTimeouts(int wiredMs, int wirelessMs);
 
     int Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                  uint32_t replyLength, uint32_t& received);
@@ -89,19 +95,29 @@ public:
     HidInterface& WirelessInterface() { return m_wireless; }
     // Held by whoever closes and reopens a slot.
     std::recursive_mutex& IoLock() { return m_ioLock; }
+    // Ends an exchange waiting on either slot at once (it fails) and refuses
+    // further transfers on them until a slot is opened again. Whoever closes
+    // or reopens a slot calls it first, then takes the I/O lock, which the
+    // waiting exchange has let go by then.
+    void InterruptSlots();
 
     bool IsOpen() const { return m_open.load(); }
     void SetOpen(bool open) { m_open.store(open); }
     bool IsSync() const { return m_sync.load(); }
     void SetSync(bool sync) { m_sync.store(sync); }
     bool IsWireless() const { return m_wireless24G.load(); }
-    bool IsBusy() const { return m_busy.load(std::memory_order_relaxed) != 0; }
+    // True while any Exchange runs (several may overlap under different locks).
+    bool IsBusy() const { return m_busy.load() != 0; }
     uint8_t ChunkSize() const { return m_chunkSize.load(); }
     uint16_t DataSize() const { return m_dataSize.load(); }
 
 private:
     enum class LockKind { kCommand, kLight, kNone };
     enum class Direction { kNone, kRead, kWrite };
+    // How the answer to a request is read: a standard exchange drops stale
+    // replies first and reads up to twice for the echo of its command; a
+    // lighting chunk takes the one reply that comes.
+    enum class ReplyRule { kEcho, kAnyOne };
 
     // One command through the standard template: chunks of chunkSize over n
     // bytes at base offset (one packet when n is 0 and dir is kNone).
@@ -109,8 +125,18 @@ private:
                  uint32_t n, uint32_t baseOffset, uint32_t chunkSize, LockKind lock);
     static void Finish(uint8_t* packet64);
 
+    // The request goes out and its answer is read under the I/O lock: one
+    // 64-byte packet each way. A kResult* code; answer holds the last report
+    // read.
+    int WriteThenRead(HidInterface& slot, const uint8_t* packet, uint8_t* answer, int timeoutMs,
+                      ReplyRule rule, uint32_t& received);
+    int ReadEcho(HidInterface& slot, uint8_t command, uint8_t* answer, int timeoutMs,
+                 uint32_t& received);
+    void DropStaleReplies(HidInterface& slot);
+
     std::atomic<uint16_t> m_dataSize{kMaxDataSize};
-    std::atomic<uint8_t> m_busy{0};
+    // Exchanges in progress.
+    std::atomic<int> m_busy{0};
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_sync{false};
     HidInterface m_wired;
@@ -120,6 +146,8 @@ private:
     std::mutex m_lightLock;
     std::atomic<bool> m_wireless24G{false};
     std::atomic<uint8_t> m_chunkSize{24};
+    std::atomic<int> m_wiredTimeoutMs{kWiredTimeoutMs};
+    std::atomic<int> m_wirelessTimeoutMs{kWirelessTimeoutMs};
 };
 
 }  // namespace device

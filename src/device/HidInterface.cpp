@@ -101,7 +101,7 @@ bool HidInterface::Reopen() {
     if (!backend) {
         return false;
     }
-    m_handle = backend->Open(m_path, m_read, m_write);
+    m_handle = backend->Open(m_path, platform::HidOpenMode{m_read, m_write, m_exclusive});
     if (!m_handle) {
         return false;
     }
@@ -144,6 +144,16 @@ void HidInterface::CloseLocked() {
     m_tables = HidCollectionTables{};
 }
 
+void HidInterface::Interrupt() {
+    std::lock_guard<std::mutex> lock(m_handleMutex);
+    if (m_reading || m_writing) {
+        m_stopEvent.Set();
+    }
+    if (m_handle) {
+        m_handle->Interrupt();
+    }
+}
+
 bool HidInterface::IsOpen() const {
     std::lock_guard<std::mutex> lock(m_handleMutex);
     return m_handle != nullptr;
@@ -162,16 +172,22 @@ void HidInterface::EndTransfer(bool& flag) {
     flag = false;
 }
 
-bool HidInterface::ReadReport(uint8_t* buffer, uint32_t length, uint32_t& bytesRead,
-                              int timeoutMs) {
+bool HidInterface::ReadReport(uint8_t* buffer, uint32_t length, uint32_t& bytesRead, int timeoutMs,
+                              platform::HidIoResult* outcome) {
     bytesRead = 0;
     std::shared_ptr<platform::HidHandle> handle = BeginTransfer(m_reading);
     if (!handle) {
+        if (outcome != nullptr) {
+            *outcome = platform::HidIoResult::kError;
+        }
         return false;
     }
     std::size_t n = 0;
     platform::HidIoResult result = handle->Read(buffer, length, n, timeoutMs, m_stopEvent);
     EndTransfer(m_reading);
+    if (outcome != nullptr) {
+        *outcome = result;
+    }
     if (result != platform::HidIoResult::kOk) {
         return false;
     }
@@ -181,15 +197,21 @@ bool HidInterface::ReadReport(uint8_t* buffer, uint32_t length, uint32_t& bytesR
 }
 
 bool HidInterface::WriteReport(const uint8_t* data, uint32_t length, uint32_t& bytesWritten,
-                               int timeoutMs) {
+                               int timeoutMs, platform::HidIoResult* outcome) {
     bytesWritten = 0;
     std::shared_ptr<platform::HidHandle> handle = BeginTransfer(m_writing);
     if (!handle) {
+        if (outcome != nullptr) {
+            *outcome = platform::HidIoResult::kError;
+        }
         return false;
     }
     std::size_t n = 0;
     platform::HidIoResult result = handle->Write(data, length, n, timeoutMs, m_stopEvent);
     EndTransfer(m_writing);
+    if (outcome != nullptr) {
+        *outcome = result;
+    }
     if (result != platform::HidIoResult::kOk) {
         return false;
     }

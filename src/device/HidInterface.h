@@ -45,10 +45,18 @@ public:
     void Close();
     bool IsOpen() const;
 
-    // One report each way. timeoutMs -1 waits without limit; Close from another
-    // thread ends a waiting transfer with false.
-    bool ReadReport(uint8_t* buffer, uint32_t length, uint32_t& bytesRead, int timeoutMs);
-    bool WriteReport(const uint8_t* data, uint32_t length, uint32_t& bytesWritten, int timeoutMs);
+    // One report each way. timeoutMs -1 waits without limit; Close or Interrupt
+    // from another thread ends a waiting transfer with false. outcome, when
+    // given, tells a time-out from a failure.
+    bool ReadReport(uint8_t* buffer, uint32_t length, uint32_t& bytesRead, int timeoutMs,
+                    platform::HidIoResult* outcome = nullptr);
+    bool WriteReport(const uint8_t* data, uint32_t length, uint32_t& bytesWritten, int timeoutMs,
+                     platform::HidIoResult* outcome = nullptr);
+
+    // Ends a waiting transfer at once and refuses every later one until the
+    // interface is closed or opened again. Takes no lock a transfer holds, so
+    // a closer can call it before it waits for the transfer's caller.
+    void Interrupt();
 
     // Fills the input items from one input report (first byte = report ID).
     bool UnpackInputReport(const uint8_t* report, uint32_t length);

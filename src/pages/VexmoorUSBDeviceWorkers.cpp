@@ -230,7 +230,9 @@ bool CVexmoorUSBDevice::OpenEventInterface(int slot, const std::string& path) {
         m_workers.events[slot] = std::make_unique<EventSlot>();
     }
     EventSlot& events = *m_workers.events[slot];
-    bool opened = events.iface.Open(path, true, false, true, false);
+    bool opened = events.iface.Open(path, true, true, true, false);
+    platform::TraceF(opened ? "打开事件接口 %d：%s" : "无法打开事件接口 %d：%s", slot,
+                     path.c_str());
     // A reader without an interface stays idle until one is opened.
     events.reader.Start([this, slot](platform::Event& stop) { SyncReaderBody(slot, stop); },
                         kSyncReaderStopMs);
@@ -274,6 +276,7 @@ void CVexmoorUSBDevice::SyncReaderBody(int slot, platform::Event& stop) {
         }
         const int code = FirstValue(events.iface);
         events.lastCode.store(code);
+        platform::TraceF("设备通知 %d：0x%04x", slot, static_cast<unsigned>(code));
         if (code == kCodeSettingsChanged || code == kCodeDeviceReset) {
             DuiLib::PostMessage(m_workers.channel, kMsgSyncRequest, 0, 0);
         } else if (code > kCodeDeviceReset) {

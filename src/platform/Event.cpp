@@ -33,7 +33,11 @@ WaitResult Event::Wait(int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
     auto isSet = [this] { return m_set; };
     bool signaled;
-    if (timeoutMs < 0) {
+    if (timeoutMs == 0) {
+        // A poll: a wait with a time already passed would still put the
+        // thread to sleep for the timer's slack.
+        signaled = m_set;
+    } else if (timeoutMs < 0) {
         m_changed.wait(lock, isSet);
         signaled = true;
     } else {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QObject>
 #include <QVariant>
 #include <algorithm>
 
@@ -50,7 +51,7 @@ std::string BusSocketPath(const std::string& serverName) {
     return folder.path + "/" + serverName;
 }
 
-MessageBus::MessageBus(QObject* parent) : QObject(parent) {}
+MessageBus::MessageBus() : m_context(std::make_unique<QObject>()) {}
 
 MessageBus::~MessageBus() {
     Close();
@@ -64,7 +65,7 @@ bool MessageBus::Listen(const std::string& serverName) {
         return false;
     }
     QLocalServer::removeServer(path);
-    m_server = new QLocalServer(this);
+    m_server = new QLocalServer(m_context.get());
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(path)) {
         TraceF("消息总线：无法监听 %s：%s", path.toUtf8().constData(),
@@ -73,13 +74,14 @@ bool MessageBus::Listen(const std::string& serverName) {
         m_server = nullptr;
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &MessageBus::OnNewConnection);
+    QObject::connect(m_server, &QLocalServer::newConnection, m_context.get(),
+                     [this] { OnNewConnection(); });
     return true;
 }
 
 void MessageBus::Close() {
     for (QLocalSocket* client : m_clients) {
-        client->disconnect(this);
+        client->disconnect(m_context.get());
         client->abort();
         client->deleteLater();
     }
@@ -106,8 +108,9 @@ void MessageBus::OnNewConnection() {
             continue;
         }
         m_clients.push_back(socket);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        QObject::connect(socket, &QLocalSocket::readyRead, m_context.get(),
+                         [this, socket] { OnReadyRead(socket); });
+        QObject::connect(socket, &QLocalSocket::disconnected, m_context.get(), [this, socket] {
             m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), socket),
                             m_clients.end());
             socket->deleteLater();

@@ -4,8 +4,8 @@
 // also receive what the program broadcasts.
 #pragma once
 
-#include <QObject>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QObject;
 
 namespace platform {
 
@@ -20,15 +21,16 @@ namespace platform {
 // empty when that folder is refused.
 std::string BusSocketPath(const std::string& serverName);
 
-class MessageBus : public QObject {
-    Q_OBJECT
+class MessageBus {
 public:
     // The handler gets each message whose name is registered in this process,
     // with its number; it runs on the thread that owns the bus (the UI thread).
     using Handler = std::function<void(uint32_t number, const BusMessage& message)>;
 
-    explicit MessageBus(QObject* parent = nullptr);
-    ~MessageBus() override;
+    MessageBus();
+    ~MessageBus();
+    MessageBus(const MessageBus&) = delete;
+    MessageBus& operator=(const MessageBus&) = delete;
 
     // Starts listening under serverName. The caller must hold the instance lock:
     // a socket file found there is then a stale one of a crashed instance and is
@@ -47,6 +49,9 @@ private:
     void OnReadyRead(QLocalSocket* socket);
     bool Deliver(const BusMessage& message);
 
+    // Owns the server and is the context of every connection, so nothing of
+    // the bus is called once it is gone.
+    std::unique_ptr<QObject> m_context;
     QLocalServer* m_server = nullptr;
     Handler m_handler;
     std::vector<QLocalSocket*> m_clients;

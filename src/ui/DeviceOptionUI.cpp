@@ -273,6 +273,7 @@ void CDeviceOptionUI::OnTimer(DuiLib::UINT id) {
             }
             break;
         case kTimerSync:
+            platform::TraceF("重读设备：种类 %d", m_page->GetDeviceKind());
             m_page->SyncFromDevice();
             break;
         case kTimerAux1:

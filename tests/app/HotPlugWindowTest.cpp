@@ -8,7 +8,9 @@
 #include "MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
 #include "firmware/SimControl.h"
+#include "pages/VexmoorKeyboardDevice.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "platform/Trace.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
 #include "uilib/TabLayoutUI.h"
@@ -73,6 +75,11 @@ TEST_F(HotPlugWindowTest, PluggedDevicesShowTheirEntriesAndLostOnesHandTheSelect
     EXPECT_TRUE(Page(kKeyboard)->Link().IsOpen());
     EXPECT_EQ(PageTab(), Option(kKeyboard)->GetTabIndex());
     EXPECT_EQ(h->wnd->Strip().SelectedPage(), Page(kKeyboard));
+    // First contact reads the keyboard's device information.
+    auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(Page(kKeyboard));
+    ASSERT_NE(keyboard, nullptr);
+    const auto info = devices->DeviceOf(sim::SimKind::kKeyboard)->Info();
+    EXPECT_TRUE(Waits([&] { return keyboard->Tables().info == info; }));
 
     // A second device shows up without taking the selection.
     Sim("plug mouse cable");
@@ -140,6 +147,35 @@ TEST_F(HotPlugWindowTest, AKeyboardMovesFromItsReceiverToItsCableAndBack) {
     EXPECT_TRUE(link.IsOpen());
     EXPECT_FALSE(link.IsWireless());
     EXPECT_TRUE(Selected(kKeyboard));
+}
+
+// A notification of the device reaches its page through the window's own
+// handling of the event interfaces, on the cable and behind the receiver, and
+// losing the device stops the page's reader.
+TEST_F(HotPlugWindowTest, DeviceNotificationsReachThePageOnEitherPath) {
+    struct Case {
+        const char* name;
+        const char* kinds;
+        int slot;  // the page's event slot of that path
+    };
+    for (const Case& c : {Case{"cable", "keyboard", 0}, Case{"receiver", "keyboard:receiver", 1}}) {
+        SCOPED_TRACE(c.name);
+        Watchdog watchdog(40s, "notifications");
+        Start(c.kinds);
+        ASSERT_TRUE(Waits([&] { return Selected(kKeyboard); }));
+        pages::CVexmoorUSBDevice* page = Page(kKeyboard);
+        ASSERT_TRUE(Waits([&] { return page->IsSyncReaderRunning(c.slot); }));
+        platform::ScopedTraceCapture trace;
+        Sim("notify keyboard 0x0401");
+        ASSERT_TRUE(Waits([&] { return page->LastEventCode(c.slot) == 0x0401; }));
+        // The reload runs on the UI thread, from the entry's timer.
+        EXPECT_TRUE(Waits([&] { return trace.Contains("重读设备"); }));
+
+        Sim("unplug keyboard");
+        ASSERT_TRUE(Waits([&] { return !Shown(kKeyboard); }));
+        EXPECT_TRUE(Waits([&] { return !page->IsSyncReaderRunning(c.slot); }));
+        TearDown();
+    }
 }
 
 TEST_F(HotPlugWindowTest, TheArrowsStepThroughShownEntriesWithoutWrapping) {

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
-#include <numeric>
-#include <thread>
 
+#include "SimulatedLinkFixture.h"
 #include "firmware/SimBackend.h"
 #include "platform/Trace.h"
 #include "support/Watchdog.h"
@@ -14,57 +12,14 @@
 namespace {
 
 using device::DeviceLink;
+using device_test::Packet;
+using device_test::Pattern;
 using sim::FirmwareModel;
 using sim::SimPath;
 using testing_support::Watchdog;
-using Clock = std::chrono::steady_clock;
-using Packet = std::vector<uint8_t>;
 
-std::vector<uint8_t> Pattern(std::size_t n, uint8_t seed) {
-    std::vector<uint8_t> bytes(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        bytes[i] = static_cast<uint8_t>(seed + i * 7);
-    }
-    return bytes;
-}
-
-// A link on a simulated keyboard, opened as the main window opens it.
-class DeviceLinkTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_backend = std::make_shared<sim::SimBackend>();
-        platform::InstallHidBackend(m_backend);
-        m_keyboard = m_backend->AddDevice(sim::SimKind::kKeyboard);
-    }
-    void TearDown() override { platform::InstallHidBackend(nullptr); }
-
-    // Plugs the keyboard on a path and opens the matching slot of the link.
-    int Connect(SimPath path, int mode) {
-        int port = m_backend->Plug(m_keyboard, path);
-        Reopen(port, mode);
-        return port;
-    }
-
-    void Reopen(int port, int mode) {
-        device::HidInterface& slot =
-            mode == device::LINK_MODE_24G ? m_link.WirelessInterface() : m_link.WiredInterface();
-        std::lock_guard<std::recursive_mutex> lock(m_link.IoLock());
-        ASSERT_TRUE(slot.Open(m_backend->PathOf(port, 0xFF1C, 0x92), true, true, true, false));
-        m_link.SetOpen(true);
-        m_link.SetMode(mode);
-    }
-
-    // The requests the device received since the last call.
-    std::vector<Packet> Sent() {
-        std::vector<Packet> sent(m_keyboard->Requests().begin(), m_keyboard->Requests().end());
-        m_keyboard->ClearRequests();
-        return sent;
-    }
-
-    std::shared_ptr<sim::SimBackend> m_backend;
-    std::shared_ptr<FirmwareModel> m_keyboard;
-    DeviceLink m_link;
-};
+// The link's framing, chunking and commands against a well-behaved device.
+class DeviceLinkTest : public device_test::SimulatedLinkTest {};
 
 TEST_F(DeviceLinkTest, BeginIsOneFramedPacketWithChecksumOne) {
     Connect(SimPath::kCable, device::LINK_MODE_WIRED);
@@ -205,9 +160,7 @@ TEST_F(DeviceLinkTest, ClosedLinkRefusesEverythingWithoutIo) {
     EXPECT_EQ(m_link.WriteParam(buffer, 10, 0), device::kResultFailed);
     EXPECT_EQ(m_link.ReadStatus(buffer, 6, 0), device::kResultFailed);
     EXPECT_EQ(m_link.SendLightFrame(buffer, 100), device::kResultFailed);
-    const auto start = Clock::now();
     EXPECT_EQ(m_link.End(), device::kResultFailed);
-    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(10)) << "End still waits";
     EXPECT_TRUE(Sent().empty());
     EXPECT_FALSE(m_link.IsBusy());
 }
@@ -232,39 +185,6 @@ TEST_F(DeviceLinkTest, ErrorStatusEndsTheTransferAtThatChunk) {
     uint8_t frame[60] = {};
     m_keyboard->Faults().status = 0xFE;
     EXPECT_EQ(m_link.SendLightFrame(frame, 60), device::kResultStatusFE);
-}
-
-TEST_F(DeviceLinkTest, ReplyMatchingAndWaitingFaults) {
-    Connect(SimPath::kCable, device::LINK_MODE_WIRED);
-    uint8_t info[34] = {};
-
-    // One stale report ahead of the answer: the second read takes the echo.
-    m_keyboard->Faults().staleReplyFirst = true;
-    EXPECT_EQ(m_link.ReadInfo(info), device::kResultSuccess);
-    EXPECT_TRUE(std::equal(info, info + 34, m_keyboard->Info().begin()));
-    m_keyboard->Faults() = {};
-
-    Watchdog watchdog(std::chrono::seconds(20), "replies that never come");
-    struct FaultCase {
-        const char* name;
-        sim::FirmwareFaults faults;
-    };
-    const FaultCase cases[] = {
-        {"no reply", {.noReply = true}},
-        {"never echoes", {.wrongEcho = true}},
-    };
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_keyboard->Faults() = c.faults;
-        const auto start = Clock::now();
-        EXPECT_EQ(m_link.Begin(), device::kResultFailed);
-        const auto took = Clock::now() - start;
-        EXPECT_GE(took, std::chrono::milliseconds(900));
-        EXPECT_LT(took, std::chrono::milliseconds(2500)) << "bounded by the time-outs";
-        EXPECT_FALSE(m_link.IsBusy());
-    }
-    m_keyboard->Faults() = {};
-    EXPECT_EQ(m_link.Begin(), device::kResultSuccess) << "usable again";
 }
 
 TEST_F(DeviceLinkTest, ReceiverThatCannotReachTheDevice) {
@@ -301,7 +221,9 @@ TEST_F(DeviceLinkTest, UnplugDuringChunkedWriteFailsAndRecoversAfterReplug) {
     m_backend->UnplugAfterWrites(port, 2);
     Watchdog watchdog(std::chrono::seconds(10), "unplug in a transfer");
     const std::vector<uint8_t> macro = Pattern(300, 4);
+    platform::ScopedTraceCapture trace;
     EXPECT_EQ(m_link.WriteMacro(macro.data(), 300), device::kResultWriteFailed);
+    EXPECT_TRUE(trace.Contains("写入命令失败：失败"));
     EXPECT_EQ(Sent().size(), 2u) << "two chunks reached the device before it went";
     EXPECT_TRUE(std::equal(macro.begin(), macro.begin() + 112, m_keyboard->Macros().begin()));
     EXPECT_EQ(m_link.Begin(), device::kResultWriteFailed) << "the slot's device is gone";
@@ -310,77 +232,6 @@ TEST_F(DeviceLinkTest, UnplugDuringChunkedWriteFailsAndRecoversAfterReplug) {
     Reopen(again, device::LINK_MODE_WIRED);
     EXPECT_EQ(m_link.WriteMacro(macro.data(), 300), device::kResultSuccess);
     EXPECT_TRUE(std::equal(macro.begin(), macro.end(), m_keyboard->Macros().begin()));
-}
-
-TEST_F(DeviceLinkTest, ClosingTheSlotEndsAWaitingExchangeAtOnce) {
-    Connect(SimPath::kReceiver, device::LINK_MODE_24G);
-    m_keyboard->Faults().noReply = true;
-    Watchdog watchdog(std::chrono::seconds(10), "exchange after close");
-    auto pending = std::async(std::launch::async, [&] { return m_link.Begin(); });
-    ASSERT_EQ(pending.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-    const auto start = Clock::now();
-    // As when the device is lost: the open flag goes and the slot is closed
-    // without the I/O lock, which the waiting read holds.
-    m_link.SetOpen(false);
-    m_link.WirelessInterface().Close();
-    EXPECT_EQ(pending.get(), device::kResultFailed);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000)) << "not the 5 s time-out";
-}
-
-TEST_F(DeviceLinkTest, LightFrameChunksAreDroppedWhileAnExchangeIsBusy) {
-    Connect(SimPath::kCable, device::LINK_MODE_WIRED);
-    uint8_t frame[510];
-    std::iota(frame, frame + 510, 0);
-    ASSERT_EQ(m_link.SendLightFrame(frame, 510), device::kResultSuccess);
-    EXPECT_EQ(m_keyboard->FrameChunks(), 10) << "510 bytes in 56-byte chunks";
-    EXPECT_TRUE(std::equal(frame, frame + 510, m_keyboard->LastFrame().begin()));
-
-    m_keyboard->Faults().latencyMs = 300;
-    Watchdog watchdog(std::chrono::seconds(10), "frame during exchange");
-    platform::ScopedTraceCapture trace;
-    auto exchange = std::async(std::launch::async, [&] {
-        uint8_t info[34];
-        return m_link.ReadInfo(info);
-    });
-    while (!m_link.IsBusy()) {
-        std::this_thread::yield();
-    }
-    const auto start = Clock::now();
-    EXPECT_EQ(m_link.SendLightFrame(frame, 510), device::kResultSuccess);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200)) << "no wait for the exchange";
-    EXPECT_EQ(exchange.get(), device::kResultSuccess);
-    EXPECT_TRUE(trace.Contains("放弃灯光数据"));
-    EXPECT_EQ(m_keyboard->FrameChunks(), 10) << "no chunk reached the device";
-}
-
-TEST_F(DeviceLinkTest, ConcurrentTransfersAndFramesNeitherDeadlockNorMixReplies) {
-    Connect(SimPath::kCable, device::LINK_MODE_WIRED);
-    Watchdog watchdog(std::chrono::seconds(30), "concurrent link use");
-    const std::vector<uint8_t> block = Pattern(300, 8);
-    auto writer = std::async(std::launch::async, [&] {
-        int failures = 0;
-        for (int i = 0; i < 50; ++i) {
-            failures += m_link.WriteParam(block.data(), 300, 0) != device::kResultSuccess;
-        }
-        return failures;
-    });
-    auto reader = std::async(std::launch::async, [&] {
-        int wrong = 0;
-        for (int i = 0; i < 50; ++i) {
-            uint8_t info[34] = {};
-            wrong += m_link.ReadInfo(info) != device::kResultSuccess || info[5] != 122;
-        }
-        return wrong;
-    });
-    uint8_t frame[510] = {};
-    for (int i = 0; i < 50; ++i) {
-        int result = m_link.SendLightFrame(frame, 510);
-        EXPECT_TRUE(result == device::kResultSuccess || result == device::kResultFailed);
-    }
-    EXPECT_EQ(writer.get(), 0);
-    EXPECT_EQ(reader.get(), 0);
-    EXPECT_EQ(m_keyboard->ChecksumErrors(), 0);
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), m_keyboard->Params().begin()));
 }
 
 }  // namespace

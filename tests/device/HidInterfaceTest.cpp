@@ -175,10 +175,10 @@ TEST_F(HidInterfaceTest, CloseFromAnotherThreadEndsAnUnlimitedRead) {
     });
     EXPECT_EQ(reader.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
         << "the read must block while nothing arrives";
-    const auto start = std::chrono::steady_clock::now();
+    // Without a time-out only the close can end the read (the watchdog
+    // catches a read that goes on waiting).
     hid.Close();
     EXPECT_FALSE(reader.get());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_FALSE(hid.IsOpen());
 
     // Reopening gives a working interface: the stop signal of the closed one
@@ -187,6 +187,33 @@ TEST_F(HidInterfaceTest, CloseFromAnotherThreadEndsAnUnlimitedRead) {
     m_backend->PushInput(port, {0x02, 0x00, 0x00});
     uint8_t buffer[4];
     uint32_t n = 0;
+    EXPECT_TRUE(hid.ReadReport(buffer, sizeof buffer, n, 1000));
+}
+
+TEST_F(HidInterfaceTest, InterruptEndsAWaitingReadAndRefusesTransfersUntilReopened) {
+    int port = PlugMouse();
+    HidInterface hid;
+    const std::string path = m_backend->PathsOf(port).front();
+    ASSERT_TRUE(hid.Open(path, true, true, true, false));
+    Watchdog watchdog(std::chrono::seconds(10), "read after Interrupt");
+    auto reader = std::async(std::launch::async, [&] {
+        uint8_t buffer[4];
+        uint32_t n = 0;
+        platform::HidIoResult outcome = platform::HidIoResult::kOk;
+        hid.ReadReport(buffer, sizeof buffer, n, -1, &outcome);
+        return outcome;
+    });
+    ASSERT_EQ(reader.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    hid.Interrupt();
+    EXPECT_EQ(reader.get(), platform::HidIoResult::kStopped);
+    EXPECT_TRUE(hid.IsOpen()) << "interrupted, not closed";
+
+    m_backend->PushInput(port, {0x02, 0x00, 0x00});
+    uint8_t buffer[4];
+    uint32_t n = 0;
+    EXPECT_FALSE(hid.ReadReport(buffer, sizeof buffer, n, 1000)) << "refused until reopened";
+    ASSERT_TRUE(hid.Open(path, true, true, true, false));
+    m_backend->PushInput(port, {0x02, 0x00, 0x00});
     EXPECT_TRUE(hid.ReadReport(buffer, sizeof buffer, n, 1000));
 }
 

@@ -100,8 +100,8 @@ public:
         ++m_enumerations;
         return !m_failEnumerate && m_inner->Enumerate(entries);
     }
-    std::shared_ptr<platform::HidHandle> Open(const std::string& path, bool read,
-                                              bool write) override {
+    std::shared_ptr<platform::HidHandle> Open(const std::string& path,
+                                              const platform::HidOpenMode& mode) override {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_opened.push_back(path);
@@ -109,7 +109,7 @@ public:
                 return nullptr;
             }
         }
-        return m_inner->Open(path, read, write);
+        return m_inner->Open(path, mode);
     }
     bool IsPresent(const std::string& path) override { return m_inner->IsPresent(path); }
 

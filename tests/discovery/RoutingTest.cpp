@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "DiscoveryFixture.h"
@@ -99,6 +100,32 @@ TEST(DeviceRouting, EveryEntryLeadsToItsCommandRowAndCableSidePage) {
     EXPECT_EQ(app::PageIdentityOf(list, 8), 8);
 }
 
+TEST(DeviceRouting, EventInterfacesBelongToThePageOfTheirDeviceOnEitherPath) {
+    const app::DeviceList list = ListWith({});
+    struct Case {
+        const char* name;
+        std::size_t eventEntry;
+        std::size_t pageEntry;  // the page's cable-side command identity
+        bool owns;
+    };
+    const Case cases[] = {
+        {"keyboard cable events, keyboard page", 1, 0, true},
+        {"keyboard receiver events, keyboard page", 3, 0, true},
+        {"mouse cable events, mouse page", 5, 4, true},
+        {"mouse receiver events, mouse page", 7, 4, true},
+        {"pad events, pad page", 9, 8, true},
+        {"keyboard cable events, mouse page", 1, 4, false},
+        {"keyboard receiver events, mouse page", 3, 4, false},
+        {"mouse receiver events, keyboard page", 7, 0, false},
+        {"pad events, keyboard page", 9, 0, false},
+        {"outside the list", 11, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(app::PageOwnsEventEntry(list[c.pageEntry], list, c.eventEntry), c.owns);
+    }
+}
+
 TEST(DeviceRouting, OnlyTheTablesInterfacesCountAsSupported) {
     EXPECT_TRUE(app::IsSupportedUsbInterface(0x320F, 0x5055, 1));
     EXPECT_TRUE(app::IsSupportedUsbInterface(0x0C76, 0x0000, 3));
@@ -163,74 +190,36 @@ TEST_F(LinkMoves, ReceiverFirstThenCableThenBackToTheReceiver) {
     EXPECT_FALSE(link.IsOpen());
 }
 
-// The main window's part in a few lines: each find or loss is decided and the
-// keyboard's link moved while the worker waits, as with 3090 and 3091.
-TEST_F(LinkMoves, TheWorkersNewsMoveTheKeyboardFromReceiverToCableAndBack) {
-    Watchdog watchdog(30s, "receiver, cable, receiver");
-    m_keyboard = m_sim->AddDevice(SimKind::kKeyboard);
-    m_receiver = m_sim->Plug(m_keyboard, SimPath::kReceiver);
-    discovery_test::RecordingSink sink;
-    app::DeviceDiscovery discovery(sink);
-    auto simulator = m_sim;
-    discovery.SetKindHint([simulator](const std::string& path) -> uint16_t {
-        SimKind kind;
-        SimPath via;
-        return simulator->Describe(path, kind, via) ? (via == SimPath::kReceiver ? 9 : 1) : 0;
-    });
-    device::DeviceLink link;
-    std::vector<std::string> steps;
-    sink.onNews = [&](const discovery_test::News& news) {
-        const app::DeviceList& list = discovery.Devices();
-        if (news.kind == discovery_test::News::kFound) {
-            switch (app::DecideFound(list, news.index)) {
-                case FoundAction::kAddCommand:
-                    steps.push_back(app::OpenCommandSlot(link, list, news.index) ? "open"
-                                                                                 : "!open");
-                    break;
-                case FoundAction::kSwitchToCable:
-                    steps.push_back(app::SwitchLinkPath(link, list, news.index) ==
-                                            app::SwitchResult::kNowCable
-                                        ? "cable"
-                                        : "!cable");
-                    break;
-                default:
-                    break;
-            }
-        } else if (news.kind == discovery_test::News::kLost) {
-            switch (app::DecideLost(list, news.index)) {
-                case LostAction::kSwitchToReceiver:
-                    steps.push_back(app::SwitchLinkPath(link, list, news.index) ==
-                                            app::SwitchResult::kNowReceiver
-                                        ? "receiver"
-                                        : "!receiver");
-                    break;
-                case LostAction::kHide:
-                    app::CloseLink(link);
-                    steps.push_back("hide");
-                    break;
-                default:
-                    break;
-            }
+// The main window closes a link or moves it to the other path while an
+// exchange waits for an answer the device holds back: the move ends that wait
+// instead of waiting for it.
+TEST_F(LinkMoves, ClosingOrMovingALinkEndsAnExchangeThatWaits) {
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move ? "receiver to cable" : "device gone");
+        Watchdog watchdog(30s, "link move during an exchange");
+        PlugKeyboardBothWays();
+        device::DeviceLink link;
+        // Far longer than the watchdog: only the move can end the wait.
+        link.SetTimeouts(120000, 120000);
+        ASSERT_TRUE(app::OpenCommandSlot(link, m_list, 2));
+        m_sim->HoldReplies(m_receiver, true);
+        auto pending = std::async(std::launch::async, [&] { return link.Begin(); });
+        while (m_sim->HeldReplies(m_receiver) == 0) {
+            std::this_thread::sleep_for(1ms);
         }
-    };
-    ASSERT_TRUE(discovery.Pass());
-    EXPECT_TRUE(link.IsWireless());
-    EXPECT_EQ(ReadInfo(link), device::kResultSuccess);
-
-    m_cable = m_sim->Plug(m_keyboard, SimPath::kCable);
-    ASSERT_TRUE(discovery.Pass());
-    EXPECT_FALSE(link.IsWireless());
-    EXPECT_EQ(ReadInfo(link), device::kResultSuccess);
-
-    m_sim->Unplug(m_cable);
-    ASSERT_TRUE(discovery.Pass());
-    EXPECT_TRUE(link.IsWireless());
-    EXPECT_EQ(ReadInfo(link), device::kResultSuccess);
-
-    m_sim->Unplug(m_receiver);
-    ASSERT_TRUE(discovery.Pass());
-    EXPECT_FALSE(link.IsOpen());
-    EXPECT_EQ(steps, (std::vector<std::string>{"open", "cable", "receiver", "hide"}));
+        if (move) {
+            EXPECT_EQ(app::SwitchLinkPath(link, m_list, 0), app::SwitchResult::kNowCable);
+        } else {
+            app::CloseLink(link);
+        }
+        EXPECT_EQ(pending.get(), device::kResultFailed);
+        EXPECT_EQ(link.IsOpen(), move);
+        if (move) {
+            EXPECT_EQ(ReadInfo(link), device::kResultSuccess) << "the cable answers";
+        }
+        m_sim->Unplug(m_cable);
+        m_sim->Unplug(m_receiver);
+    }
 }
 
 TEST_F(LinkMoves, CableOnlyKindsKeepTheWiredSlotAndTheirMode) {

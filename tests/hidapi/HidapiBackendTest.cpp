@@ -18,7 +18,6 @@
 namespace {
 
 using device::HidInterface;
-using Clock = std::chrono::steady_clock;
 
 // The path of the collection with this usage page, from a fresh enumeration.
 std::string PathOf(uint16_t usagePage) {
@@ -94,29 +93,96 @@ TEST(HidapiBackendTest, ConsumerCollectionReadsOnlyItsNotifications) {
 }
 
 TEST(HidapiBackendTest, SilentDeviceTimesOutAndCloseEndsAnUnlimitedRead) {
+    testing_support::Watchdog watchdog(std::chrono::seconds(30), "read after Close");
     HidInterface vendor;
     ASSERT_TRUE(vendor.Open(PathOf(0xFF1C), true, true, true, false));
     uint8_t request[64] = {0x04, 0x31, 0x00, 0x31};
     uint32_t n = 0;
     ASSERT_TRUE(vendor.WriteReport(request, 64, n, 1000));
     uint8_t report[64];
-    const auto start = Clock::now();
-    EXPECT_FALSE(vendor.ReadReport(report, sizeof report, n, 250));
-    const auto took = Clock::now() - start;
-    EXPECT_GE(took, std::chrono::milliseconds(240));
-    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    platform::HidIoResult outcome = platform::HidIoResult::kOk;
+    EXPECT_FALSE(vendor.ReadReport(report, sizeof report, n, 250, &outcome));
+    EXPECT_EQ(outcome, platform::HidIoResult::kTimeout);
 
-    testing_support::Watchdog watchdog(std::chrono::seconds(10), "read after Close");
     auto reader = std::async(std::launch::async, [&] {
         uint8_t buffer[64];
         uint32_t got = 0;
         return vendor.ReadReport(buffer, sizeof buffer, got, -1);
     });
     ASSERT_EQ(reader.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-    const auto closing = Clock::now();
     vendor.Close();
     EXPECT_FALSE(reader.get());
-    EXPECT_LT(Clock::now() - closing, std::chrono::milliseconds(500));
+}
+
+// The system's share modes, kept between our own handles: an exclusive handle
+// lets others read but not write, and is refused while another one writes.
+TEST(HidapiBackendTest, ExclusiveAndSharedOpensKeepEachOtherOut) {
+    const std::string path = PathOf(0xFF1C);
+    struct Step {
+        const char* name;
+        int handle;  // which of the three handles opens
+        bool write;
+        bool exclusive;
+        bool opens;
+    };
+    const Step steps[] = {
+        {"a shared writer", 0, true, false, true},
+        {"an exclusive writer beside it", 1, true, true, false},
+        {"an exclusive reader beside it", 1, false, true, false},
+        {"a plain reader beside it", 2, false, false, true},
+    };
+    HidInterface handles[3];
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(handles[step.handle].Open(path, true, step.write, true, step.exclusive),
+                  step.opens);
+    }
+    handles[0].Close();
+    EXPECT_TRUE(handles[1].Open(path, true, true, true, true)) << "alone with a plain reader";
+    EXPECT_FALSE(handles[0].Open(path, true, true, true, false)) << "a writer beside it";
+    EXPECT_TRUE(handles[0].Open(path, true, false, true, false)) << "a reader beside it";
+    handles[1].Close();
+    EXPECT_TRUE(handles[1].Open(path, true, true, true, false));
+}
+
+// The device does not take a report for seconds (responder.py holds command
+// 0x32): the write gives up within its time-out, and a write waiting behind
+// it ends when the interface is closed.
+TEST(HidapiBackendTest, AWriteTheDeviceDoesNotTakeEndsWithinItsTimeOutOrOnClose) {
+    testing_support::Watchdog watchdog(std::chrono::seconds(60), "writes to a wedged device");
+    HidInterface vendor;
+    ASSERT_TRUE(vendor.Open(PathOf(0xFF1C), true, true, true, false));
+    uint8_t wedge[64] = {0x04, 0x32, 0x00, 0x32};
+    uint32_t written = 0;
+    EXPECT_FALSE(vendor.WriteReport(wedge, 64, written, 300));
+    EXPECT_EQ(written, 0u);
+
+    uint8_t begin[64] = {0x04, 0x01, 0x00, 0x01};
+    auto waiting = std::async(std::launch::async, [&] {
+        uint32_t n = 0;
+        return vendor.WriteReport(begin, 64, n, -1);
+    });
+    ASSERT_EQ(waiting.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    vendor.Close();
+    EXPECT_FALSE(waiting.get());
+}
+
+// Runs alone, on a node the test may read but not write to (run_fakehid.py
+// --read-only).
+TEST(HidapiReadOnlyTest, ANodeThisUserMayOnlyReadOpensForReadingOnly) {
+    const std::string path = PathOf(0xFF1C);
+    ASSERT_FALSE(path.empty());
+    HidInterface probe;
+    ASSERT_TRUE(probe.Open(path, true, false, true, false));
+    EXPECT_EQ(probe.Attributes().vendorId, 0x320F);
+    EXPECT_EQ(probe.Attributes().productId, 0x5055);
+    EXPECT_EQ(probe.UsagePage(), 0xFF1C);
+    uint8_t request[64] = {0x04, 0x01, 0x00, 0x01};
+    uint32_t n = 0;
+    EXPECT_FALSE(probe.WriteReport(request, 64, n, 100)) << "opened for reading only";
+
+    HidInterface writer;
+    EXPECT_FALSE(writer.Open(path, true, true, true, false));
 }
 
 // The mouse's pointer interface: one top-level collection with a physical

@@ -5,6 +5,7 @@ bytes 1-2 the byte sum of bytes 3..63. Replies echo the command with status 0
 (0xFF for a bad checksum). Some commands of the test add consumer reports
 (ID 3, two 16-bit usage fields) that only the consumer collection may see.
 """
+import time
 
 INFO = bytes([0x01, 0x07, 0x01, 0, 0, 122, 32] + [0] * 27)
 
@@ -39,5 +40,9 @@ def on_write(report):
         return [reply(report), consumer(0x0401)]
     if command == 0x31:
         # Test-only: silence.
+        return None
+    if command == 0x32:
+        # Test-only: a wedged device that takes seconds to take the report.
+        time.sleep(3)
         return None
     return reply(report)

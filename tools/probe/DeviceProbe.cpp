@@ -29,12 +29,12 @@ public:
         entries.insert(entries.end(), real.begin(), real.end());
         return realOk || !entries.empty();
     }
-    std::shared_ptr<platform::HidHandle> Open(const std::string& path, bool read,
-                                              bool write) override {
+    std::shared_ptr<platform::HidHandle> Open(const std::string& path,
+                                              const platform::HidOpenMode& mode) override {
         if (m_sim->IsPresent(path)) {
-            return m_sim->Open(path, read, write);
+            return m_sim->Open(path, mode);
         }
-        return m_real->Open(path, read, write);
+        return m_real->Open(path, mode);
     }
     bool IsPresent(const std::string& path) override {
         return m_sim->IsPresent(path) || m_real->IsPresent(path);

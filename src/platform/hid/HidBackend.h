@@ -29,6 +29,15 @@ struct HidDeviceEntry {
 // How a single transfer ended. A time-out and a failure stay apart.
 enum class HidIoResult { kOk, kTimeout, kStopped, kError };
 
+// What an opened collection may do, and whether others may share it: an
+// exclusive handle lets others read the device but not write to it, and is
+// refused while another handle writes to it.
+struct HidOpenMode {
+    bool read = true;
+    bool write = true;
+    bool exclusive = false;
+};
+
 // One opened collection. Reads deliver only input reports whose report ID
 // belongs to the collection. Read and Write may run at the same time on two
 // threads; each watches the given stop event (auto-reset: a signal ends one
@@ -42,8 +51,8 @@ public:
     virtual HidIoResult Write(const uint8_t* data, std::size_t length, std::size_t& bytesWritten,
                               int timeoutMs, Event& stop) = 0;
 
-    // Wakes a transfer that waits in Read or Write so it looks at its stop
-    // event at once instead of at its next slice.
+    // Ends a transfer that waits in Read or Write at once, and every later
+    // one on this handle: the handle is about to be closed.
     virtual void Interrupt() {}
 
     // The raw report descriptor of the whole interface, and the 0-based index
@@ -64,9 +73,9 @@ public:
     // system cannot be asked.
     virtual bool Enumerate(std::vector<HidDeviceEntry>& entries) = 0;
 
-    // Opens the collection of a path from Enumerate; null when it is gone or
-    // cannot be opened.
-    virtual std::shared_ptr<HidHandle> Open(const std::string& path, bool read, bool write) = 0;
+    // Opens the collection of a path from Enumerate with the given access and
+    // sharing; null when it is gone or cannot be opened so.
+    virtual std::shared_ptr<HidHandle> Open(const std::string& path, const HidOpenMode& mode) = 0;
 
     // True while the device behind the path is present (a cheap check that
     // opens nothing for I/O).

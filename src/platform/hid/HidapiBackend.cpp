@@ -1,19 +1,19 @@
 #include "platform/hid/HidapiBackend.h"
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <mutex>
 
 #include "platform/hid/HidPath.h"
+#include "platform/hid/HidrawHandle.h"
 
 namespace platform {
 namespace {
@@ -35,95 +35,44 @@ int PathCollection(const std::string& path) {
     return static_cast<int>(std::strtoul(lower.c_str() + at + 4, nullptr, 16) & 0xFFFF);
 }
 
-class HidapiHandle : public HidHandle {
+// Sharing between handles, as the system's share modes would keep it: a
+// handle that writes holds a shared lock on the node, an exclusive one an
+// exclusive lock, and plain readers take none. Writers are therefore refused
+// while an exclusive handle is open, and an exclusive handle while a writer is.
+class NodeLock {
 public:
-    HidapiHandle(hid_device* device, std::vector<uint8_t> descriptor, int collectionIndex,
-                 std::vector<uint8_t> reportIds, uint16_t vid, uint16_t pid, uint16_t version)
-        : m_device(device),
-          m_descriptor(std::move(descriptor)),
-          m_collectionIndex(collectionIndex),
-          m_reportIds(std::move(reportIds)),
-          m_vid(vid),
-          m_pid(pid),
-          m_version(version) {}
-
-    ~HidapiHandle() override { hid_close(m_device); }
-
-    HidIoResult Read(uint8_t* buffer, std::size_t length, std::size_t& bytesRead, int timeoutMs,
-                     Event& stop) override {
-        using Clock = std::chrono::steady_clock;
-        bytesRead = 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-        for (;;) {
-            if (m_interrupted.load() || stop.Wait(0) == WaitResult::kSignaled) {
-                return HidIoResult::kStopped;
-            }
-            int slice = HidapiBackend::kReadSliceMs;
-            if (timeoutMs >= 0) {
-                auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
-                        .count();
-                slice = static_cast<int>(std::clamp<long long>(left, 0, slice));
-            }
-            int n;
-            {
-                std::lock_guard<std::mutex> lock(m_readMutex);
-                n = hid_read_timeout(m_device, buffer, length, slice);
-            }
-            if (n < 0) {
-                return HidIoResult::kError;
-            }
-            if (n > 0 && Mine(buffer[0])) {
-                bytesRead = static_cast<std::size_t>(n);
-                return HidIoResult::kOk;
-            }
-            // A report of another collection of the same node is not ours.
-            if (timeoutMs >= 0 && Clock::now() >= deadline) {
-                return HidIoResult::kTimeout;
-            }
+    ~NodeLock() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
     }
-
-    HidIoResult Write(const uint8_t* data, std::size_t length, std::size_t& bytesWritten, int,
-                      Event& stop) override {
-        bytesWritten = 0;
-        if (m_interrupted.load() || stop.Wait(0) == WaitResult::kSignaled) {
-            return HidIoResult::kStopped;
+    bool Take(const std::string& node, const HidOpenMode& mode) {
+        if (!mode.write && !mode.exclusive) {
+            return true;
         }
-        // hidraw writes go straight to the device's output pipe and do not
-        // block for long; hidapi offers no time-out for them.
-        int n = hid_write(m_device, data, length);
-        if (n < 0) {
-            return HidIoResult::kError;
-        }
-        bytesWritten = static_cast<std::size_t>(n);
-        return HidIoResult::kOk;
+        m_fd = ::open(node.c_str(), (mode.read ? O_RDONLY : O_WRONLY) | O_CLOEXEC | O_NONBLOCK);
+        return m_fd >= 0 && ::flock(m_fd, (mode.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
     }
-
-    // Closing ends every transfer on this handle, not only the one that
-    // happens to take the stop signal.
-    void Interrupt() override { m_interrupted.store(true); }
-
-    const std::vector<uint8_t>& ReportDescriptor() const override { return m_descriptor; }
-    int CollectionIndex() const override { return m_collectionIndex; }
-    uint16_t VendorId() const override { return m_vid; }
-    uint16_t ProductId() const override { return m_pid; }
-    uint16_t VersionNumber() const override { return m_version; }
 
 private:
-    bool Mine(uint8_t reportId) const {
-        return m_reportIds.empty() ||
-               std::find(m_reportIds.begin(), m_reportIds.end(), reportId) != m_reportIds.end();
-    }
-
-    hid_device* m_device;
-    std::vector<uint8_t> m_descriptor;
-    int m_collectionIndex;
-    std::vector<uint8_t> m_reportIds;
-    uint16_t m_vid, m_pid, m_version;
-    std::mutex m_readMutex;
-    std::atomic<bool> m_interrupted{false};
+    int m_fd = -1;
 };
+
+// The identity hidapi lists for a node; false when it lists no such node.
+bool ListedIdentity(const std::string& node, HidHandleIdentity& id) {
+    hid_device_info* list = hid_enumerate(0, 0);
+    bool found = false;
+    for (const hid_device_info* info = list; info != nullptr && !found; info = info->next) {
+        if (info->path != nullptr && node == info->path) {
+            id.vendorId = info->vendor_id;
+            id.productId = info->product_id;
+            id.versionNumber = info->release_number;
+            found = true;
+        }
+    }
+    hid_free_enumeration(list);
+    return found;
+}
 
 }  // namespace
 
@@ -201,37 +150,49 @@ bool HidapiBackend::Enumerate(std::vector<HidDeviceEntry>& entries) {
     return true;
 }
 
-std::shared_ptr<HidHandle> HidapiBackend::Open(const std::string& path, bool, bool) {
+std::shared_ptr<HidHandle> HidapiBackend::Open(const std::string& path, const HidOpenMode& mode) {
     std::string node = HidPathNode(path);
-    if (node.empty() || !InitHidapi()) {
+    if (node.empty() || (!mode.read && !mode.write) || !InitHidapi()) {
         return nullptr;
     }
-    hid_device* device = hid_open_path(node.c_str());
-    if (device == nullptr) {
+    auto lock = std::make_shared<NodeLock>();
+    if (!lock->Take(node, mode)) {
         return nullptr;
     }
-    std::vector<uint8_t> descriptor = ReadNodeDescriptor(node);
+    HidHandleIdentity id;
+    id.descriptor = ReadNodeDescriptor(node);
+    id.collectionIndex = std::max(PathCollection(path), 1) - 1;
     std::vector<HidTopCollection> tops;
-    int index = std::max(PathCollection(path), 1) - 1;
-    std::vector<uint8_t> ids;
-    if (Split(descriptor, tops)) {
-        if (index >= static_cast<int>(tops.size())) {
-            hid_close(device);
+    if (Split(id.descriptor, tops)) {
+        if (id.collectionIndex >= static_cast<int>(tops.size())) {
             return nullptr;
         }
         // With a single collection every report of the node is its own.
         if (tops.size() > 1) {
-            ids = tops[static_cast<std::size_t>(index)].reportIds;
+            id.reportIds = tops[static_cast<std::size_t>(id.collectionIndex)].reportIds;
         }
     }
-    uint16_t vid = 0, pid = 0, version = 0;
-    if (const hid_device_info* info = hid_get_device_info(device)) {
-        vid = info->vendor_id;
-        pid = info->product_id;
-        version = info->release_number;
+    HidNodeIo io;
+    if (mode.read && mode.write) {
+        hid_device* device = hid_open_path(node.c_str());
+        if (device == nullptr) {
+            return nullptr;
+        }
+        if (const hid_device_info* info = hid_get_device_info(device)) {
+            id.vendorId = info->vendor_id;
+            id.productId = info->product_id;
+            id.versionNumber = info->release_number;
+        }
+        io = HidapiNodeIo(device);
+    } else {
+        // hidapi opens every node for reading and writing; a node this user
+        // may only read is opened by hand.
+        io = RawNodeIo(node, mode.read ? O_RDONLY : O_WRONLY);
+        if ((!io.readSlice && !io.write) || !ListedIdentity(node, id)) {
+            return nullptr;
+        }
     }
-    return std::make_shared<HidapiHandle>(device, std::move(descriptor), index, std::move(ids), vid,
-                                          pid, version);
+    return std::make_shared<HidrawHandle>(std::move(io), std::move(id), std::move(lock));
 }
 
 bool HidapiBackend::IsPresent(const std::string& path) {

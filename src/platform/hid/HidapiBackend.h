@@ -25,16 +25,14 @@ using HidCollectionSplitter =
 
 class HidapiBackend : public HidBackend {
 public:
-    // Reads wait in slices of this length and look at the stop event between
-    // slices: hidapi cannot abort a read, and closing a handle under a waiting
-    // read is undefined.
-    static constexpr int kReadSliceMs = 100;
-
     explicit HidapiBackend(HidCollectionSplitter splitter);
     ~HidapiBackend() override;
 
     bool Enumerate(std::vector<HidDeviceEntry>& entries) override;
-    std::shared_ptr<HidHandle> Open(const std::string& path, bool read, bool write) override;
+    // Read and write access goes through hidapi; read-only or write-only
+    // access opens the node by hand. Writes end within their time-out (see
+    // HidrawHandle).
+    std::shared_ptr<HidHandle> Open(const std::string& path, const HidOpenMode& mode) override;
     bool IsPresent(const std::string& path) override;
 
 private:

@@ -1,11 +1,10 @@
 // The state a device page keeps for its lighting and its workers, in small
 // records: the LED frame and what the last push did with it, the effect
 // generators' counters and key state, the name lists the editors show, and
-// the worker threads with the device's event interfaces.
+// the lighting worker.
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -13,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "device/HidInterface.h"
 #include "pages/PageTypes.h"
 #include "platform/WorkerThread.h"
 #include "uilib/WindowChannel.h"
@@ -83,19 +81,10 @@ struct PageNames {
     std::vector<std::string> userPresets;
 };
 
-// One event interface of the device and the reader waiting on it.
-struct EventSlot {
-    device::HidInterface iface;
-    platform::WorkerThread reader;
-    std::atomic<int> lastCode{0};
-};
-
-// The page's workers and the channel they reach the UI thread through.
+// The page's lighting worker and the channel the page's workers reach the UI
+// thread through.
 struct PageWorkers {
-    static constexpr int kEventSlots = 2;
-
     platform::WorkerThread light;
-    std::array<std::unique_ptr<EventSlot>, kEventSlots> events;
     std::shared_ptr<DuiLib::CWindowChannel> channel = std::make_shared<DuiLib::CWindowChannel>();
 };
 

@@ -179,7 +179,7 @@ int CVexmoorKeyboardDevice::WriteSettings(int slot, int, int, int, int) {
 void CVexmoorKeyboardDevice::SyncFromDevice() {
     // The keyboard tells through the interface it is connected by.
     const int slot = m_link.IsWireless() ? 1 : 0;
-    if (LastEventCode(slot) == kCodeDeviceReset) {
+    if (EventReaders().LastCode(slot) == kCodeDeviceReset) {
         if (IPageProfileSelector* profiles = m_anchors.ProfileSelector()) {
             profiles->ResetSelectedProfile();
             LoadProfile();

@@ -92,6 +92,19 @@ void CVexmoorUSBDevice::SetStreaming(int flag) {
     }
 }
 
+void CVexmoorUSBDevice::SetDataRoots(const std::filesystem::path& defaultData,
+                                     const std::filesystem::path& userData) {
+    m_folders.SetRoots(defaultData, userData);
+}
+
+bool CVexmoorUSBDevice::OpenEventInterface(int slot, const std::string& path) {
+    return m_events.Open(slot, path);
+}
+
+platform::WorkerThread::StopOutcome CVexmoorUSBDevice::CloseEventInterface(int slot) {
+    return m_events.Close(slot);
+}
+
 std::filesystem::path CVexmoorUSBDevice::ProfilePath() const {
     return m_folders.UserDataFolder() / (m_profileName + ".Json");
 }
@@ -102,9 +115,7 @@ std::filesystem::path CVexmoorUSBDevice::LightConfigPath() const {
 
 void CVexmoorUSBDevice::StopWorkers() {
     StopLightWorker();
-    for (int slot = 0; slot < kEventSlots; ++slot) {
-        CloseEventInterface(slot);
-    }
+    m_events.CloseAll();
 }
 
 void CVexmoorUSBDevice::ClearPicture() {

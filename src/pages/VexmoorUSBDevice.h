@@ -18,6 +18,8 @@
 
 #include "device/DeviceLink.h"
 #include "device/DeviceTables.h"
+#include "pages/DevicePageOperations.h"
+#include "pages/PageEventReaders.h"
 #include "pages/PageFolders.h"
 #include "pages/PagePicture.h"
 #include "pages/PageState.h"
@@ -32,15 +34,13 @@ class CContainerUI;
 
 namespace pages {
 
-class CVexmoorUSBDevice : public DuiLib::CHorizontalLayoutUI, public DuiLib::INotifyUI {
+class CVexmoorUSBDevice : public DuiLib::CHorizontalLayoutUI,
+                          public DuiLib::INotifyUI,
+                          public DevicePageOperations {
 public:
     using LightSettings = profile::LightInfo;
-    using KeyList = std::vector<profile::KeyEntry>;
 
     static constexpr int kLightWorkerStopMs = 1000;
-    static constexpr int kSyncReaderStopMs = 500;
-    static constexpr int kEventSlots = PageWorkers::kEventSlots;
-
     CVexmoorUSBDevice();
     ~CVexmoorUSBDevice() override;
 
@@ -51,7 +51,6 @@ public:
     // Set-up, in the order discovery calls them (see Setup()).
     void AttachManager(DuiLib::CPaintManagerUI* manager);
     void SetPageXml(const std::string& file) { m_pageXml = file; }
-    const std::string& GetPageXml() const { return m_pageXml; }
     void SetMainWindow(DuiLib::HWND wnd) { m_mainWnd = std::move(wnd); }
     void SetKeyButtonCount(int count);
     void SetLedCount(int count);
@@ -82,7 +81,6 @@ public:
     DuiLib::CControlUI* GetSelectorEntry() const { return m_selectorEntry; }
     int GetDeviceKind() const { return m_deviceKind; }
     int GetDeviceTableIndex() const { return m_deviceTableIndex; }
-    int GetCurrentKey() const { return m_currentKey; }
     // The picture's key and light buttons, and the names the editors list.
     const PagePicture& Picture() const { return m_picture; }
     const PageNames& Names() const { return m_names; }
@@ -92,9 +90,7 @@ public:
     // Data folders and files of the page. The folders are the program's
     // unless other roots are given (tools and tests run without them).
     void SetDataRoots(const std::filesystem::path& defaultData,
-                      const std::filesystem::path& userData) {
-        m_folders.SetRoots(defaultData, userData);
-    }
+                      const std::filesystem::path& userData);
     const PageFolders& Folders() const { return m_folders; }
     // The current profile's file and the light configuration, in the user's
     // folder for the device.
@@ -108,13 +104,11 @@ public:
     // Opens the event interface of a slot on path and (re)starts its reader.
     bool OpenEventInterface(int slot, const std::string& path);
     platform::WorkerThread::StopOutcome CloseEventInterface(int slot);
-    bool IsSyncReaderRunning(int slot) const;
-    // The last code an event reader of the slot parsed (0 before any).
-    int LastEventCode(int slot) const;
+    const PageEventReaders& EventReaders() const { return m_events; }
 
-    // Virtual operations, in the order the main window knows them.
+    // The operations of every page that need the base's state (the others are
+    // in DevicePageOperations).
     virtual void InitPage();
-    virtual int ApplyProfile() { return 0; }
     virtual void FrameBreathe();
     virtual void FrameBreathePalette();
     virtual void FrameStatic();
@@ -125,40 +119,18 @@ public:
     virtual void PushFrame();
     virtual void SetLedColor(int index, LedColor color);
     virtual LedColor GetLedColor(int index);
-    virtual void ReadDevice() {}
-    virtual void SyncFromDevice() {}
-    virtual void AuxTick1() {}
-    virtual void AuxTick2() {}
-    virtual void PollStatus() {}
-    virtual int IsWirelessOnline() { return 1; }
-    virtual int LoadProfile() { return 0; }
-    virtual void RefreshUi() {}
-    virtual void OnMacrosChanged() {}
-    virtual void ResetProfile() {}
-    virtual std::vector<int> CollectMacroRefs() { return {}; }
-    virtual int WriteKeyTable(int, const KeyList&) { return 0; }
-    virtual int WriteKeyTableSlot(int) { return 0; }
-    virtual int WriteMacros(const std::vector<int>&) { return 0; }
-    virtual int WriteSettings(int, int, int, int, int) { return 0; }
     virtual void LoadNameLists();
     virtual void SetSpareMap(const std::map<int, int>& map) { m_spareMap = map; }
     virtual void DecayKey(int key, int kind);
-    virtual void RingToKeys() {}
-    virtual void RotateRing(int) {}
     virtual void ClearKeyState();
     virtual void SelectFunctionPanel(int code);
     virtual int GetFunctionPanel() { return m_functionPanel; }
-    virtual void SetProfilePaths() {}
-    virtual std::string GetProfileName() { return {}; }
-    virtual void SaveProfile() {}
     virtual void SetModelIndex(int index) { m_modelIndex = index; }
     virtual int GetModelIndex() { return m_modelIndex; }
     virtual void SetLightSettings(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4);
     virtual void SetAudioLight(int a, int b, int c);
     virtual void GetAudioLight(int& a, int& b, int& c);
     virtual void SelectKey(int index) { m_currentKey = index; }
-    virtual void OnAudioSpectrum(const int*, int) {}
-    virtual void SetAudioGroups(const int*, int) {}
 
     // Key state kept for the keyboard's reactive effects.
     uint8_t KeyIntensity(int key) const;
@@ -184,13 +156,10 @@ protected:
     void PollStatusWhenPresent();
     int WirelessDeviceOnline();
 
-    // Runs fn on the frame with the frame lock held; the worker's generators
-    // and every reader of the frame go through the same lock.
+    // The frame lock: the worker's generators and every reader of the frame hold it.
     std::unique_lock<std::mutex> LockFrame() { return std::unique_lock<std::mutex>(m_frame.lock); }
-    std::vector<LedColor>& Frame() { return m_frame.leds; }
     // With the frame lock held, once PushFrame has read the frame and set the
-    // lights of the picture: notes whether anything changed since the
-    // previous push (the frame, or a light shown differently).
+    // picture's lights: notes whether anything changed since the last push.
     void NoteFramePushed(bool lightsChanged);
 
     device::DeviceLink m_link;
@@ -221,10 +190,10 @@ protected:
     int m_audioLight[3] = {0, 0, 0};
 
 private:
-    void SyncReaderBody(int slot, platform::Event& stop);
     DuiLib::LRESULT OnPageMessage(DuiLib::UINT msg, DuiLib::WPARAM wParam, DuiLib::LPARAM lParam);
 
     PageWorkers m_workers;
+    PageEventReaders m_events{m_workers.channel};
     PageFolders m_folders;
 };
 

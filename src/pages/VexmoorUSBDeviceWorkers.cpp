@@ -1,6 +1,5 @@
-// The page's worker threads: the lighting worker that computes LED frames and
-// the event readers that wait for the device's notifications, with the base
-// frame generators the lighting worker runs.
+// The page's lighting worker that computes LED frames, with the base frame
+// generators it runs, and the page's handling of what its event readers post.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,16 +12,9 @@
 namespace pages {
 namespace {
 
-// Messages the page's own channel carries to the UI thread.
-constexpr DuiLib::UINT kMsgSyncRequest = 1;
-constexpr DuiLib::UINT kMsgDeviceCode = 2;
 // The selector entry's one-shot reload timer.
 constexpr DuiLib::UINT kSyncTimerId = 1002;
 constexpr DuiLib::UINT kSyncTimerMs = 50;
-constexpr int kCodeSettingsChanged = 0x0401;
-constexpr int kCodeDeviceReset = 0x0402;
-// An event reader checks its stop event at least this often.
-constexpr int kReadSliceMs = 100;
 // The worker's pass counter advances by one tick every this many ms.
 constexpr uint64_t kTickMs = 2;
 constexpr int kIdleWaitMs = 100;
@@ -36,21 +28,6 @@ uint64_t NowMs() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
-}
-
-// The first value an input report carries: the first usage of a button item or
-// the raw value of a value item.
-int FirstValue(const device::HidInterface& iface) {
-    for (const auto& item : iface.Tables().Of(device::HidReportType::kInput).items) {
-        if (!item.IsSet) {
-            continue;
-        }
-        if (item.IsButton) {
-            return item.Usages.empty() ? 0 : item.Usages.front();
-        }
-        return static_cast<int>(item.RawValue & 0xFFFF);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -221,72 +198,6 @@ void CVexmoorUSBDevice::FrameOff() {
     m_frame.leds.assign(m_frame.leds.size(), LedColor{});
 }
 
-bool CVexmoorUSBDevice::OpenEventInterface(int slot, const std::string& path) {
-    if (slot < 0 || slot >= kEventSlots) {
-        return false;
-    }
-    CloseEventInterface(slot);
-    if (!m_workers.events[slot]) {
-        m_workers.events[slot] = std::make_unique<EventSlot>();
-    }
-    EventSlot& events = *m_workers.events[slot];
-    bool opened = events.iface.Open(path, true, true, true, false);
-    platform::TraceF(opened ? "打开事件接口 %d：%s" : "无法打开事件接口 %d：%s", slot,
-                     path.c_str());
-    // A reader without an interface stays idle until one is opened.
-    events.reader.Start([this, slot](platform::Event& stop) { SyncReaderBody(slot, stop); },
-                        kSyncReaderStopMs);
-    return opened;
-}
-
-platform::WorkerThread::StopOutcome CVexmoorUSBDevice::CloseEventInterface(int slot) {
-    if (slot < 0 || slot >= kEventSlots || !m_workers.events[slot]) {
-        return platform::WorkerThread::StopOutcome::kNotRunning;
-    }
-    auto outcome = m_workers.events[slot]->reader.Stop(kSyncReaderStopMs);
-    m_workers.events[slot]->iface.Close();
-    return outcome;
-}
-
-bool CVexmoorUSBDevice::IsSyncReaderRunning(int slot) const {
-    return slot >= 0 && slot < kEventSlots && m_workers.events[slot] &&
-           m_workers.events[slot]->reader.Running();
-}
-
-int CVexmoorUSBDevice::LastEventCode(int slot) const {
-    return slot >= 0 && slot < kEventSlots && m_workers.events[slot]
-               ? m_workers.events[slot]->lastCode.load()
-               : 0;
-}
-
-void CVexmoorUSBDevice::SyncReaderBody(int slot, platform::Event& stop) {
-    EventSlot& events = *m_workers.events[slot];
-    uint8_t report[device::DeviceLink::kPacketSize + 1] = {};
-    while (!stop.IsSet()) {
-        if (!events.iface.IsOpen()) {
-            stop.Wait(kIdleWaitMs);
-            continue;
-        }
-        uint32_t got = 0;
-        if (!events.iface.ReadReport(report, sizeof(report), got, kReadSliceMs) || got == 0) {
-            continue;
-        }
-        if (!events.iface.UnpackInputReport(report, got)) {
-            continue;
-        }
-        const int code = FirstValue(events.iface);
-        events.lastCode.store(code);
-        platform::TraceF("设备通知 %d：0x%04x", slot, static_cast<unsigned>(code));
-        if (code == kCodeSettingsChanged || code == kCodeDeviceReset) {
-            DuiLib::PostMessage(m_workers.channel, kMsgSyncRequest, 0, 0);
-        } else if (code > kCodeDeviceReset) {
-            DuiLib::PostMessage(m_workers.channel, kMsgDeviceCode,
-                                static_cast<DuiLib::WPARAM>(slot), code);
-        }
-    }
-    platform::Trace("事件线程设定退出");
-}
-
 void CVexmoorUSBDevice::RequestSyncFromDevice() {
     if (m_selectorEntry != nullptr && m_selectorEntry->GetManager() != nullptr) {
         m_selectorEntry->GetManager()->SetTimer(m_selectorEntry, kSyncTimerId, kSyncTimerMs);
@@ -297,9 +208,9 @@ void CVexmoorUSBDevice::RequestSyncFromDevice() {
 
 DuiLib::LRESULT CVexmoorUSBDevice::OnPageMessage(DuiLib::UINT msg, DuiLib::WPARAM wParam,
                                                  DuiLib::LPARAM lParam) {
-    if (msg == kMsgSyncRequest) {
+    if (msg == PageEventReaders::kMsgSyncRequest) {
         RequestSyncFromDevice();
-    } else if (msg == kMsgDeviceCode) {
+    } else if (msg == PageEventReaders::kMsgDeviceCode) {
         OnDeviceCode(static_cast<int>(wParam), static_cast<int>(lParam));
     }
     return 0;

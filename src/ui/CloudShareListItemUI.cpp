@@ -11,39 +11,12 @@ void* CCloudShareListItemUI::GetInterface(const std::string& name) {
     return CListContainerElementUI::GetInterface(name);
 }
 
-bool CCloudShareListItemUI::Activate() {
-    if (!CControlUI::Activate()) {
-        return false;
-    }
-    if (m_pManager != nullptr) {
-        SendNotify("itemactivate");
-    }
-    return true;
-}
-
 void CCloudShareListItemUI::DoEvent(TEventUI& event) {
-    switch (event.Type) {
-        case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
-            return;
-        case UIEVENT_MOUSELEAVE:
-            if ((m_uButtonState & UISTATE_HOT) != 0) {
-                m_uButtonState &= ~UISTATE_HOT;
-            }
-            Invalidate();
-            return;
-        case UIEVENT_CONTEXTMENU:
-            if (IsContextMenuUsed()) {
-                SendNotify("menu", event.wParam, event.lParam);
-            }
-            return;
-        default:
-            CListContainerElementUI::DoEvent(event);
-            return;
+    if (event.Type == UIEVENT_CONTEXTMENU) {
+        KeepContextMenu(event);
+        return;
     }
+    CListContainerElementUI::DoEvent(event);
 }
 
 void CCloudShareListItemUI::PaintBkColor(HDC hDC) {

@@ -1,5 +1,5 @@
 // CCloudShareListItemUI: an item of a shared-profile list that shows a thin
-// frame while the pointer is over it and asks for its context menu.
+// frame while the pointer is over it and asks for its own context menu.
 #pragma once
 
 #include "uilib/ListContainerElementUI.h"
@@ -11,7 +11,6 @@ public:
     std::string GetClass() const override { return "CloudShareListItemUI"; }
     void* GetInterface(const std::string& name) override;
 
-    bool Activate() override;
     void DoEvent(TEventUI& event) override;
     void PaintBkColor(HDC hDC) override;
 };

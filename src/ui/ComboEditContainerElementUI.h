@@ -1,6 +1,8 @@
 // CComboEditContainerElementUI: a list item whose content is built from its
 // own layout file ("XML/CustomControlXML/ComboEditElementItem.xml") when it
-// is initialised; it reports clicks, Enter, timers and context menu requests.
+// is initialised. It selects, clicks and activates as every list item does,
+// also raises "return" for Enter, and keeps right presses and context menu
+// requests to itself.
 #pragma once
 
 #include "uilib/ListContainerElementUI.h"

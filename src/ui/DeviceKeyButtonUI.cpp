@@ -25,14 +25,11 @@ void CDeviceKeyButtonUI::SetKeySetMarkHidden(int hidden) {
     Invalidate();
 }
 
-void CDeviceKeyButtonUI::DoEvent(TEventUI& event) {
-    if (event.Type == UIEVENT_DBLCLICK && IsEnabled() && m_rcItem.Contains(event.ptMouse)) {
-        m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
+void CDeviceKeyButtonUI::OnPointerStep(PointerStep step, const TEventUI& event) {
+    if (step == PointerStep::kPressed && event.Type == UIEVENT_DBLCLICK) {
         SendNotify("dbclick");
-        Invalidate();
-        return;
     }
-    CButtonUI::DoEvent(event);
+    CButtonUI::OnPointerStep(step, event);
 }
 
 bool CDeviceKeyButtonUI::SetAttribute(const std::string& name, const std::string& value) {

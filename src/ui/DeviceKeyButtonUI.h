@@ -26,9 +26,12 @@ public:
     const std::string& GetLightImage() const { return m_sLightImage; }
     const std::string& GetKeySetImage() const { return m_sKeySetImage; }
 
-    void DoEvent(TEventUI& event) override;
     bool SetAttribute(const std::string& name, const std::string& value) override;
     void PaintStatusImage(HDC hDC) override;
+
+protected:
+    // A double click raises "dbclick" as well.
+    void OnPointerStep(PointerStep step, const TEventUI& event) override;
 
 private:
     std::string m_sLightImage;

@@ -9,13 +9,14 @@ namespace DuiLib {
 
 class CHandImgButtonUI : public CButtonUI {
 public:
+    CHandImgButtonUI() { m_bNotifyHover = true; }
+
     std::string GetClass() const override { return "HandImgButton"; }
     void* GetInterface(const std::string& name) override;
 
     const std::string& GetHandImage() const { return m_sHandImage; }
     void SetHandImage(const std::string& image);
 
-    void DoEvent(TEventUI& event) override;
     bool SetAttribute(const std::string& name, const std::string& value) override;
     void PaintStatusImage(HDC hDC) override;
 

@@ -94,62 +94,30 @@ void CHandImgSelectButtonUI::UpdateDrawString() {
 }
 
 void CHandImgSelectButtonUI::Pan(UiPoint pt) {
-    if (!m_bDragging) {
-        return;
-    }
+    const UiRect before = m_rcSource;
     PanAxis(pt.x, m_ptLast.x, m_nImageWidth, m_rcSource.left, m_rcSource.right);
     PanAxis(pt.y, m_ptLast.y, m_nImageHeight, m_rcSource.top, m_rcSource.bottom);
     m_ptLast = pt;
-    UpdateDrawString();
+    if (m_rcSource != before) {
+        UpdateDrawString();
+        Invalidate();
+    }
 }
 
-void CHandImgSelectButtonUI::DoEvent(TEventUI& event) {
-    switch (event.Type) {
-        case UIEVENT_BUTTONDOWN:
-        case UIEVENT_DBLCLICK:
-            if (m_rcItem.Contains(event.ptMouse) && IsEnabled()) {
-                m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-                m_ptLast = event.ptMouse;
-                Invalidate();
-            }
-            m_bDragging = true;
+void CHandImgSelectButtonUI::OnPointerStep(PointerStep step, const TEventUI& event) {
+    switch (step) {
+        case PointerStep::kPressed:
+            m_ptLast = event.ptMouse;
             return;
-        case UIEVENT_BUTTONUP:
-            if ((m_uButtonState & UISTATE_CAPTURED) != 0) {
-                m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-                Invalidate();
-            }
-            m_bDragging = false;
-            return;
-        case UIEVENT_MOUSEMOVE:
+        case PointerStep::kDragged:
             Pan(event.ptMouse);
-            if ((m_uButtonState & UISTATE_CAPTURED) != 0) {
-                if (m_rcItem.Contains(event.ptMouse)) {
-                    m_uButtonState |= UISTATE_PUSHED;
-                } else {
-                    m_uButtonState &= ~UISTATE_PUSHED;
-                }
-            }
-            Invalidate();
             return;
-        case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                SendNotify("msenter");
-                Invalidate();
-            }
-            break;
-        case UIEVENT_MOUSELEAVE:
-            if (IsEnabled()) {
-                m_uButtonState &= ~UISTATE_HOT;
-                SendNotify("msleave");
-                Invalidate();
-            }
-            break;
+        case PointerStep::kClicked:
+            return;
         default:
-            break;
+            CButtonUI::OnPointerStep(step, event);
+            return;
     }
-    CButtonUI::DoEvent(event);
 }
 
 void CHandImgSelectButtonUI::PaintStatusImage(HDC hDC) {

@@ -9,6 +9,8 @@ namespace DuiLib {
 
 class CHandImgSelectButtonUI : public CButtonUI {
 public:
+    CHandImgSelectButtonUI() { m_bNotifyHover = true; }
+
     std::string GetClass() const override { return "HandImgSelectButton"; }
     void* GetInterface(const std::string& name) override;
 
@@ -17,9 +19,12 @@ public:
     const UiRect& GetSourceWindow() const { return m_rcSource; }
     int GetCursor() const { return m_nCursor; }
 
-    void DoEvent(TEventUI& event) override;
     bool SetAttribute(const std::string& name, const std::string& value) override;
     void PaintStatusImage(HDC hDC) override;
+
+protected:
+    // A press holds the picture, a drag pans it; a release is no click.
+    void OnPointerStep(PointerStep step, const TEventUI& event) override;
 
 private:
     void SetHandImage(const std::string& image);
@@ -31,7 +36,6 @@ private:
     UiRect m_rcSource;
     int m_nImageHeight = 0;
     int m_nImageWidth = 0;
-    bool m_bDragging = false;
     UiPoint m_ptLast;
     int m_nCursor = 32512;
 };

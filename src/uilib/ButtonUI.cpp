@@ -7,12 +7,6 @@
 namespace DuiLib {
 namespace {
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<CButtonUI>& ButtonAttributes() {
     static const AttributeTable<CButtonUI> table = {
         {"normalimage", [](CButtonUI& c, const std::string& v) { c.SetNormalImage(v); }},
@@ -20,13 +14,14 @@ const AttributeTable<CButtonUI>& ButtonAttributes() {
         {"pushedimage", [](CButtonUI& c, const std::string& v) { c.SetPushedImage(v); }},
         {"focusedimage", [](CButtonUI& c, const std::string& v) { c.SetFocusedImage(v); }},
         {"disabledimage", [](CButtonUI& c, const std::string& v) { c.SetDisabledImage(v); }},
-        {"hotbkcolor", [](CButtonUI& c, const std::string& v) { c.SetHotBkColor(ColorValue(v)); }},
+        {"hotbkcolor",
+         [](CButtonUI& c, const std::string& v) { c.SetHotBkColor(ParseColorValue(v)); }},
         {"pushedbkcolor",
-         [](CButtonUI& c, const std::string& v) { c.SetPushedBkColor(ColorValue(v)); }},
+         [](CButtonUI& c, const std::string& v) { c.SetPushedBkColor(ParseColorValue(v)); }},
         {"hottextcolor",
-         [](CButtonUI& c, const std::string& v) { c.SetHotTextColor(ColorValue(v)); }},
+         [](CButtonUI& c, const std::string& v) { c.SetHotTextColor(ParseColorValue(v)); }},
         {"pushedtextcolor",
-         [](CButtonUI& c, const std::string& v) { c.SetPushedTextColor(ColorValue(v)); }},
+         [](CButtonUI& c, const std::string& v) { c.SetPushedTextColor(ParseColorValue(v)); }},
     };
     return table;
 }
@@ -57,55 +52,27 @@ void CButtonUI::SetEnabled(bool enabled) {
 }
 
 void CButtonUI::DoEvent(TEventUI& event) {
-    switch (event.Type) {
-        case UIEVENT_BUTTONDOWN:
-        case UIEVENT_DBLCLICK:
-            if (m_rcItem.Contains(event.ptMouse) && IsEnabled()) {
-                m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-                Invalidate();
-            }
-            return;
-        case UIEVENT_MOUSEMOVE:
-            if ((m_uButtonState & UISTATE_CAPTURED) != 0) {
-                if (m_rcItem.Contains(event.ptMouse)) {
-                    m_uButtonState |= UISTATE_PUSHED;
-                } else {
-                    m_uButtonState &= ~UISTATE_PUSHED;
-                }
-                Invalidate();
-            }
-            return;
-        case UIEVENT_BUTTONUP:
-            if ((m_uButtonState & UISTATE_CAPTURED) != 0) {
-                m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-                Invalidate();
-                if (m_rcItem.Contains(event.ptMouse)) {
-                    Activate();
-                }
-            }
-            return;
-        case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
-            return;
-        case UIEVENT_MOUSELEAVE:
-            if ((m_uButtonState & UISTATE_HOT) != 0) {
-                m_uButtonState &= ~UISTATE_HOT;
-                Invalidate();
-            }
-            return;
-        case UIEVENT_KEYDOWN:
-            if (IsEnabled() && (event.chKey == kVkSpace || event.chKey == kVkReturn)) {
-                Activate();
-                return;
-            }
-            break;
-        default:
-            break;
+    const PointerStep step = TrackPointer(event);
+    if (step != PointerStep::kOther) {
+        OnPointerStep(step, event);
+        return;
+    }
+    if (event.Type == UIEVENT_KEYDOWN && IsEnabled() &&
+        (event.chKey == kVkSpace || event.chKey == kVkReturn)) {
+        Activate();
+        return;
     }
     CLabelUI::DoEvent(event);
+}
+
+void CButtonUI::OnPointerStep(PointerStep step, const TEventUI&) {
+    if (step == PointerStep::kClicked) {
+        Activate();
+    } else if (m_bNotifyHover && step == PointerStep::kEntered) {
+        SendNotify("msenter");
+    } else if (m_bNotifyHover && step == PointerStep::kLeft) {
+        SendNotify("msleave");
+    }
 }
 
 bool CButtonUI::SetAttribute(const std::string& name, const std::string& value) {
@@ -113,46 +80,31 @@ bool CButtonUI::SetAttribute(const std::string& name, const std::string& value) 
            CLabelUI::SetAttribute(name, value);
 }
 
-void CButtonUI::SetNormalImage(const std::string& image) {
-    m_sNormalImage = image;
+void CButtonUI::SetImage(std::string& slot, const std::string& image) {
+    slot = image;
     Invalidate();
 }
 
-void CButtonUI::SetHotImage(const std::string& image) {
-    m_sHotImage = image;
-    Invalidate();
-}
-
-void CButtonUI::SetPushedImage(const std::string& image) {
-    m_sPushedImage = image;
-    Invalidate();
-}
-
-void CButtonUI::SetFocusedImage(const std::string& image) {
-    m_sFocusedImage = image;
-    Invalidate();
-}
-
-void CButtonUI::SetDisabledImage(const std::string& image) {
-    m_sDisabledImage = image;
-    Invalidate();
-}
-
-void CButtonUI::PaintBkColor(HDC hDC) {
-    uint32_t color = m_dwBackColor;
+uint32_t CButtonUI::CurrentBkColor() const {
     if ((m_uButtonState & UISTATE_PUSHED) != 0 && m_dwPushedBkColor != 0) {
-        color = m_dwPushedBkColor;
-    } else if ((m_uButtonState & UISTATE_HOT) != 0 && m_dwHotBkColor != 0) {
-        color = m_dwHotBkColor;
+        return m_dwPushedBkColor;
     }
-    if (color == 0) {
-        return;
+    if ((m_uButtonState & UISTATE_HOT) != 0 && m_dwHotBkColor != 0) {
+        return m_dwHotBkColor;
     }
-    if (m_cxyBorderRound.cx > 0) {
-        CRenderEngine::FillRoundRect(hDC, m_rcItem, m_cxyBorderRound.cx, color);
-    } else {
-        CRenderEngine::DrawColor(hDC, m_rcItem, color);
+    return m_dwBackColor;
+}
+
+uint32_t CButtonUI::CurrentTextColor() const {
+    if (IsEnabled()) {
+        if ((m_uButtonState & UISTATE_PUSHED) != 0 && m_dwPushedTextColor != 0) {
+            return m_dwPushedTextColor;
+        }
+        if ((m_uButtonState & UISTATE_HOT) != 0 && m_dwHotTextColor != 0) {
+            return m_dwHotTextColor;
+        }
     }
+    return CLabelUI::CurrentTextColor();
 }
 
 void CButtonUI::PaintStatusImage(HDC hDC) {
@@ -171,23 +123,6 @@ void CButtonUI::PaintStatusImage(HDC hDC) {
     if (!image->empty()) {
         DrawImage(hDC, *image);
     }
-}
-
-void CButtonUI::PaintText(HDC hDC) {
-    std::string text = GetText();
-    if (text.empty()) {
-        return;
-    }
-    uint32_t color = CurrentTextColor();
-    if (IsEnabled()) {
-        if ((m_uButtonState & UISTATE_PUSHED) != 0 && m_dwPushedTextColor != 0) {
-            color = m_dwPushedTextColor;
-        } else if ((m_uButtonState & UISTATE_HOT) != 0 && m_dwHotTextColor != 0) {
-            color = m_dwHotTextColor;
-        }
-    }
-    CRenderEngine::DrawText(hDC, m_rcItem.Deflate(m_rcTextPadding), text, color, m_iFont,
-                            m_uTextStyle);
 }
 
 }  // namespace DuiLib

@@ -11,16 +11,6 @@
 namespace DuiLib {
 namespace {
 
-IListItemUI* AsItem(CControlUI* control) {
-    return dynamic_cast<IListItemUI*>(control);
-}
-
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<CComboUI>& ComboAttributes() {
     static const AttributeTable<CComboUI> table = {
         {"normalimage", [](CComboUI& c, const std::string& v) { c.SetNormalImage(v); }},
@@ -28,35 +18,12 @@ const AttributeTable<CComboUI>& ComboAttributes() {
         {"pushedimage", [](CComboUI& c, const std::string& v) { c.SetPushedImage(v); }},
         {"disabledimage", [](CComboUI& c, const std::string& v) { c.SetDisabledImage(v); }},
         {"textpadding", [](CComboUI& c, const std::string& v) { c.SetTextPadding(ParseRect(v)); }},
-        {"textcolor", [](CComboUI& c, const std::string& v) { c.SetTextColor(ColorValue(v)); }},
+        {"textcolor",
+         [](CComboUI& c, const std::string& v) { c.SetTextColor(ParseColorValue(v)); }},
         {"font", [](CComboUI& c, const std::string& v) { c.SetFont(ParseInt(v, -1)); }},
         {"dropboxsize", [](CComboUI& c, const std::string& v) { c.SetDropBoxSize(ParseSize(v)); }},
         {"dropboxbkcolor",
-         [](CComboUI& c, const std::string& v) { c.SetDropBoxBkColor(ColorValue(v)); }},
-        {"itemfont",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->nFont = ParseInt(v, -1); }},
-        {"itemheight",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->nItemHeight = ParseInt(v, 28); }},
-        {"itemtextpadding",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->rcTextPadding = ParseRect(v); }},
-        {"itemtextcolor",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->dwTextColor = ColorValue(v); }},
-        {"itembkcolor",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->dwBkColor = ColorValue(v); }},
-        {"itemselectedtextcolor",
-         [](CComboUI& c, const std::string& v) {
-             c.GetListInfo()->dwSelectedTextColor = ColorValue(v);
-         }},
-        {"itemselectedbkcolor",
-         [](CComboUI& c, const std::string& v) {
-             c.GetListInfo()->dwSelectedBkColor = ColorValue(v);
-         }},
-        {"itemhotbkcolor",
-         [](CComboUI& c, const std::string& v) { c.GetListInfo()->dwHotBkColor = ColorValue(v); }},
-        {"itemhottextcolor",
-         [](CComboUI& c, const std::string& v) {
-             c.GetListInfo()->dwHotTextColor = ColorValue(v);
-         }},
+         [](CComboUI& c, const std::string& v) { c.SetDropBoxBkColor(ParseColorValue(v)); }},
     };
     return table;
 }
@@ -80,56 +47,14 @@ void* CComboUI::GetInterface(const std::string& name) {
     return CContainerUI::GetInterface(name);
 }
 
-void CComboUI::Reindex(int from) {
-    for (int i = from; i < GetCount(); ++i) {
-        if (IListItemUI* item = AsItem(GetItemAt(i))) {
-            item->SetIndex(i);
-        }
-    }
-}
-
-bool CComboUI::AddAt(CControlUI* control, int index) {
-    if (!CContainerUI::AddAt(control, index)) {
-        return false;
-    }
-    IListItemUI* added = AsItem(control);
-    if (added != nullptr) {
-        added->SetOwner(this);
-    }
-    Reindex(index);
-    if (m_iCurSel >= index && index < GetCount() - 1) {
-        ++m_iCurSel;
-    }
-    if (added != nullptr && added->IsSelected()) {
-        // An item built as selected becomes the selection.
-        if (IListItemUI* previous = AsItem(GetItemAt(m_iCurSel))) {
-            if (previous != added) {
-                previous->SelectMulti(false);
-            }
-        }
-        m_iCurSel = index;
-    }
-    return true;
-}
-
 bool CComboUI::RemoveAt(int index, bool doNotDestroy) {
     CloseDropDown();
-    if (!CContainerUI::RemoveAt(index, doNotDestroy)) {
-        return false;
-    }
-    Reindex(index);
-    if (index == m_iCurSel) {
-        m_iCurSel = -1;
-    } else if (index < m_iCurSel) {
-        --m_iCurSel;
-    }
-    return true;
+    return CListOwnerBase::RemoveAt(index, doNotDestroy);
 }
 
 void CComboUI::RemoveAll() {
     CloseDropDown();
-    m_iCurSel = -1;
-    CContainerUI::RemoveAll();
+    CListOwnerBase::RemoveAll();
 }
 
 bool CComboUI::SelectItem(int index, bool, bool triggerEvent) {
@@ -137,7 +62,7 @@ bool CComboUI::SelectItem(int index, bool, bool triggerEvent) {
         return true;
     }
     int old = m_iCurSel;
-    if (IListItemUI* previous = AsItem(GetItemAt(old))) {
+    if (IListItemUI* previous = ItemAt(old)) {
         previous->SelectMulti(false);
     }
     if (index < 0) {
@@ -145,7 +70,7 @@ bool CComboUI::SelectItem(int index, bool, bool triggerEvent) {
         Invalidate();
         return true;
     }
-    IListItemUI* item = AsItem(GetItemAt(index));
+    IListItemUI* item = ItemAt(index);
     if (item == nullptr || !item->AsControl()->IsEnabled()) {
         return false;
     }
@@ -215,49 +140,28 @@ void CComboUI::SetPos(const UiRect& rc, bool needInvalidate) {
 }
 
 void CComboUI::DoEvent(TEventUI& event) {
-    switch (event.Type) {
-        case UIEVENT_BUTTONDOWN:
-            if (IsEnabled()) {
-                Activate();
-                m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
-                Invalidate();
-            }
-            return;
-        case UIEVENT_BUTTONUP:
-            m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
-            Invalidate();
-            return;
-        case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
-            return;
-        case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-            return;
-        case UIEVENT_KEYDOWN:
-            if (event.chKey == kVkUp && m_iCurSel > 0) {
-                SelectItem(m_iCurSel - 1);
-                return;
-            }
-            if (event.chKey == kVkDown && m_iCurSel + 1 < GetCount()) {
-                SelectItem(m_iCurSel + 1);
-                return;
-            }
+    switch (TrackPointer(event, PressStyle::kDrag)) {
+        case PointerStep::kOther:
             break;
-        case UIEVENT_MOUSEMOVE:
+        case PointerStep::kPressed:
+            // The press opens or closes the list; a double click does not
+            // toggle it once more.
+            if (event.Type == UIEVENT_BUTTONDOWN) {
+                Activate();
+            }
             return;
         default:
-            break;
+            return;
+    }
+    if (SelectByKey(event, false)) {
+        return;
     }
     CControlUI::DoEvent(event);
 }
 
 bool CComboUI::SetAttribute(const std::string& name, const std::string& value) {
     return ApplyAttribute(ComboAttributes(), *this, name, value) ||
-           CContainerUI::SetAttribute(name, value);
+           CListOwnerBase::SetAttribute(name, value);
 }
 
 CControlUI* CComboUI::FindControl(const FindProc& proc, unsigned flags) {

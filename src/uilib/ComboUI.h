@@ -4,13 +4,13 @@
 #pragma once
 
 #include "uilib/ContainerUI.h"
-#include "uilib/ListOwnerUI.h"
+#include "uilib/ListOwnerBase.h"
 
 namespace DuiLib {
 
 class CComboWnd;
 
-class CComboUI : public CContainerUI, public IListOwnerUI {
+class CComboUI : public CListOwnerBase<CContainerUI> {
 public:
     CComboUI();
     ~CComboUI() override;
@@ -18,12 +18,9 @@ public:
     std::string GetClass() const override { return "Combo"; }
     void* GetInterface(const std::string& name) override;
 
-    bool AddAt(CControlUI* control, int index) override;
     bool RemoveAt(int index, bool doNotDestroy = false) override;
     void RemoveAll() override;
 
-    TListInfoUI* GetListInfo() override { return &m_ListInfo; }
-    int GetCurSel() const override { return m_iCurSel; }
     bool SelectItem(int index, bool takeFocus = false, bool triggerEvent = true) override;
     bool SelectMultiItem(int index, bool takeFocus = false) override;
     bool UnSelectItem(int index) override;
@@ -59,10 +56,7 @@ public:
 
 private:
     friend class CComboWnd;
-    void Reindex(int from);
 
-    TListInfoUI m_ListInfo;
-    int m_iCurSel = -1;
     CComboWnd* m_pWindow = nullptr;
     UiSize m_szDropBox{0, 200};
     uint32_t m_dwDropBkColor = 0xFF1E2128;

@@ -8,10 +8,12 @@
 namespace DuiLib {
 namespace {
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
+// Sets or clears bits of state; true when that changed it.
+bool ChangeState(unsigned& state, unsigned bits, bool on) {
+    const unsigned next = on ? (state | bits) : (state & ~bits);
+    const bool changed = next != state;
+    state = next;
+    return changed;
 }
 
 const AttributeTable<CControlUI>& ControlAttributes() {
@@ -41,12 +43,13 @@ const AttributeTable<CControlUI>& ControlAttributes() {
         {"maxwidth", [](CControlUI& c, const std::string& v) { c.SetMaxWidth(ParseInt(v)); }},
         {"maxheight", [](CControlUI& c, const std::string& v) { c.SetMaxHeight(ParseInt(v)); }},
         {"padding", [](CControlUI& c, const std::string& v) { c.SetPadding(ParseRect(v)); }},
-        {"bkcolor", [](CControlUI& c, const std::string& v) { c.SetBkColor(ColorValue(v)); }},
-        {"forecolor", [](CControlUI& c, const std::string& v) { c.SetForeColor(ColorValue(v)); }},
+        {"bkcolor", [](CControlUI& c, const std::string& v) { c.SetBkColor(ParseColorValue(v)); }},
+        {"forecolor",
+         [](CControlUI& c, const std::string& v) { c.SetForeColor(ParseColorValue(v)); }},
         {"bordercolor",
-         [](CControlUI& c, const std::string& v) { c.SetBorderColor(ColorValue(v)); }},
+         [](CControlUI& c, const std::string& v) { c.SetBorderColor(ParseColorValue(v)); }},
         {"focusbordercolor",
-         [](CControlUI& c, const std::string& v) { c.SetFocusBorderColor(ColorValue(v)); }},
+         [](CControlUI& c, const std::string& v) { c.SetFocusBorderColor(ParseColorValue(v)); }},
         {"bordersize", [](CControlUI& c, const std::string& v) { c.SetBorderSize(ParseInt(v)); }},
         {"borderround",
          [](CControlUI& c, const std::string& v) { c.SetBorderRound(ParseSize(v)); }},
@@ -350,12 +353,14 @@ void CControlUI::DoPaint(HDC hDC, const UiRect& rcPaint) {
 }
 
 void CControlUI::PaintBkColor(HDC hDC) {
-    if (m_dwBackColor != 0) {
-        if (m_cxyBorderRound.cx > 0) {
-            CRenderEngine::FillRoundRect(hDC, m_rcItem, m_cxyBorderRound.cx, m_dwBackColor);
-        } else {
-            CRenderEngine::DrawColor(hDC, m_rcItem, m_dwBackColor);
-        }
+    const uint32_t color = CurrentBkColor();
+    if (color == 0) {
+        return;
+    }
+    if (m_cxyBorderRound.cx > 0) {
+        CRenderEngine::FillRoundRect(hDC, m_rcItem, m_cxyBorderRound.cx, color);
+    } else {
+        CRenderEngine::DrawColor(hDC, m_rcItem, color);
     }
 }
 
@@ -390,6 +395,66 @@ void CControlUI::SendNotify(const std::string& type, WPARAM wParam, LPARAM lPara
     if (m_pManager != nullptr) {
         m_pManager->SendNotify(this, type, wParam, lParam);
     }
+}
+
+PointerStep CControlUI::TrackHover(const TEventUI& event) {
+    switch (event.Type) {
+        case UIEVENT_MOUSEENTER:
+            if (!IsEnabled()) {
+                return PointerStep::kUnchanged;
+            }
+            if (ChangeState(m_uButtonState, UISTATE_HOT, true)) {
+                Invalidate();
+            }
+            return PointerStep::kEntered;
+        case UIEVENT_MOUSELEAVE:
+            if (!ChangeState(m_uButtonState, UISTATE_HOT, false)) {
+                return PointerStep::kUnchanged;
+            }
+            Invalidate();
+            return PointerStep::kLeft;
+        default:
+            return PointerStep::kOther;
+    }
+}
+
+PointerStep CControlUI::TrackPointer(const TEventUI& event, PressStyle style) {
+    const PointerStep hover = TrackHover(event);
+    if (hover != PointerStep::kOther) {
+        return hover;
+    }
+    const bool over = m_rcItem.Contains(event.ptMouse);
+    const bool captured = (m_uButtonState & UISTATE_CAPTURED) != 0;
+    bool changed = false;
+    PointerStep step = PointerStep::kUnchanged;
+    switch (event.Type) {
+        case UIEVENT_BUTTONDOWN:
+        case UIEVENT_DBLCLICK:
+            if (over && IsEnabled()) {
+                changed = ChangeState(m_uButtonState, UISTATE_PUSHED | UISTATE_CAPTURED, true);
+                step = PointerStep::kPressed;
+            }
+            break;
+        case UIEVENT_MOUSEMOVE:
+            if (captured) {
+                changed = style == PressStyle::kButton &&
+                          ChangeState(m_uButtonState, UISTATE_PUSHED, over);
+                step = PointerStep::kDragged;
+            }
+            break;
+        case UIEVENT_BUTTONUP:
+            if (captured) {
+                changed = ChangeState(m_uButtonState, UISTATE_PUSHED | UISTATE_CAPTURED, false);
+                step = over ? PointerStep::kClicked : PointerStep::kReleased;
+            }
+            break;
+        default:
+            return PointerStep::kOther;
+    }
+    if (changed) {
+        Invalidate();
+    }
+    return step;
 }
 
 }  // namespace DuiLib

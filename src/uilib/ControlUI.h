@@ -7,26 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "uilib/ControlState.h"
 #include "uilib/UiEvent.h"
 #include "uilib/UiTypes.h"
 
 namespace DuiLib {
 
 class CPaintManagerUI;
-
-// Control states of m_uButtonState.
-enum UiControlState {
-    UISTATE_FOCUSED = 0x01,
-    UISTATE_SELECTED = 0x02,
-    UISTATE_DISABLED = 0x04,
-    UISTATE_HOT = 0x08,
-    UISTATE_PUSHED = 0x10,
-    UISTATE_READONLY = 0x20,
-    UISTATE_CAPTURED = 0x40,
-};
-
-// Pointer shapes a control asks for while the pointer is over it.
-enum UiCursor { kCursorArrow = 0, kCursorHand, kCursorIBeam, kCursorSizeWE, kCursorSizeNS };
 
 class CControlUI {
 public:
@@ -69,6 +56,8 @@ public:
     void SetContextMenuUsed(bool used) { m_bMenuUsed = used; }
     int GetCursor() const { return m_cursor; }
     void SetCursor(int cursor) { m_cursor = cursor; }
+    // The UISTATE_ bits of the control's state.
+    unsigned GetButtonState() const { return m_uButtonState; }
     bool IsFocused() const;
     virtual void SetFocus();
     virtual bool Activate();
@@ -151,6 +140,15 @@ public:
 protected:
     // Raises a notification through the manager, when there is one.
     void SendNotify(const std::string& type, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The pointer state machine every hovered or pressed control shares: hot
+    // while the pointer is over the enabled control, pushed and captured from
+    // a press on it to the release. It invalidates the control when a state
+    // changes and says what the event did; a control adds what differs (a
+    // click, a drag). TrackHover follows only the pointer coming and going.
+    PointerStep TrackPointer(const TEventUI& event, PressStyle style = PressStyle::kButton);
+    PointerStep TrackHover(const TEventUI& event);
+    // The background colour for the current state; 0 for none.
+    virtual uint32_t CurrentBkColor() const { return m_dwBackColor; }
 
     CPaintManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;

@@ -11,12 +11,6 @@
 namespace DuiLib {
 namespace {
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 // Character positions count Unicode code points.
 std::u32string ToChars(const std::string& text) {
     return QString::fromStdString(text).toStdU32String();
@@ -34,12 +28,13 @@ const AttributeTable<CEditUI>& EditAttributes() {
         {"maxchar", [](CEditUI& c, const std::string& v) { c.SetMaxChar(ParseInt(v, 255)); }},
         {"prompttext", [](CEditUI& c, const std::string& v) { c.SetPromptText(v); }},
         {"prompttextcolor",
-         [](CEditUI& c, const std::string& v) { c.SetPromptTextColor(ColorValue(v)); }},
+         [](CEditUI& c, const std::string& v) { c.SetPromptTextColor(ParseColorValue(v)); }},
         {"normalimage", [](CEditUI& c, const std::string& v) { c.SetNormalImage(v); }},
         {"hotimage", [](CEditUI& c, const std::string& v) { c.SetHotImage(v); }},
         {"focusedimage", [](CEditUI& c, const std::string& v) { c.SetFocusedImage(v); }},
         {"disabledimage", [](CEditUI& c, const std::string& v) { c.SetDisabledImage(v); }},
-        {"nativebkcolor", [](CEditUI& c, const std::string& v) { c.SetBkColor(ColorValue(v)); }},
+        {"nativebkcolor",
+         [](CEditUI& c, const std::string& v) { c.SetBkColor(ParseColorValue(v)); }},
     };
     return table;
 }
@@ -177,12 +172,8 @@ void CEditUI::DoEvent(TEventUI& event) {
         case UIEVENT_MOUSEMOVE:
             return;
         case UIEVENT_MOUSEENTER:
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-            return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            TrackHover(event);
             return;
         case UIEVENT_CHAR:
             if (InsertText(event.text)) {

@@ -7,12 +7,6 @@
 namespace DuiLib {
 namespace {
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 void SetHorizontalAlign(CLabelUI& c, const std::string& v) {
     unsigned style = c.GetTextStyle() & ~(DT_CENTER | DT_RIGHT);
     if (EqualsNoCase(v, "center")) {
@@ -49,9 +43,10 @@ const AttributeTable<CLabelUI>& LabelAttributes() {
              SetStyleBit(c, DT_SINGLELINE, !ParseBool(v));
          }},
         {"font", [](CLabelUI& c, const std::string& v) { c.SetFont(ParseInt(v, -1)); }},
-        {"textcolor", [](CLabelUI& c, const std::string& v) { c.SetTextColor(ColorValue(v)); }},
+        {"textcolor",
+         [](CLabelUI& c, const std::string& v) { c.SetTextColor(ParseColorValue(v)); }},
         {"disabledtextcolor",
-         [](CLabelUI& c, const std::string& v) { c.SetDisabledTextColor(ColorValue(v)); }},
+         [](CLabelUI& c, const std::string& v) { c.SetDisabledTextColor(ParseColorValue(v)); }},
         {"textpadding", [](CLabelUI& c, const std::string& v) { c.SetTextPadding(ParseRect(v)); }},
         {"autocalcwidth",
          [](CLabelUI& c, const std::string& v) { c.SetAutoCalcWidth(ParseBool(v)); }},

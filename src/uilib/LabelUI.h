@@ -33,7 +33,7 @@ public:
 
 protected:
     // The colour text is drawn in, given the state.
-    uint32_t CurrentTextColor() const;
+    virtual uint32_t CurrentTextColor() const;
 
     unsigned m_uTextStyle;
     uint32_t m_dwTextColor = 0;

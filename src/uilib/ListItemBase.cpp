@@ -95,20 +95,11 @@ void CListItemBase<Base>::DoEvent(TEventUI& event) {
             return;
         case UIEVENT_MOUSEMOVE:
             return;
-        case UIEVENT_MOUSEENTER:
-            if (this->IsEnabled()) {
-                this->m_uButtonState |= UISTATE_HOT;
-                this->Invalidate();
-            }
-            return;
-        case UIEVENT_MOUSELEAVE:
-            if ((this->m_uButtonState & UISTATE_HOT) != 0) {
-                this->m_uButtonState &= ~UISTATE_HOT;
-                this->Invalidate();
-            }
-            return;
         default:
             break;
+    }
+    if (this->TrackHover(event) != PointerStep::kOther) {
+        return;
     }
     if (m_pOwner != nullptr &&
         (event.Type == UIEVENT_KEYDOWN || event.Type == UIEVENT_SCROLLWHEEL)) {
@@ -116,6 +107,13 @@ void CListItemBase<Base>::DoEvent(TEventUI& event) {
         return;
     }
     Base::DoEvent(event);
+}
+
+template <class Base>
+void CListItemBase<Base>::KeepContextMenu(const TEventUI& event) {
+    if (this->IsContextMenuUsed()) {
+        this->SendNotify("menu", event.wParam, event.lParam);
+    }
 }
 
 template <class Base>

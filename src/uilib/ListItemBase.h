@@ -31,6 +31,10 @@ public:
     void PaintStatusImage(HDC hDC) override;
 
 protected:
+    // For an item whose context menu is its own business: raises "menu" when
+    // the item uses a menu, and passes the request on to no parent.
+    void KeepContextMenu(const TEventUI& event);
+
     int m_iIndex = -1;
     bool m_bSelected = false;
     IListOwnerUI* m_pOwner = nullptr;

@@ -8,58 +8,9 @@
 namespace DuiLib {
 namespace {
 
-IListItemUI* AsItem(CControlUI* control) {
-    return dynamic_cast<IListItemUI*>(control);
-}
-
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
-void SetItemAlign(TListInfoUI& info, const std::string& v) {
-    info.uTextStyle &= ~(DT_CENTER | DT_RIGHT);
-    if (EqualsNoCase(v, "center")) {
-        info.uTextStyle |= DT_CENTER;
-    } else if (EqualsNoCase(v, "right")) {
-        info.uTextStyle |= DT_RIGHT;
-    }
-}
-
 const AttributeTable<CListUI>& ListAttributes() {
     static const AttributeTable<CListUI> table = {
         {"multiselect", [](CListUI& c, const std::string& v) { c.SetMultiSelect(ParseBool(v)); }},
-        {"itemfont",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->nFont = ParseInt(v, -1); }},
-        {"itemheight",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->nItemHeight = ParseInt(v, 28); }},
-        {"itemalign", [](CListUI& c, const std::string& v) { SetItemAlign(*c.GetListInfo(), v); }},
-        {"itemtextpadding",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->rcTextPadding = ParseRect(v); }},
-        {"itemtextcolor",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwTextColor = ColorValue(v); }},
-        {"itembkcolor",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwBkColor = ColorValue(v); }},
-        {"itemselectedtextcolor",
-         [](CListUI& c, const std::string& v) {
-             c.GetListInfo()->dwSelectedTextColor = ColorValue(v);
-         }},
-        {"itemselectedbkcolor",
-         [](CListUI& c, const std::string& v) {
-             c.GetListInfo()->dwSelectedBkColor = ColorValue(v);
-         }},
-        {"itemhottextcolor",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwHotTextColor = ColorValue(v); }},
-        {"itemhotbkcolor",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->dwHotBkColor = ColorValue(v); }},
-        {"itemdisabledtextcolor",
-         [](CListUI& c, const std::string& v) {
-             c.GetListInfo()->dwDisabledTextColor = ColorValue(v);
-         }},
-        {"itemhotimage", [](CListUI& c, const std::string& v) { c.GetListInfo()->sHotImage = v; }},
-        {"itemselectedimage",
-         [](CListUI& c, const std::string& v) { c.GetListInfo()->sSelectedImage = v; }},
     };
     return table;
 }
@@ -77,63 +28,13 @@ void* CListUI::GetInterface(const std::string& name) {
     return CVerticalLayoutUI::GetInterface(name);
 }
 
-void CListUI::Reindex(int from) {
-    for (int i = from; i < GetCount(); ++i) {
-        if (IListItemUI* item = AsItem(GetItemAt(i))) {
-            item->SetIndex(i);
-        }
-    }
-}
-
-bool CListUI::AddAt(CControlUI* control, int index) {
-    if (!CVerticalLayoutUI::AddAt(control, index)) {
-        return false;
-    }
-    IListItemUI* added = AsItem(control);
-    if (added != nullptr) {
-        added->SetOwner(this);
-    }
-    Reindex(index);
-    if (m_iCurSel >= index && GetCount() > 1 && index < GetCount() - 1) {
-        ++m_iCurSel;
-    }
-    if (added != nullptr && added->IsSelected()) {
-        // An item built as selected becomes the selection.
-        if (IListItemUI* previous = AsItem(GetItemAt(m_iCurSel))) {
-            if (previous != added) {
-                previous->SelectMulti(false);
-            }
-        }
-        m_iCurSel = index;
-    }
-    return true;
-}
-
-bool CListUI::RemoveAt(int index, bool doNotDestroy) {
-    if (!CVerticalLayoutUI::RemoveAt(index, doNotDestroy)) {
-        return false;
-    }
-    Reindex(index);
-    if (index == m_iCurSel) {
-        m_iCurSel = -1;
-    } else if (index < m_iCurSel) {
-        --m_iCurSel;
-    }
-    return true;
-}
-
-void CListUI::RemoveAll() {
-    m_iCurSel = -1;
-    CVerticalLayoutUI::RemoveAll();
-}
-
 bool CListUI::SelectItem(int index, bool takeFocus, bool triggerEvent) {
     if (index == m_iCurSel) {
         return true;
     }
     int old = m_iCurSel;
     for (int i = 0; i < GetCount(); ++i) {
-        IListItemUI* item = AsItem(GetItemAt(i));
+        IListItemUI* item = ItemAt(i);
         if (item != nullptr && i != index && item->IsSelected()) {
             item->SelectMulti(false);
         }
@@ -142,7 +43,7 @@ bool CListUI::SelectItem(int index, bool takeFocus, bool triggerEvent) {
         m_iCurSel = -1;
         return true;
     }
-    IListItemUI* item = AsItem(GetItemAt(index));
+    IListItemUI* item = ItemAt(index);
     if (item == nullptr || !item->AsControl()->IsVisible() || !item->AsControl()->IsEnabled()) {
         return false;
     }
@@ -163,7 +64,7 @@ bool CListUI::SelectMultiItem(int index, bool takeFocus) {
     if (!m_bMultiSelect) {
         return SelectItem(index, takeFocus);
     }
-    IListItemUI* item = AsItem(GetItemAt(index));
+    IListItemUI* item = ItemAt(index);
     if (item == nullptr) {
         return false;
     }
@@ -176,7 +77,7 @@ bool CListUI::SelectMultiItem(int index, bool takeFocus) {
 }
 
 bool CListUI::UnSelectItem(int index) {
-    IListItemUI* item = AsItem(GetItemAt(index));
+    IListItemUI* item = ItemAt(index);
     if (item == nullptr) {
         return false;
     }
@@ -190,7 +91,7 @@ bool CListUI::UnSelectItem(int index) {
 std::vector<int> CListUI::GetSelectedItems() const {
     std::vector<int> selected;
     for (int i = 0; i < GetCount(); ++i) {
-        IListItemUI* item = AsItem(GetItemAt(i));
+        IListItemUI* item = ItemAt(i);
         if (item != nullptr && item->IsSelected()) {
             selected.push_back(i);
         }
@@ -214,22 +115,15 @@ void CListUI::EnsureVisible(int index) {
 }
 
 void CListUI::DoEvent(TEventUI& event) {
-    if (event.Type == UIEVENT_KEYDOWN) {
-        if (event.chKey == kVkUp && m_iCurSel > 0) {
-            SelectItem(m_iCurSel - 1, true);
-            return;
-        }
-        if (event.chKey == kVkDown && m_iCurSel + 1 < GetCount()) {
-            SelectItem(m_iCurSel + 1, true);
-            return;
-        }
+    if (SelectByKey(event, true)) {
+        return;
     }
     CVerticalLayoutUI::DoEvent(event);
 }
 
 bool CListUI::SetAttribute(const std::string& name, const std::string& value) {
     return ApplyAttribute(ListAttributes(), *this, name, value) ||
-           CVerticalLayoutUI::SetAttribute(name, value);
+           CListOwnerBase::SetAttribute(name, value);
 }
 
 }  // namespace DuiLib

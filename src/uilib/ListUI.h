@@ -4,24 +4,18 @@
 // "itemactivate" themselves.
 #pragma once
 
-#include "uilib/ListOwnerUI.h"
+#include "uilib/ListOwnerBase.h"
 #include "uilib/VerticalLayoutUI.h"
 
 namespace DuiLib {
 
-class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
+class CListUI : public CListOwnerBase<CVerticalLayoutUI> {
 public:
     CListUI();
 
     std::string GetClass() const override { return "List"; }
     void* GetInterface(const std::string& name) override;
 
-    bool AddAt(CControlUI* control, int index) override;
-    bool RemoveAt(int index, bool doNotDestroy = false) override;
-    void RemoveAll() override;
-
-    TListInfoUI* GetListInfo() override { return &m_ListInfo; }
-    int GetCurSel() const override { return m_iCurSel; }
     bool SelectItem(int index, bool takeFocus = false, bool triggerEvent = true) override;
     bool SelectMultiItem(int index, bool takeFocus = false) override;
     bool UnSelectItem(int index) override;
@@ -34,10 +28,6 @@ public:
     bool SetAttribute(const std::string& name, const std::string& value) override;
 
 private:
-    void Reindex(int from);
-
-    TListInfoUI m_ListInfo;
-    int m_iCurSel = -1;
     bool m_bMultiSelect = false;
 };
 

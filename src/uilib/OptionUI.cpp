@@ -7,12 +7,6 @@
 namespace DuiLib {
 namespace {
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<COptionUI>& OptionAttributes() {
     static const AttributeTable<COptionUI> table = {
         {"group", [](COptionUI& c, const std::string& v) { c.SetGroup(v); }},
@@ -20,9 +14,9 @@ const AttributeTable<COptionUI>& OptionAttributes() {
         {"selectedimage", [](COptionUI& c, const std::string& v) { c.SetSelectedImage(v); }},
         {"selectedhotimage", [](COptionUI& c, const std::string& v) { c.SetSelectedHotImage(v); }},
         {"selectedtextcolor",
-         [](COptionUI& c, const std::string& v) { c.SetSelectedTextColor(ColorValue(v)); }},
+         [](COptionUI& c, const std::string& v) { c.SetSelectedTextColor(ParseColorValue(v)); }},
         {"selectedbkcolor",
-         [](COptionUI& c, const std::string& v) { c.SetSelectedBkColor(ColorValue(v)); }},
+         [](COptionUI& c, const std::string& v) { c.SetSelectedBkColor(ParseColorValue(v)); }},
         {"bindtabindex",
          [](COptionUI& c, const std::string& v) { c.SetBindTabLayoutIndex(ParseInt(v, -1)); }},
         {"bindtablayoutname",
@@ -115,26 +109,14 @@ bool COptionUI::SetAttribute(const std::string& name, const std::string& value) 
            CButtonUI::SetAttribute(name, value);
 }
 
-void COptionUI::SetSelectedImage(const std::string& image) {
-    m_sSelectedImage = image;
-    Invalidate();
+uint32_t COptionUI::CurrentBkColor() const {
+    return m_bSelected && m_dwSelectedBkColor != 0 ? m_dwSelectedBkColor
+                                                   : CButtonUI::CurrentBkColor();
 }
 
-void COptionUI::SetSelectedHotImage(const std::string& image) {
-    m_sSelectedHotImage = image;
-    Invalidate();
-}
-
-void COptionUI::PaintBkColor(HDC hDC) {
-    if (m_bSelected && m_dwSelectedBkColor != 0) {
-        if (m_cxyBorderRound.cx > 0) {
-            CRenderEngine::FillRoundRect(hDC, m_rcItem, m_cxyBorderRound.cx, m_dwSelectedBkColor);
-        } else {
-            CRenderEngine::DrawColor(hDC, m_rcItem, m_dwSelectedBkColor);
-        }
-        return;
-    }
-    CButtonUI::PaintBkColor(hDC);
+uint32_t COptionUI::CurrentTextColor() const {
+    return m_bSelected && m_dwSelectedTextColor != 0 && IsEnabled() ? m_dwSelectedTextColor
+                                                                    : CButtonUI::CurrentTextColor();
 }
 
 void COptionUI::PaintStatusImage(HDC hDC) {
@@ -149,16 +131,6 @@ void COptionUI::PaintStatusImage(HDC hDC) {
         }
     }
     CButtonUI::PaintStatusImage(hDC);
-}
-
-void COptionUI::PaintText(HDC hDC) {
-    if (m_bSelected && m_dwSelectedTextColor != 0 && IsEnabled()) {
-        std::string text = GetText();
-        CRenderEngine::DrawText(hDC, m_rcItem.Deflate(m_rcTextPadding), text, m_dwSelectedTextColor,
-                                m_iFont, m_uTextStyle);
-        return;
-    }
-    CButtonUI::PaintText(hDC);
 }
 
 }  // namespace DuiLib

@@ -23,19 +23,20 @@ public:
     const std::string& GetBindTabLayoutName() const { return m_sBindTabLayoutName; }
     void SetBindTabLayoutName(const std::string& name) { m_sBindTabLayoutName = name; }
 
-    void SetSelectedImage(const std::string& image);
-    void SetSelectedHotImage(const std::string& image);
+    void SetSelectedImage(const std::string& image) { SetImage(m_sSelectedImage, image); }
+    void SetSelectedHotImage(const std::string& image) { SetImage(m_sSelectedHotImage, image); }
     void SetSelectedTextColor(uint32_t color) { m_dwSelectedTextColor = color; }
     void SetSelectedBkColor(uint32_t color) { m_dwSelectedBkColor = color; }
 
     void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true) override;
     bool Activate() override;
     bool SetAttribute(const std::string& name, const std::string& value) override;
-    void PaintBkColor(HDC hDC) override;
     void PaintStatusImage(HDC hDC) override;
-    void PaintText(HDC hDC) override;
 
 protected:
+    uint32_t CurrentBkColor() const override;
+    uint32_t CurrentTextColor() const override;
+
     bool m_bSelected = false;
     std::string m_sGroupName;
     int m_iBindTabIndex = -1;

@@ -87,14 +87,22 @@ bool CPaintManagerUI::IsValidDPI(int dpi) {
 }
 
 void CPaintManagerUI::SetAllDPI(int dpi) {
+    bool changed = false;
     for (CPaintManagerUI* manager : AllManagers()) {
-        manager->SetDPI(dpi);
+        const int old = manager->GetDPI();
+        changed = (manager->SetDPI(dpi) && old != dpi) || changed;
+    }
+    if (changed) {
+        // What was drawn at the old scale is not drawn at it again.
+        CRenderEngine::FlushScaled();
     }
 }
 
 void CPaintManagerUI::AddFont(int id, const std::string& family, int pixelSize, bool bold,
                               bool underline, bool italic, bool isDefault) {
     CFontTable::Instance().AddFont(id, family, pixelSize, bold, underline, italic, isDefault);
+    // Texts are kept by font number: those drawn in the font it replaces go.
+    CRenderEngine::FlushTexts();
 }
 
 void CPaintManagerUI::Init(QWidget* host, const std::string& name) {

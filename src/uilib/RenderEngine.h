@@ -3,7 +3,8 @@
 // directly. Image descriptions are either a file name or a list of keys:
 //   file='x.png' dest='l,t,r,b' source='l,t,r,b' corner='l,t,r,b' fade='0..255'
 //   hole='true' xtiled='true' ytiled='true' mask='#AARRGGBB'
-// Files are read from the resource folder (or by absolute path) and cached.
+// Files are read from the resource folder (or by absolute path) and cached;
+// the caches belong to CRenderCaches.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +79,12 @@ public:
     // The path a file name of a description resolves to.
     static std::string ResolveImagePath(const std::string& file);
     static bool ImageExists(const std::string& file);
+    // Drops the loaded images and all made from them (a new resource folder).
     static void FlushImages();
+    // Drops the texts drawn so far (their language or font changed).
+    static void FlushTexts();
+    // Drops what was drawn at the painter's scale (the DPI changed).
+    static void FlushScaled();
     // How many colour-filled images DrawImageString has made so far; a draw
     // in a colour it drew the same part of the same image in recently reuses
     // the one made then.

@@ -6,6 +6,7 @@
 
 #include "platform/Trace.h"
 #include "uilib/PaintManagerUI.h"
+#include "uilib/RenderEngine.h"
 
 namespace DuiLib {
 namespace {
@@ -101,6 +102,8 @@ bool CResourceManager::LoadLanguage(const std::string& file) {
     }
     m_texts = std::move(texts);
     m_sLanguage = file;
+    // The texts drawn so far are those of the old language.
+    CRenderEngine::FlushTexts();
     return true;
 }
 

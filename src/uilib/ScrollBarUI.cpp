@@ -11,18 +11,12 @@ namespace {
 
 constexpr int kMinThumb = 20;
 
-uint32_t ColorValue(const std::string& value) {
-    uint32_t color = 0;
-    ParseColor(value, color);
-    return color;
-}
-
 const AttributeTable<CScrollBarUI>& ScrollBarAttributes() {
     static const AttributeTable<CScrollBarUI> table = {
         {"thumbcolor",
-         [](CScrollBarUI& c, const std::string& v) { c.SetThumbColor(ColorValue(v)); }},
+         [](CScrollBarUI& c, const std::string& v) { c.SetThumbColor(ParseColorValue(v)); }},
         {"thumbhotcolor",
-         [](CScrollBarUI& c, const std::string& v) { c.SetThumbHotColor(ColorValue(v)); }},
+         [](CScrollBarUI& c, const std::string& v) { c.SetThumbHotColor(ParseColorValue(v)); }},
         {"thumbnormalimage", [](CScrollBarUI& c, const std::string& v) { c.SetThumbImage(v); }},
         {"thumbhotimage", [](CScrollBarUI& c, const std::string& v) { c.SetThumbHotImage(v); }},
     };
@@ -101,12 +95,8 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
             Invalidate();
             return;
         case UIEVENT_MOUSEENTER:
-            m_uButtonState |= UISTATE_HOT;
-            Invalidate();
-            return;
         case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
+            TrackHover(event);
             return;
         case UIEVENT_SCROLLWHEEL:
             if (m_pOwner != nullptr) {

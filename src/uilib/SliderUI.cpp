@@ -19,6 +19,21 @@ const AttributeTable<CSliderUI>& SliderAttributes() {
     return table;
 }
 
+// +1 or -1 for a wheel turn or an arrow key that moves the thumb; 0 for other
+// keys.
+int StepDirection(const TEventUI& event) {
+    if (event.Type == UIEVENT_SCROLLWHEEL) {
+        return event.wParam == kWheelUp ? 1 : -1;
+    }
+    if (event.chKey == kVkRight || event.chKey == kVkUp) {
+        return 1;
+    }
+    if (event.chKey == kVkLeft || event.chKey == kVkDown) {
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 CSliderUI::CSliderUI() = default;
@@ -59,75 +74,47 @@ int CSliderUI::ValueFromPoint(UiPoint pt) const {
 }
 
 void CSliderUI::DoEvent(TEventUI& event) {
-    switch (event.Type) {
-        case UIEVENT_BUTTONDOWN:
-        case UIEVENT_DBLCLICK:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_CAPTURED | UISTATE_PUSHED;
-                // A press on the thumb only grabs it; elsewhere the thumb jumps.
-                int value = GetThumbRect().Contains(event.ptMouse) ? m_nValue
-                                                                   : ValueFromPoint(event.ptMouse);
-                if (value != m_nValue) {
-                    SetValue(value);
-                    SendNotify("movevaluechanged");
-                }
-                Invalidate();
+    switch (TrackPointer(event, PressStyle::kDrag)) {
+        case PointerStep::kOther:
+            break;
+        case PointerStep::kPressed:
+            // A press on the thumb only grabs it; elsewhere the thumb jumps.
+            if (!GetThumbRect().Contains(event.ptMouse)) {
+                MoveTo(ValueFromPoint(event.ptMouse));
             }
             return;
-        case UIEVENT_MOUSEMOVE:
-            if ((m_uButtonState & UISTATE_CAPTURED) != 0) {
-                int value = ValueFromPoint(event.ptMouse);
-                if (value != m_nValue) {
-                    SetValue(value);
-                    SendNotify("movevaluechanged");
-                }
-            }
+        case PointerStep::kDragged:
+            MoveTo(ValueFromPoint(event.ptMouse));
             return;
-        case UIEVENT_BUTTONUP:
-            if ((m_uButtonState & UISTATE_CAPTURED) != 0) {
-                m_uButtonState &= ~(UISTATE_CAPTURED | UISTATE_PUSHED);
-                SetValue(ValueFromPoint(event.ptMouse));
-                Invalidate();
+        case PointerStep::kReleased:
+        case PointerStep::kClicked:
+            SetValue(ValueFromPoint(event.ptMouse));
+            SendNotify("valuechanged");
+            return;
+        default:
+            return;
+    }
+    if (event.Type == UIEVENT_SCROLLWHEEL || event.Type == UIEVENT_KEYDOWN) {
+        if (!IsEnabled()) {
+            return;
+        }
+        if (const int direction = StepDirection(event); direction != 0) {
+            const int old = m_nValue;
+            SetValue(m_nValue + direction * m_nStep);
+            if (m_nValue != old) {
                 SendNotify("valuechanged");
             }
             return;
-        case UIEVENT_MOUSEENTER:
-            if (IsEnabled()) {
-                m_uButtonState |= UISTATE_HOT;
-                Invalidate();
-            }
-            return;
-        case UIEVENT_MOUSELEAVE:
-            m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-            return;
-        case UIEVENT_SCROLLWHEEL:
-        case UIEVENT_KEYDOWN: {
-            if (!IsEnabled()) {
-                return;
-            }
-            int direction = 0;
-            if (event.Type == UIEVENT_SCROLLWHEEL) {
-                direction = event.wParam == kWheelUp ? 1 : -1;
-            } else if (event.chKey == kVkRight || event.chKey == kVkUp) {
-                direction = 1;
-            } else if (event.chKey == kVkLeft || event.chKey == kVkDown) {
-                direction = -1;
-            }
-            if (direction != 0) {
-                int old = m_nValue;
-                SetValue(m_nValue + direction * m_nStep);
-                if (m_nValue != old) {
-                    SendNotify("valuechanged");
-                }
-                return;
-            }
-            break;
         }
-        default:
-            break;
     }
     CProgressUI::DoEvent(event);
+}
+
+void CSliderUI::MoveTo(int value) {
+    if (value != m_nValue) {
+        SetValue(value);
+        SendNotify("movevaluechanged");
+    }
 }
 
 bool CSliderUI::SetAttribute(const std::string& name, const std::string& value) {

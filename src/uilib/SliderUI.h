@@ -29,6 +29,8 @@ public:
 
 private:
     int ValueFromPoint(UiPoint pt) const;
+    // Moves the thumb while it is dragged, raising "movevaluechanged".
+    void MoveTo(int value);
 
     int m_nStep = 1;
     UiSize m_szThumb{14, 14};

@@ -23,6 +23,9 @@ public:
     void SetHideHandler(std::function<void()> handler) { m_onHide = std::move(handler); }
     void SetShowHandler(std::function<void()> handler) { m_onShow = std::move(handler); }
 
+    // The paint manager of the window; nullptr once the window is destroyed.
+    CPaintManagerUI* GetManager() const { return m_manager; }
+
     // Cuts the widget off its window when the window is destroyed: the widget
     // itself is deleted later from the event loop, and until then no event may
     // reach the window's paint manager or handlers.

@@ -1,10 +1,12 @@
 #include "uilib/UiTestDriver.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QWidget>
 
 #include "uilib/ListOwnerUI.h"
+#include "uilib/UiHostWidget.h"
 
 namespace DuiLib {
 
@@ -19,13 +21,22 @@ CControlUI* CUiTestDriver::Find(const std::string& name) const {
     return m_pm.FindControl(name);
 }
 
-bool CUiTestDriver::Center(CControlUI* control, UiPoint& pt) {
+bool CUiTestDriver::PointOn(CControlUI* control, std::optional<UiPoint> offset, UiPoint& pt) {
     if (control == nullptr || !control->IsVisible()) {
         return false;
     }
     m_pm.UpdateLayout();
     const UiRect& rc = control->GetPos();
-    pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    pt = offset ? UiPoint{rc.left + offset->x, rc.top + offset->y}
+                : UiPoint{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    return true;
+}
+
+bool CUiTestDriver::HitPoint(const std::string& name, std::optional<UiPoint> offset, UiPoint& pt) {
+    CControlUI* control = Find(name);
+    if (!PointOn(control, offset, pt)) {
+        return false;
+    }
     // The control under the point must be the control or one of its children.
     for (CControlUI* hit = m_pm.FindControl(pt); hit != nullptr; hit = hit->GetParent()) {
         if (hit == control) {
@@ -35,27 +46,68 @@ bool CUiTestDriver::Center(CControlUI* control, UiPoint& pt) {
     return false;
 }
 
-bool CUiTestDriver::Click(const std::string& name) {
+bool CUiTestDriver::MoveTo(const std::string& name, std::optional<UiPoint> offset) {
     UiPoint pt;
-    if (!Center(Find(name), pt)) {
+    if (!PointOn(Find(name), offset, pt)) {
         return false;
     }
-    m_pm.OnMouseMove(pt, 0);
-    m_pm.OnButtonDown(pt, 0);
-    m_pm.OnButtonUp(pt, 0);
+    m_pointer = pt;
+    m_pm.OnMouseMove(m_pointer, 0);
+    return true;
+}
+
+void CUiTestDriver::MoveBy(int dx, int dy) {
+    m_pointer = {m_pointer.x + dx, m_pointer.y + dy};
+    m_pm.OnMouseMove(m_pointer, 0);
+}
+
+bool CUiTestDriver::Reach(const std::string& name, std::optional<UiPoint> offset,
+                          uint16_t keyState) {
+    UiPoint pt;
+    if (!HitPoint(name, offset, pt)) {
+        return false;
+    }
+    m_pointer = pt;
+    m_pm.OnMouseMove(m_pointer, keyState);
+    return true;
+}
+
+bool CUiTestDriver::Press(const std::string& name, std::optional<UiPoint> offset) {
+    if (!Reach(name, offset, 0)) {
+        return false;
+    }
+    m_pm.OnButtonDown(m_pointer, 0);
+    return true;
+}
+
+void CUiTestDriver::Release() {
+    m_pm.OnButtonUp(m_pointer, 0);
+}
+
+bool CUiTestDriver::Click(const std::string& name, uint16_t keyState) {
+    if (!Reach(name, std::nullopt, keyState)) {
+        return false;
+    }
+    m_pm.OnButtonDown(m_pointer, keyState);
+    m_pm.OnButtonUp(m_pointer, keyState);
     return true;
 }
 
 bool CUiTestDriver::DoubleClick(const std::string& name) {
-    UiPoint pt;
-    if (!Center(Find(name), pt)) {
+    if (!Click(name)) {
         return false;
     }
-    m_pm.OnMouseMove(pt, 0);
-    m_pm.OnButtonDown(pt, 0);
-    m_pm.OnButtonUp(pt, 0);
-    m_pm.OnDoubleClick(pt, 0);
-    m_pm.OnButtonUp(pt, 0);
+    m_pm.OnDoubleClick(m_pointer, 0);
+    Release();
+    return true;
+}
+
+bool CUiTestDriver::RightClick(const std::string& name) {
+    if (!Reach(name, std::nullopt, 0)) {
+        return false;
+    }
+    m_pm.OnRButtonDown(m_pointer, 0);
+    m_pm.OnRButtonUp(m_pointer, 0);
     return true;
 }
 
@@ -103,6 +155,23 @@ void CUiTestDriver::MoveFocus(bool forward) {
 
 bool CUiTestDriver::FireTimer(const std::string& name, UINT id) {
     return m_pm.FireTimer(Find(name), id);
+}
+
+CPaintManagerUI* CUiTestDriver::FindShownWindow(const std::string& windowClass) {
+    const QString name = QString::fromStdString(windowClass);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* host = dynamic_cast<CUiHostWidget*>(widget);
+        if (host != nullptr && host->GetManager() != nullptr && widget->objectName() == name &&
+            widget->isVisible()) {
+            return host->GetManager();
+        }
+    }
+    return nullptr;
+}
+
+bool CUiTestDriver::ClickMenuItem(const std::string& name) {
+    CPaintManagerUI* menu = FindShownWindow("MenuWnd");
+    return menu != nullptr && CUiTestDriver(*menu).Click(name);
 }
 
 void CUiTestDriver::ProcessEvents(int ms) {

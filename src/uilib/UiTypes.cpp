@@ -66,6 +66,12 @@ bool ParseColor(std::string_view text, uint32_t& color) {
     return true;
 }
 
+uint32_t ParseColorValue(std::string_view text) {
+    uint32_t color = 0;
+    ParseColor(text, color);
+    return color;
+}
+
 UiRect ParseRect(std::string_view text) {
     std::vector<int> v = ParseInts(text);
     v.resize(4, 0);

@@ -73,6 +73,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // "#AARRGGBB", "#RRGGBB" (opaque) or "0xAARRGGBB"; false when it is none of them.
 bool ParseColor(std::string_view text, uint32_t& color);
+// The colour an attribute value gives; 0 (no colour) when it is not one.
+uint32_t ParseColorValue(std::string_view text);
 // "l,t,r,b"; missing trailing values are 0.
 UiRect ParseRect(std::string_view text);
 // "cx,cy".

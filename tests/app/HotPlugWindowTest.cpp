@@ -164,16 +164,16 @@ TEST_F(HotPlugWindowTest, DeviceNotificationsReachThePageOnEitherPath) {
         Start(c.kinds);
         ASSERT_TRUE(Waits([&] { return Selected(kKeyboard); }));
         pages::CVexmoorUSBDevice* page = Page(kKeyboard);
-        ASSERT_TRUE(Waits([&] { return page->IsSyncReaderRunning(c.slot); }));
+        ASSERT_TRUE(Waits([&] { return page->EventReaders().IsReaderRunning(c.slot); }));
         platform::ScopedTraceCapture trace;
         Sim("notify keyboard 0x0401");
-        ASSERT_TRUE(Waits([&] { return page->LastEventCode(c.slot) == 0x0401; }));
+        ASSERT_TRUE(Waits([&] { return page->EventReaders().LastCode(c.slot) == 0x0401; }));
         // The reload runs on the UI thread, from the entry's timer.
         EXPECT_TRUE(Waits([&] { return trace.Contains("重读设备"); }));
 
         Sim("unplug keyboard");
         ASSERT_TRUE(Waits([&] { return !Shown(kKeyboard); }));
-        EXPECT_TRUE(Waits([&] { return !page->IsSyncReaderRunning(c.slot); }));
+        EXPECT_TRUE(Waits([&] { return !page->EventReaders().IsReaderRunning(c.slot); }));
         TearDown();
     }
 }

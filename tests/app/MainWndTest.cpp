@@ -4,7 +4,6 @@
 // lighting-control switch, the production tool query and the shutdown.
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -91,27 +90,10 @@ TEST(MainWndTest, WithoutATrayCloseMinimisesAndTheMenuButtonOffersExit) {
     // The menu button opens the tray menu.
     ASSERT_TRUE(h.Driver().Click("menubtn"));
     EXPECT_EQ(h.Count("OnMenuButton"), 1);
-    QWidget* menu = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == "MenuWnd" && widget->isVisible()) {
-                menu = widget;
-            }
-        }
-        return menu != nullptr;
-    }));
-    // Once the menu is laid out, its "exit" ends the program: the last item,
-    // below an inset of 4, two items of 34 and a line.
-    DuiLib::CUiTestDriver::ProcessEvents(100);
-    QPointF exitItem(90, 4 + 34 + 34 + 1 + 17);
-    for (QEvent::Type type :
-         {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, exitItem, menu->mapToGlobal(exitItem),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(menu, &event);
-    }
+    ASSERT_TRUE(
+        WaitUntil([] { return DuiLib::CUiTestDriver::FindShownWindow("MenuWnd") != nullptr; }));
+    // Its "exit" ends the program.
+    ASSERT_TRUE(DuiLib::CUiTestDriver::ClickMenuItem("exit"));
     EXPECT_TRUE(WaitUntil([&] { return !DuiLib::IsWindow(h.hwnd); }, 10000));
     EXPECT_EQ(h.Count("menu:exit"), 1);
     EXPECT_TRUE(h.wnd->Workers().IsShutDown());

@@ -128,7 +128,7 @@ TEST_F(KeyboardPageTest, SlotKeysOnTheKeyboardMoveTheActiveSlot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         m_backend->Notify(port, static_cast<uint16_t>(c.code));
-        ASSERT_TRUE(WaitFor([&] { return page->LastEventCode(0) == c.code; }));
+        ASSERT_TRUE(WaitFor([&] { return page->EventReaders().LastCode(0) == c.code; }));
         DuiLib::CUiTestDriver::ProcessEvents(30);
         EXPECT_EQ(page->Mirror().slot, c.slot);
         EXPECT_EQ(page->Mirror().block[17], c.subMode);

@@ -321,7 +321,7 @@ TEST_F(PageStreamingTest, EventReaderReloadsOnSettingsCodesAndHandsOnOthers) {
     ASSERT_NE(page, nullptr);
     const int port = Connect(*page, sim::SimPath::kCable);
     ASSERT_TRUE(page->OpenEventInterface(0, m_backend->PathOf(port, 0x000C, 0x0001)));
-    ASSERT_TRUE(page->IsSyncReaderRunning(0));
+    ASSERT_TRUE(page->EventReaders().IsReaderRunning(0));
 
     m_backend->Notify(port, 0x0402);
     m_backend->Notify(port, 0x1123);
@@ -337,7 +337,7 @@ TEST_F(PageStreamingTest, EventReaderReloadsOnSettingsCodesAndHandsOnOthers) {
 
     platform::ScopedTraceCapture traces;
     EXPECT_EQ(page->CloseEventInterface(0), platform::WorkerThread::StopOutcome::kStopped);
-    EXPECT_FALSE(page->IsSyncReaderRunning(0));
+    EXPECT_FALSE(page->EventReaders().IsReaderRunning(0));
     EXPECT_TRUE(traces.Contains("事件线程设定退出"));
 }
 
@@ -346,7 +346,7 @@ TEST_F(PageStreamingTest, EventReaderWithoutInterfaceStaysIdleAndStops) {
     auto* page = MakePage(3);
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->OpenEventInterface(1, "no such path"));
-    EXPECT_TRUE(page->IsSyncReaderRunning(1));
+    EXPECT_TRUE(page->EventReaders().IsReaderRunning(1));
     EXPECT_EQ(page->CloseEventInterface(1), platform::WorkerThread::StopOutcome::kStopped);
     EXPECT_FALSE(page->OpenEventInterface(2, "slot out of range"));
 }

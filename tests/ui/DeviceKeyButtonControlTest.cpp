@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 #include "ui/DeviceKeyButtonUI.h"
 #include "uilib/RenderEngine.h"
+#include "uilib/UiTestDriver.h"
 
 namespace {
 
@@ -68,14 +69,14 @@ TEST_F(DeviceKeyButtonControlTest, DoubleClickRaisesDbclickOnlyWhenEnabled) {
     controltest::Window window(
         R"(<HorizontalLayout><DeviceKeyButton name="key_2" width="40" height="40"/></HorizontalLayout>)",
         40, 40);
-    window.pm.OnDoubleClick({10, 10}, 0);
-    window.pm.OnButtonUp({10, 10}, 0);
-    EXPECT_EQ(window.recorder.events, (std::vector<std::string>{"dbclick:key_2", "click:key_2"}));
+    DuiLib::CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.DoubleClick("key_2"));
+    EXPECT_EQ(window.recorder.events,
+              (std::vector<std::string>{"click:key_2", "dbclick:key_2", "click:key_2"}));
 
     window.recorder.events.clear();
     window.pm.FindControl("key_2")->SetEnabled(false);
-    window.pm.OnDoubleClick({10, 10}, 0);
-    window.pm.OnButtonUp({10, 10}, 0);
+    ASSERT_TRUE(driver.DoubleClick("key_2"));
     EXPECT_TRUE(window.recorder.events.empty());
 }
 

@@ -8,6 +8,7 @@
 #include "ui/HandImgButtonUI.h"
 #include "ui/HandImgSelectButtonUI.h"
 #include "uilib/RenderEngine.h"
+#include "uilib/UiTestDriver.h"
 
 namespace {
 
@@ -52,20 +53,34 @@ TEST_F(HandImgControlTest, DraggingPansTheWindowOverThePicture) {
         {"one more step up is refused past the edge", 0, -10, {0, 120, 100, 220}},
         {"down by 20", 0, 20, {0, 100, 100, 200}},
     };
-    DuiLib::UiPoint pt{50, 50};
-    window.pm.OnButtonDown(pt, 0);
+    DuiLib::CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.Press("photo"));
     for (const Step& s : steps) {
-        pt = {pt.x + s.dx, pt.y + s.dy};
-        window.pm.OnMouseMove(pt, 0);
+        driver.MoveBy(s.dx, s.dy);
         EXPECT_EQ(button->GetSourceWindow(), s.window) << s.what;
     }
-    window.pm.OnButtonUp(pt, 0);
+    driver.Release();
     // Released: moving no longer pans, and the button never clicks.
-    window.pm.OnMouseMove({pt.x - 40, pt.y}, 0);
+    driver.MoveBy(-40, 0);
     EXPECT_EQ(button->GetSourceWindow(), (UiRect{0, 100, 100, 200}));
     for (const std::string& e : window.recorder.events) {
         EXPECT_NE(e, "click:photo");
     }
+}
+
+TEST_F(HandImgControlTest, DisabledPictureDoesNotPan) {
+    controltest::Window window(R"(<HorizontalLayout>
+        <HandImgSelectButton name="photo" width="100" height="100" handimage="photo.png"/>
+        <Control/></HorizontalLayout>)",
+                               300, 200);
+    auto* button = window.pm.FindControl<CHandImgSelectButtonUI>("photo");
+    button->SetEnabled(false);
+    DuiLib::CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.Press("photo"));
+    driver.MoveBy(-30, -30);
+    driver.Release();
+    EXPECT_EQ(button->GetSourceWindow(), (UiRect{0, 0, 100, 100}));
+    EXPECT_TRUE(window.recorder.events.empty());
 }
 
 TEST_F(HandImgControlTest, PictureThatFitsIsDrawnWhole) {
@@ -105,16 +120,17 @@ TEST_F(HandImgControlTest, HandImageButtonReportsPointerAndClicks) {
         <Control name="rest"/></HorizontalLayout>)",
                                100, 50);
     ASSERT_TRUE(window.reports.empty());
-    window.pm.OnMouseMove({10, 10}, 0);
-    window.pm.OnButtonDown({10, 10}, 0);
-    window.pm.OnButtonUp({10, 10}, 0);
-    window.pm.OnMouseMove({80, 10}, 0);
-    // Pressed inside, released outside: no click.
-    window.pm.OnButtonDown({10, 10}, 0);
-    window.pm.OnMouseMove({80, 10}, 0);
-    window.pm.OnButtonUp({80, 10}, 0);
+    DuiLib::CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.Click("pic"));
+    ASSERT_TRUE(driver.MoveTo("rest"));
+    // Pressed inside, released outside: no click; the pointer leaves the
+    // picture when it is released.
+    ASSERT_TRUE(driver.Press("pic"));
+    ASSERT_TRUE(driver.MoveTo("rest"));
+    driver.Release();
     EXPECT_EQ(window.recorder.events,
-              (std::vector<std::string>{"msenter:pic", "click:pic", "msleave:pic"}));
+              (std::vector<std::string>{"msenter:pic", "click:pic", "msleave:pic", "msenter:pic",
+                                        "msleave:pic"}));
     const QImage image = window.Paint();
     EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::green));
 }

@@ -2,11 +2,15 @@
 // custom controls.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ControlTestSupport.h"
 #include "ui/CloudShareListItemUI.h"
 #include "ui/ComboEditContainerElementUI.h"
 #include "ui/WndUI.h"
+#include "uilib/ComboUI.h"
 #include "uilib/ControlFactory.h"
+#include "uilib/UiTestDriver.h"
 
 namespace {
 
@@ -24,47 +28,76 @@ TEST(ComboEditElementControlTest, ReportsClickEnterTimerAndMenu) {
     EXPECT_EQ(item->GetInterface("ComboEditContainerElement"), item);
     EXPECT_TRUE(item->SetAttribute("hotimage", "file='anything.png'")) << "taken and ignored";
 
-    window.pm.OnButtonDown({10, 10}, 0);
-    window.pm.OnButtonUp({10, 10}, 0);
+    CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.Click("item"));
     EXPECT_TRUE(item->IsSelected());
-    TEventUI key;
-    key.Type = UIEVENT_KEYDOWN;
-    key.chKey = kVkReturn;
-    item->Event(key);
-    TEventUI timer;
-    timer.Type = UIEVENT_TIMER;
-    timer.wParam = 7;
-    item->Event(timer);
-    TEventUI menu;
-    menu.Type = UIEVENT_CONTEXTMENU;
-    item->Event(menu);
+    ASSERT_TRUE(driver.PressKey(kVkReturn));
+    ASSERT_TRUE(window.pm.SetTimer(item, 7, 100000));
+    ASSERT_TRUE(driver.FireTimer("item", 7));
+    ASSERT_TRUE(driver.RightClick("item"));
     EXPECT_EQ(window.recorder.events,
               (std::vector<std::string>{"itemclick:item", "itemactivate:item", "return:item",
                                         "timer:item", "menu:item"}));
 
     window.recorder.events.clear();
     item->SetEnabled(false);
-    item->Event(key);
-    window.pm.OnButtonUp({10, 10}, 0);
+    ASSERT_TRUE(driver.PressKey(kVkReturn));
+    ASSERT_TRUE(driver.Click("item"));
     EXPECT_TRUE(window.recorder.events.empty());
 }
 
+// Items of a drop-down list: a press (with Ctrl as without) selects through
+// the combo, which has one selection; a right press asks for the item's menu
+// and leaves the selection where it was.
+TEST(ComboEditElementControlTest, SelectsThroughItsComboAndNotByTheRightButton) {
+    controltest::Window window(R"(<VerticalLayout><Combo name="combo" height="30">
+        <ComboEditContainerElement name="a" height="30" menu="true"/>
+        <ComboEditContainerElement name="b" height="30" menu="true"/>
+        </Combo></VerticalLayout>)",
+                               100, 90);
+    auto* combo = window.pm.FindControl<CComboUI>("combo");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->SelectItem(0));
+    ASSERT_TRUE(CUiTestDriver(window.pm).Click("combo"));
+    ASSERT_TRUE(combo->IsDropped());
+    auto* a = window.pm.FindControl<CComboEditContainerElementUI>("a");
+    auto* b = window.pm.FindControl<CComboEditContainerElementUI>("b");
+    CUiTestDriver drop(*a->GetManager());
+    struct Step {
+        const char* what;
+        std::function<bool()> act;
+        int selected;
+    };
+    const Step steps[] = {
+        {"Ctrl and click on b", [&] { return drop.Click("b", kKeyControl); }, 1},
+        {"Ctrl and click on b again", [&] { return drop.Click("b", kKeyControl); }, 1},
+        {"right click on a", [&] { return drop.RightClick("a"); }, 1},
+        {"click on a", [&] { return drop.Click("a"); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(step.act());
+        EXPECT_EQ(combo->GetCurSel(), step.selected);
+        EXPECT_EQ(a->IsSelected(), step.selected == 0);
+        EXPECT_EQ(b->IsSelected(), step.selected == 1);
+    }
+    combo->CloseDropDown();
+}
+
 TEST(CloudShareItemControlTest, ActivatesOnceAndAsksForMenuOnlyWhenEnabled) {
-    controltest::EnsureApp();
-    CPaintManagerUI pm;
-    controltest::Recorder recorder;
-    pm.AddNotifier(&recorder);
+    controltest::Window window(R"(<VerticalLayout name="list" menu="true"/>)", 100, 30);
     auto* item = new CCloudShareListItemUI();
     item->SetName("share");
-    pm.AttachDialog(item);
-    EXPECT_TRUE(item->Activate());
-    TEventUI menu;
-    menu.Type = UIEVENT_CONTEXTMENU;
-    item->Event(menu);
+    ASSERT_TRUE(window.pm.FindControl<CContainerUI>("list")->Add(item));
+    CUiTestDriver driver(window.pm);
+    ASSERT_TRUE(driver.DoubleClick("share"));
+    ASSERT_TRUE(driver.RightClick("share"));
     item->SetContextMenuUsed(true);
-    item->Event(menu);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"itemactivate:share", "menu:share"}));
-    pm.RemoveNotifier(&recorder);
+    ASSERT_TRUE(driver.RightClick("share"));
+    // The layout around it uses a menu too; the item's request stays its own.
+    EXPECT_EQ(window.recorder.events,
+              (std::vector<std::string>{"itemclick:share", "itemactivate:share", "itemclick:share",
+                                        "menu:share"}));
 }
 
 class FakeWindow : public IHostedWindow {

@@ -4,6 +4,7 @@
 #include "ControlTestSupport.h"
 #include "ui/DeviceKeyButtonUI.h"
 #include "ui/SelectPanelUI.h"
+#include "uilib/UiTestDriver.h"
 
 namespace {
 
@@ -43,16 +44,25 @@ protected:
         return window.pm.FindControl<CDeviceKeyButtonUI>(name)->IsKeySelected();
     }
 
+    // A drag on the panel from one point to the next ones, given from its
+    // top-left corner.
+    void Drag(std::initializer_list<DuiLib::UiPoint> points) {
+        auto point = points.begin();
+        ASSERT_TRUE(driver.Press("device_key_light", *point));
+        for (++point; point != points.end(); ++point) {
+            ASSERT_TRUE(driver.MoveTo("device_key_light", *point));
+        }
+        driver.Release();
+    }
+
     controltest::Window window;
     COtherKeyUI* other = nullptr;
+    DuiLib::CUiTestDriver driver{window.pm};
 };
 
 TEST_F(SelectPanelControlTest, BandSelectsTouchedKeysAndDeselectsTheRest) {
     window.pm.FindControl<CDeviceKeyButtonUI>("a")->SetKeySelected(1);
-    window.pm.OnButtonDown({50, 40}, 0);
-    window.pm.OnMouseMove({30, 70}, 0);
-    window.pm.OnMouseMove({10, 90}, 0);
-    window.pm.OnButtonUp({10, 90}, 0);
+    Drag({{50, 40}, {30, 70}, {10, 90}});
 
     auto* panel = window.pm.FindControl<DuiLib::CSelectPanelUI>("device_key_light");
     EXPECT_EQ(panel->GetSelectionRect(), (DuiLib::UiRect{10, 40, 50, 90}));
@@ -67,8 +77,8 @@ TEST_F(SelectPanelControlTest, BandSelectsTouchedKeysAndDeselectsTheRest) {
 
 TEST_F(SelectPanelControlTest, ClickWithoutMoveChangesNothing) {
     window.pm.FindControl<CDeviceKeyButtonUI>("b")->SetKeySelected(1);
-    window.pm.OnButtonDown({100, 100}, 0);
-    window.pm.OnButtonUp({100, 100}, 0);
+    ASSERT_TRUE(driver.Press("device_key_light", DuiLib::UiPoint{100, 100}));
+    driver.Release();
     EXPECT_EQ(Selected("b"), 1);
     EXPECT_EQ(Selected("a"), 0);
     EXPECT_TRUE(window.recorder.events.empty());
@@ -76,12 +86,8 @@ TEST_F(SelectPanelControlTest, ClickWithoutMoveChangesNothing) {
 }
 
 TEST_F(SelectPanelControlTest, SecondDragStartsAFreshBand) {
-    window.pm.OnButtonDown({50, 40}, 0);
-    window.pm.OnMouseMove({10, 90}, 0);
-    window.pm.OnButtonUp({10, 90}, 0);
-    window.pm.OnButtonDown({150, 5}, 0);
-    window.pm.OnMouseMove({60, 55}, 0);
-    window.pm.OnButtonUp({60, 55}, 0);
+    Drag({{50, 40}, {10, 90}});
+    Drag({{150, 5}, {60, 55}});
     EXPECT_EQ(Selected("b"), 0);
     EXPECT_EQ(Selected("c"), 1);
     EXPECT_EQ(window.recorder.events.size(), 2u);

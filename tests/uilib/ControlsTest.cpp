@@ -5,6 +5,7 @@
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ProgressUI.h"
+#include "uilib/UiTestDriver.h"
 
 using namespace DuiLib;
 
@@ -35,19 +36,23 @@ TEST_F(ControlsTest, PaletteReportsThePickedColourOnRelease) {
     auto* palette = pm.FindControl<CColorPaletteUI>("palette");
     UiRect field = palette->GetPalletRect();
     ASSERT_EQ(field.Height(), 200);
+    // Points of the palette, from its top-left corner.
+    const UiRect& rc = palette->GetPos();
+    auto at = [&rc](int x, int y) { return UiPoint{x - rc.left, y - rc.top}; };
     // Top-left of the field: hue 0 at full saturation and brightness.
-    pm.OnButtonDown({field.left + 100, field.top + 100}, 0);
-    pm.OnMouseMove({field.left, field.top}, 0);
+    CUiTestDriver driver(pm);
+    ASSERT_TRUE(driver.Press("palette", at(field.left + 100, field.top + 100)));
+    ASSERT_TRUE(driver.MoveTo("palette", at(field.left, field.top)));
     EXPECT_TRUE(recorder.Of("colorchanged").empty());
-    pm.OnButtonUp({field.left, field.top}, 0);
+    driver.Release();
     ASSERT_EQ(recorder.Of("colorchanged").size(), 1u);
     EXPECT_EQ(palette->GetSelectColor(), 0xFFFF0000u);
     EXPECT_EQ(recorder.last.wParam, 0xFFFF0000u);
 
     // The brightness bar's left end is black whatever the hue.
     UiRect bar = palette->GetBarRect();
-    pm.OnButtonDown({bar.left, bar.top + 2}, 0);
-    pm.OnButtonUp({bar.left, bar.top + 2}, 0);
+    ASSERT_TRUE(driver.Press("palette", at(bar.left, bar.top + 2)));
+    driver.Release();
     EXPECT_EQ(palette->GetSelectColor(), 0xFF000000u);
 }
 

@@ -6,6 +6,7 @@
 #include "uilib/ListLabelElementUI.h"
 #include "uilib/ListUI.h"
 #include "uilib/PaintManagerUI.h"
+#include "uilib/RenderEngine.h"
 #include "uilib/UiTestDriver.h"
 #include "uilib/WindowImplBase.h"
 
@@ -101,11 +102,7 @@ TEST_F(ListAndComboTest, ComboDropDownPicksAnItemAndGivesItsItemsBack) {
     CControlUI* red = pm().FindControl("c0");
     // While open the items live in the drop-down's window.
     EXPECT_NE(red->GetManager(), &pm());
-    CPaintManagerUI* drop = red->GetManager();
-    drop->UpdateLayout();
-    const UiRect rc = red->GetPos();
-    drop->OnButtonDown({rc.left + 3, rc.top + 3}, 0);
-    drop->OnButtonUp({rc.left + 3, rc.top + 3}, 0);
+    ASSERT_TRUE(CUiTestDriver(*red->GetManager()).Click("c0"));
     EXPECT_EQ(wnd.recorder.Of("itemselect"), Events{"itemselect:combo"});
     CUiTestDriver::ProcessEvents(50);
     EXPECT_FALSE(combo->IsDropped());
@@ -138,6 +135,45 @@ TEST(ListBuildTest, AnItemBuiltAsSelectedBecomesTheSelection) {
         ASSERT_TRUE(list->SelectItem(2));
         EXPECT_FALSE(dynamic_cast<IListItemUI*>(pm.FindControl<CContainerUI>("o")->GetItemAt(1))
                          ->IsSelected());
+    }
+}
+
+// A combo and a list take the same attributes for the look of their items.
+TEST(ListBuildTest, BothOwnersReadTheItemLookAttributes) {
+    uitest::EnsureApp();
+    for (const char* owner : {"Combo", "List"}) {
+        SCOPED_TRACE(owner);
+        const std::string xml =
+            std::string("<") + owner +
+            R"( itemfont="2" itemheight="40" itemalign="center" itemtextpadding="1,2,3,4"
+                itemtextcolor="#FF010203" itembkcolor="#FF040506" itemselectedtextcolor="#FF070809"
+                itemselectedbkcolor="#FF0A0B0C" itemhottextcolor="#FF0D0E0F"
+                itemhotbkcolor="#FF101112" itemdisabledtextcolor="#FF131415"
+                itemhotimage="hot.png" itemselectedimage="selected.png"/>)";
+        CPaintManagerUI pm;
+        CDialogBuilder builder;
+        CControlUI* root = builder.Create(xml, {}, nullptr, &pm);
+        ASSERT_NE(root, nullptr);
+        for (const std::string& report : builder.Reports()) {
+            EXPECT_EQ(report.find("unknown attribute"), std::string::npos) << report;
+        }
+        pm.AttachDialog(root);
+        const TListInfoUI& info = *dynamic_cast<IListOwnerUI*>(root)->GetListInfo();
+        EXPECT_EQ(info.nFont, 2);
+        EXPECT_EQ(info.nItemHeight, 40);
+        EXPECT_EQ(info.uTextStyle & (DT_CENTER | DT_RIGHT), static_cast<unsigned>(DT_CENTER));
+        EXPECT_EQ(info.rcTextPadding, (UiRect{1, 2, 3, 4}));
+        const std::pair<uint32_t, uint32_t> colours[] = {
+            {info.dwTextColor, 0xFF010203u},         {info.dwBkColor, 0xFF040506u},
+            {info.dwSelectedTextColor, 0xFF070809u}, {info.dwSelectedBkColor, 0xFF0A0B0Cu},
+            {info.dwHotTextColor, 0xFF0D0E0Fu},      {info.dwHotBkColor, 0xFF101112u},
+            {info.dwDisabledTextColor, 0xFF131415u},
+        };
+        for (const auto& [read, written] : colours) {
+            EXPECT_EQ(read, written) << std::hex << written;
+        }
+        EXPECT_EQ(info.sHotImage, "hot.png");
+        EXPECT_EQ(info.sSelectedImage, "selected.png");
     }
 }
 

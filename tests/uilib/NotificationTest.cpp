@@ -60,10 +60,9 @@ TEST_F(NotificationTest, ButtonClicksOnlyWhenPressedAndReleasedInsideWhileEnable
     EXPECT_TRUE(recorder.Of("click").empty());
 
     // Pressed on the button, released elsewhere: no click.
-    const UiRect& rc = pm.FindControl("ok")->GetPos();
-    pm.OnButtonDown({rc.left + 5, rc.top + 5}, 0);
-    pm.OnMouseMove({300, 150}, 0);
-    pm.OnButtonUp({300, 150}, 0);
+    ASSERT_TRUE(driver.Press("ok", UiPoint{5, 5}));
+    ASSERT_TRUE(driver.MoveTo("pages"));
+    driver.Release();
     EXPECT_TRUE(recorder.Of("click").empty());
 }
 
@@ -134,11 +133,12 @@ TEST_F(NotificationTest, EditLimitsAndTabMovesFocus) {
 TEST_F(NotificationTest, SliderReportsMovesWhileDraggingAndTheValueOnRelease) {
     auto* slider = pm.FindControl<CSliderUI>("slider");
     const UiRect rc = slider->GetPos();
-    int y = (rc.top + rc.bottom) / 2;
-    pm.OnButtonDown({slider->GetThumbRect().left + 7, y}, 0);
-    pm.OnMouseMove({rc.left + 7 + 48, y}, 0);
-    pm.OnMouseMove({rc.right + 50, y}, 0);
-    pm.OnButtonUp({rc.right + 50, y}, 0);
+    const int y = rc.Height() / 2;
+    // Grabs the thumb at its centre, drags it 48 along, then past the end.
+    ASSERT_TRUE(driver.Press("slider", UiPoint{slider->GetThumbRect().left - rc.left + 7, y}));
+    ASSERT_TRUE(driver.MoveTo("slider", UiPoint{7 + 48, y}));
+    ASSERT_TRUE(driver.MoveTo("slider", UiPoint{rc.Width() + 50, y}));
+    driver.Release();
     EXPECT_EQ(recorder.Of("movevaluechanged").size(), 2u);
     EXPECT_EQ(recorder.Of("valuechanged"), Events{"valuechanged:slider"});
     EXPECT_EQ(recorder.events.back(), "valuechanged:slider");

@@ -237,4 +237,27 @@ TEST_F(RenderCacheTest, NinePartImagesOfDifferentFilesAreComposedApart) {
     EXPECT_EQ(drawn("file='" + edged + "' corner='4,4,4,4'"), b) << "same as first composed";
 }
 
+// Texts are kept by font number: a font given again under the same number
+// (a skin or layout that defines its fonts anew) draws its texts in the new
+// font, not from the images of the old one.
+TEST_F(RenderCacheTest, TextsOfAFontGivenAgainAreDrawnInTheNewFont) {
+    constexpr int kFont = 97;
+    auto drawn = [] {
+        QImage out(120, 60, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::black);
+        QPainter p(&out);
+        CRenderEngine::DrawText(&p, {0, 0, 120, 60}, "Ag", 0xFFFFFFFF, kFont,
+                                DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        p.end();
+        return out;
+    };
+    CPaintManagerUI::AddFont(kFont, "Noto Sans", 10, false, false, false, false);
+    const QImage small = drawn();
+    CPaintManagerUI::AddFont(kFont, "Noto Sans", 40, false, false, false, false);
+    const QImage large = drawn();
+    EXPECT_NE(large, small);
+    CRenderEngine::FlushTexts();
+    EXPECT_EQ(drawn(), large) << "the same as drawn afresh";
+}
+
 }  // namespace

@@ -94,8 +94,11 @@ TEST_F(TimerTest, AHandlerMayKillItsOwnTimer) {
     } once(pm);
     pm.AddNotifier(&once);
     pm.SetTimer(control, 4, 5);
-    CUiTestDriver::ProcessEvents(100);
+    RunUntil([&] { return once.count > 0; }, 10000);
+    // Ten more periods: a timer still running would have fired again.
+    CUiTestDriver::ProcessEvents(50);
     EXPECT_EQ(once.count, 1);
+    EXPECT_FALSE(pm.HasTimer(control, 4));
 }
 
 }  // namespace

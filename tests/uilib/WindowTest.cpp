@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QImage>
 #include <QTemporaryDir>
@@ -218,37 +217,34 @@ TEST_F(WindowTest, DpiScalesTheWindowAndRejectsOtherValues) {
     EXPECT_EQ(wnd.GetWidget()->width(), 500);
 }
 
-TEST_F(WindowTest, InvalidationsFasterThanTheDisplayCostOneRepaintPerFrame) {
-    uitest::Watchdog watchdog(20);
+// Invalidations that arrive before the window gets to paint are painted
+// together: a burst of them costs one repaint. (How often a window repaints
+// under a stream of invalidations is measured in bench/uilib_layout.)
+TEST_F(WindowTest, InvalidationsBeforeTheNextPaintCostOneRepaint) {
+    uitest::Watchdog watchdog(60);
     MessageWnd wnd;
     wnd.Create({}, "Frames", 0, 0);
     wnd.ShowWindow(true);
-    CUiTestDriver::ProcessEvents(100);
     CPaintManagerUI& pm = wnd.GetPaintManager();
-    CControlUI* ticker = pm.FindControl("ticker");
-
-    class Invalidator : public INotifyUI {
-    public:
-        void Notify(TNotifyUI& msg) override {
-            if (msg.sType == "timer") {
-                ++ticks;
-                msg.pSender->Invalidate();
-            }
+    // Runs the event loop until the window painted more than count times.
+    auto paintsAfter = [&pm](int count) {
+        while (pm.GetPaintCount() <= count) {
+            CUiTestDriver::ProcessEvents(5);
         }
-        int ticks = 0;
-    } invalidator;
-    pm.AddNotifier(&invalidator);
-    int before = pm.GetPaintCount();
-    pm.SetTimer(ticker, 1, 2);
-    QElapsedTimer clock;
-    clock.start();
-    CUiTestDriver::ProcessEvents(400);
-    qint64 elapsed = clock.elapsed();
-    pm.KillTimer(ticker, 1);
-    int paints = pm.GetPaintCount() - before;
-    ASSERT_GT(invalidator.ticks, paints) << "the timer ran too slowly to tell";
-    EXPECT_GT(paints, 0);
-    EXPECT_LE(paints, elapsed / 16 + 2) << invalidator.ticks << " invalidations";
+        return pm.GetPaintCount();
+    };
+    const int first = paintsAfter(0);
+    int paints = first;
+    constexpr int kBursts = 5;
+    for (int burst = 0; burst < kBursts; ++burst) {
+        for (int i = 0; i < 50; ++i) {
+            pm.FindControl(i % 2 == 0 ? "ticker" : "ok")->Invalidate();
+        }
+        paints = paintsAfter(paints);
+    }
+    // One repaint a burst, and at most one more left from opening the window.
+    EXPECT_GE(paints - first, kBursts);
+    EXPECT_LE(paints - first, kBursts + 1);
 }
 
 TEST_F(WindowTest, MenuCommandReachesTheOwnerAndTrayEventsArePosted) {

@@ -1,0 +1,72 @@
+#include "uilib/TintCache.h"
+
+#include "uilib/ImageStore.h"
+
+namespace DuiLib {
+namespace {
+
+constexpr size_t kMaxTinted = 512;
+
+// Every channel of the pixel times a / 255, rounded to nearest.
+inline uint32_t MultiplyByAlpha(uint32_t pixel, uint32_t a) {
+    uint32_t redBlue = (pixel & 0xFF00FF) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    uint32_t alphaGreen = ((pixel >> 8) & 0xFF00FF) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return alphaGreen | redBlue;
+}
+
+}  // namespace
+
+size_t CTintCache::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.image);
+    for (uint64_t v : {static_cast<uint64_t>(k.left) << 32 | static_cast<uint32_t>(k.top),
+                       static_cast<uint64_t>(k.width) << 32 | static_cast<uint32_t>(k.height),
+                       static_cast<uint64_t>(k.rgb)}) {
+        h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+const QImage& CTintCache::Tinted(const CachedImage& image, const QRect& s, uint32_t rgb) {
+    const Key key{&image, s.left(), s.top(), s.width(), s.height(), rgb & 0xFFFFFF};
+    auto it = m_index.find(key);
+    if (it != m_index.end()) {
+        return m_entries[it->second].second;
+    }
+    size_t slot = m_entries.size();
+    if (slot < kMaxTinted) {
+        m_entries.emplace_back(key, QImage());
+    } else {
+        slot = m_next;
+        m_next = (m_next + 1) % kMaxTinted;
+        m_index.erase(m_entries[slot].first);
+        m_entries[slot].first = key;
+    }
+    QImage& shape = m_entries[slot].second;
+    if (shape.size() != s.size() || shape.format() != image.image.format()) {
+        shape = QImage(s.size(), image.image.format());
+    }
+    // Each premultiplied pixel becomes the opaque colour times the pixel's
+    // alpha, rounded as the raster engine's source-in composition rounds.
+    const uint32_t opaque = 0xFF000000u | (rgb & 0xFFFFFF);
+    for (int y = 0; y < s.height(); ++y) {
+        const auto* from =
+            reinterpret_cast<const uint32_t*>(image.image.constScanLine(s.top() + y)) + s.left();
+        auto* to = reinterpret_cast<uint32_t*>(shape.scanLine(y));
+        for (int x = 0; x < s.width(); ++x) {
+            to[x] = MultiplyByAlpha(opaque, from[x] >> 24);
+        }
+    }
+    ++m_tints;
+    m_index.emplace(key, slot);
+    return shape;
+}
+
+void CTintCache::Drop() {
+    m_index.clear();
+    m_entries.clear();
+    m_next = 0;
+}
+
+}  // namespace DuiLib

@@ -1,0 +1,48 @@
+// CTintCache: parts of images filled with a colour (the shape of the part,
+// tinted), kept by image, part and colour. Lit keys repaint with the same few
+// colours frame after frame, so each is tinted once; once the cache is full
+// the oldest entry's buffer is reused for a new one, so a full cache does not
+// allocate per draw.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace DuiLib {
+
+struct CachedImage;
+
+class CTintCache {
+public:
+    // The part of the image with every pixel's colour replaced by rgb, its
+    // alpha kept.
+    const QImage& Tinted(const CachedImage& image, const QRect& part, uint32_t rgb);
+    // How many tinted images were made so far; dropping the cache keeps it.
+    uint64_t Count() const { return m_tints; }
+    void Drop();
+
+private:
+    struct Key {
+        const CachedImage* image = nullptr;
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        uint32_t rgb = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+
+    std::unordered_map<Key, size_t, KeyHash> m_index;
+    std::vector<std::pair<Key, QImage>> m_entries;
+    size_t m_next = 0;  // the slot replaced next once all are used
+    uint64_t m_tints = 0;
+};
+
+}  // namespace DuiLib

@@ -96,6 +96,13 @@ TEST_F(KeyboardWindowTest, AnOptionClickedReachesTheKeyboardAndAChangeOnTheKeybo
     EXPECT_EQ(SavedStages()["WinFlag"], 1);
     EXPECT_EQ(SavedStages()["PollingRate"], 1);
 
+    // The Windows key is unlocked on the keyboard itself, which says so.
+    Memory()[kWinFlag] = 0;
+    Sim("notify keyboard 0x0401");
+    EXPECT_TRUE(WaitUntil([&] { return !Selected("winlockflag_option"); }, 3000));
+    EXPECT_EQ(SavedStages()["WinFlag"], 0);
+    EXPECT_TRUE(Selected("polling_rate_option_1"));
+
     // Back to the lighting tab: the picture shows the lights again.
     ASSERT_TRUE(h->Driver().Click("deng_Op_tab"));
     EXPECT_EQ(page->GetFunctionPanel(), 1);

@@ -43,6 +43,17 @@ KeyCode KeyboardPosition(int position) {
         // 118 KP Enter 119 KP+ 120-124 functions 125 RGUI
         0x58, 0x57, 0, 0, 0, 0, 0, 0};
     switch (position) {
+        // An ISO keyboard: the keys of Japanese, Korean and Brazilian
+        // keyboards it has not.
+        case 79:
+        case 80:
+        case 81:
+        case 82:
+        case 83:
+        case 100:
+        case 101:
+        case 103:
+            return kNone;
         case 16:
             return {0xA0, 0x1B, 0x00};
         case 17:
@@ -105,6 +116,8 @@ void PutLighting(uint8_t* block, uint8_t mode, uint8_t red, uint8_t green, uint8
 }  // namespace
 
 void FirmwareModel::LoadDefaults() {
+    m_keyTable.clear();
+    m_ledTable.clear();
     m_params.assign(kParamSize, 0);
     m_keyMap.assign(kKeyMapSize, 0);
     m_customLight.assign(kCustomLightSize, 0);

@@ -97,15 +97,47 @@ TEST_F(KeyboardWindowTest, AnOptionClickedReachesTheKeyboardAndAChangeOnTheKeybo
     EXPECT_EQ(SavedStages()["PollingRate"], 1);
 
     // The Windows key is unlocked on the keyboard itself, which says so.
-    Memory()[kWinFlag] = 0;
-    Sim("notify keyboard 0x0401");
+    Sim("set keyboard winlock 0");
+    EXPECT_EQ(Memory()[kWinFlag], 0);
     EXPECT_TRUE(WaitUntil([&] { return !Selected("winlockflag_option"); }, 3000));
     EXPECT_EQ(SavedStages()["WinFlag"], 0);
     EXPECT_TRUE(Selected("polling_rate_option_1"));
 
+    // A slot key on the keyboard moves its active slot.
+    Sim("slot keyboard 2 1");
+    EXPECT_TRUE(WaitUntil([&] { return page->Mirror().slot == 2; }, 3000));
+    EXPECT_EQ(page->Mirror().block[17], 1);
+
+    // A reset on the keyboard resets the profile too.
+    Sim("reset keyboard");
+    EXPECT_TRUE(WaitUntil([&] { return Selected("polling_rate_option_3"); }, 3000));
+    EXPECT_EQ(SavedStages()["PollingRate"], 3);
+    EXPECT_EQ(page->Mirror().slot, 0);
+
     // Back to the lighting tab: the picture shows the lights again.
     ASSERT_TRUE(h->Driver().Click("deng_Op_tab"));
     EXPECT_EQ(page->GetFunctionPanel(), 1);
+}
+
+TEST_F(KeyboardWindowTest, AKeyboardAsleepBehindItsReceiverIsReadOnceItWakes) {
+    Watchdog watchdog(60s, "sleeping keyboard");
+    devices = std::make_unique<app::SimulatedDevices>();
+    ASSERT_TRUE(devices->Install("keyboard:receiver"));
+    Sim("sleep keyboard");
+    h = std::make_unique<MainWndHarness>();
+    ASSERT_TRUE(h->WaitShown());
+    // The receiver is there; the keyboard answers nothing, so it is not
+    // shown and nothing of it is read.
+    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Link().IsOpen(); }, 5000));
+    apptest::WaitUntil([] { return false; }, 1500);
+    EXPECT_FALSE(h->wnd->Strip().Option(kKeyboard)->IsShown());
+    EXPECT_FALSE(Keyboard()->Tables().read);
+    EXPECT_FALSE(
+        std::filesystem::exists(h->data.Path() / "Zentor Keyboard" / "keyboard" / "profile1.Json"));
+    Sim("wake keyboard");
+    EXPECT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 8000));
+    EXPECT_TRUE(h->wnd->Strip().Option(kKeyboard)->IsShown());
+    EXPECT_TRUE(Keyboard()->Link().IsWireless());
 }
 
 TEST_F(KeyboardWindowTest, TheWindowHoldsStatusPollsWhileHiddenAndGivesThePagesItsLightControl) {

@@ -6,6 +6,7 @@
 
 #include "pages/LightTables.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "support/QtApp.h"
 #include "uilib/ButtonUI.h"
 #include "uilib/PaintManagerUI.h"
 
@@ -36,13 +37,7 @@ public:
 };
 
 void BM_PushFrame170(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // no window is shown
-    }
-    static QApplication app(argc, argv);
+    testing_support::EnsureOffscreenApp();
     DuiLib::CPaintManagerUI pm;
     auto* page = new pages::CVexmoorUSBDevice();
     auto* panel = new CBenchPanelUI();

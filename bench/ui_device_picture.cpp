@@ -20,6 +20,7 @@
 #include "pages/PageClasses.h"
 #include "pages/PageTypes.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "support/QtApp.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
@@ -60,13 +61,7 @@ protected:
 };
 
 void EnsureApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    testing_support::EnsureOffscreenApp();
 }
 
 void BM_KeyboardPictureRepaint(benchmark::State& state) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/QtApp.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/RenderEngine.h"
@@ -22,12 +23,8 @@ using namespace DuiLib;
 namespace {
 
 void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "bench_uilib";
-    static char* argv[] = {name, nullptr};
     if (QApplication::instance() == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        new QApplication(argc, argv);
+        testing_support::EnsureOffscreenApp();
         CPaintManagerUI::SetResourcePath(std::string(ZENTOR_SOURCE_DIR) + "/skin/");
         CResourceManager::GetInstance().LoadResource("res.xml");
     }

@@ -346,20 +346,8 @@ int DeviceLink::ReadStatus(uint8_t* destination, uint8_t n, uint16_t offset) {
     if (n > kMaxChunk) {
         return kResultFailed;
     }
-    uint8_t request[kPacketSize] = {};
-    request[0] = kReportId;
-    request[3] = CMD_READ_STATUS;
-    request[4] = n;
-    request[5] = static_cast<uint8_t>(offset & 0xFF);
-    request[6] = static_cast<uint8_t>(offset >> 8);
-    Finish(request);
     uint8_t reply[kPacketSize] = {};
-    uint32_t received = 0;
-    int result;
-    {
-        std::lock_guard<std::mutex> guard(m_commandLock);
-        result = Exchange(request, kPacketSize, reply, kPacketSize, received);
-    }
+    const int result = SinglePacket(CMD_READ_STATUS, n, offset, reply);
     if (result != kResultSuccess) {
         return result;
     }
@@ -368,6 +356,19 @@ int DeviceLink::ReadStatus(uint8_t* destination, uint8_t n, uint16_t offset) {
     }
     std::memcpy(destination, reply + kDataOffset, n);
     return kResultSuccess;
+}
+
+int DeviceLink::SinglePacket(uint8_t command, uint8_t n, uint16_t offset, uint8_t* reply) {
+    uint8_t request[kPacketSize] = {};
+    request[0] = kReportId;
+    request[3] = command;
+    request[4] = n;
+    request[5] = static_cast<uint8_t>(offset & 0xFF);
+    request[6] = static_cast<uint8_t>(offset >> 8);
+    Finish(request);
+    uint32_t received = 0;
+    std::lock_guard<std::mutex> guard(m_commandLock);
+    return Exchange(request, kPacketSize, reply, kPacketSize, received);
 }
 
 int DeviceLink::ReadLedIndex(uint8_t* destination) {
@@ -384,17 +385,8 @@ bool DeviceLink::QueryWireless() {
     if (!m_wireless24G.load()) {
         return true;
     }
-    uint8_t request[kPacketSize] = {};
-    request[0] = kReportId;
-    request[3] = CMD_WIRELESS_QUERY;
-    Finish(request);
     uint8_t reply[kPacketSize] = {};
-    uint32_t received = 0;
-    int result;
-    {
-        std::lock_guard<std::mutex> guard(m_commandLock);
-        result = Exchange(request, kPacketSize, reply, kPacketSize, received);
-    }
+    const int result = SinglePacket(CMD_WIRELESS_QUERY, 0, 0, reply);
     return result == kResultSuccess && StatusCode(reply) == kResultSuccess && reply[8] == 0xFF;
 }
 

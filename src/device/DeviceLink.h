@@ -124,6 +124,9 @@ private:
     int Transfer(uint8_t command, Direction dir, uint8_t* readDst, const uint8_t* writeSrc,
                  uint32_t n, uint32_t baseOffset, uint32_t chunkSize, LockKind lock);
     static void Finish(uint8_t* packet64);
+    // One request packet of command with length n at offset, exchanged under
+    // the command lock; reply receives the answer.
+    int SinglePacket(uint8_t command, uint8_t n, uint16_t offset, uint8_t* reply);
 
     // The request goes out and its answer is read under the I/O lock: one
     // 64-byte packet each way. A kResult* code; answer holds the last report

@@ -3,7 +3,6 @@
 // registered, and a record of the operations the window reached.
 #pragma once
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <filesystem>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
 #include "pages/PageClasses.h"
+#include "support/QtApp.h"
 #include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/ControlFactory.h"
@@ -23,14 +23,7 @@
 
 namespace apptest {
 
-inline void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "app_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv);
-    }
-}
+using testing_support::EnsureApp;
 
 inline void LoadSkin() {
     EnsureApp();

@@ -6,13 +6,12 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "platform/Paths.h"
-#include "support/TempFolder.h"
+#include "support/ProgramProcesses.h"
 #include "support/Watchdog.h"
 
 namespace {
@@ -21,28 +20,14 @@ using namespace std::chrono_literals;
 
 TEST(ProgramRunTest, ShowsTheNoDeviceNoticeAndEndsCleanlyWhenClosed) {
     testing_support::Watchdog watchdog(60s, "program run");
-    testing_support::TempFolder temp;
-    QString root = QString::fromStdString(temp.Path().string());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", root);
-    env.insert("XDG_DATA_HOME", root + "/data");
-    env.insert("XDG_CONFIG_HOME", root + "/config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ZENTOR_TRACE", "1");
-    QString png = root + "/main.png";
-
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProgram(
-        QString::fromStdString((platform::ProgramFolder() / "zentor-keyboard").string()));
+    testing_support::ProgramProcesses processes;
+    QString png = QString::fromStdString((processes.Root() / "main.png").string());
     // The screenshot option paints the window once it is up, then closes it.
-    program.setArguments({"--screenshot", png});
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(5000));
-    ASSERT_TRUE(program.waitForFinished(20000));
-    std::string trace = program.readAllStandardError().toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    QProcess* program = processes.Start("zentor-keyboard", {"--screenshot", png});
+    ASSERT_TRUE(program->waitForFinished(60000));
+    std::string trace = program->readAllStandardError().toStdString();
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
 
     QImage image(png);
     ASSERT_FALSE(image.isNull()) << trace;
@@ -77,8 +62,8 @@ TEST(ProgramRunTest, InstalledUnderAPrefixFindsItsDataOrSaysWhichFolderIsMissing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::TempFolder temp;
-        const fs::path prefix = temp.Path() / "usr";
+        testing_support::ProgramProcesses processes;
+        const fs::path prefix = processes.Root() / "usr";
         const fs::path share = prefix / "share" / "zentor-keyboard";
         fs::create_directories(prefix / "bin");
         fs::create_directories(share);
@@ -91,24 +76,13 @@ TEST(ProgramRunTest, InstalledUnderAPrefixFindsItsDataOrSaysWhichFolderIsMissing
         if (c.emptySkin) {
             fs::create_directories(share / "skin");
         }
-        QString root = QString::fromStdString(temp.Path().string());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", root);
-        env.insert("XDG_DATA_HOME", root + "/data");
-        env.insert("XDG_CONFIG_HOME", root + "/config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ZENTOR_TRACE", "1");
-        const QString png = root + "/main.png";
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProgram(QString::fromStdString((prefix / "bin" / "zentor-keyboard").string()));
-        program.setArguments({"--screenshot", png});
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(5000));
-        ASSERT_TRUE(program.waitForFinished(20000));
-        const std::string err = program.readAllStandardError().toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), c.exitCode) << err;
+        const QString png = QString::fromStdString((processes.Root() / "main.png").string());
+        QProcess* program =
+            processes.Start(prefix / "bin" / "zentor-keyboard", {"--screenshot", png});
+        ASSERT_TRUE(program->waitForFinished(60000));
+        const std::string err = program->readAllStandardError().toStdString();
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), c.exitCode) << err;
         EXPECT_NE(err.find("数据目录：" + share.string()), std::string::npos) << err;
         if (c.message == nullptr) {
             EXPECT_EQ(QImage(png).size(), QSize(1000, 640)) << err;

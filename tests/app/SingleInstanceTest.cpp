@@ -9,91 +9,35 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <memory>
+#include <string>
 
-#include "platform/Paths.h"
-#include "support/TempFolder.h"
+#include "support/ProgramProcesses.h"
 #include "support/Watchdog.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::TempFolder;
+using testing_support::ProgramProcesses;
 using testing_support::Watchdog;
 
 class SingleInstance : public testing::Test {
 protected:
-    void SetUp() override {
-        m_env = QProcessEnvironment::systemEnvironment();
-        QString root = QString::fromStdString(m_temp.Path().string());
-        m_env.insert("XDG_RUNTIME_DIR", root);
-        m_env.insert("XDG_DATA_HOME", root + "/data");
-        m_env.insert("XDG_CONFIG_HOME", root + "/config");
-        m_env.insert("QT_QPA_PLATFORM", "offscreen");
-        m_env.insert("ZENTOR_TRACE", "1");
-    }
-    void TearDown() override {
-        for (auto& process : m_processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(2000);
-            }
-        }
-    }
-
     QProcess* Start(const char* program, const QStringList& args = {}) {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(m_env);
-        process->setProgram(QString::fromStdString((platform::ProgramFolder() / program).string()));
-        process->setArguments(args);
-        process->start();
-        EXPECT_TRUE(process->waitForStarted(5000)) << program;
-        m_processes.push_back(std::move(process));
-        return m_processes.back().get();
+        return m_processes.Start(program, args);
     }
-
     // Starts the program and waits until it has taken the instance and listens.
-    QProcess* StartFirst() {
-        QProcess* first = Start("zentor-keyboard");
-        auto socket = m_temp.Path() / "Zentor Keyboard";
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!std::filesystem::exists(socket) && std::chrono::steady_clock::now() < deadline) {
-            first->waitForFinished(20);
-        }
-        EXPECT_TRUE(std::filesystem::exists(socket)) << "the program never opened its bus";
-        return first;
-    }
-
-    // Collects what a running process traced, waiting until text appears.
+    QProcess* StartFirst() { return m_processes.StartProgram(); }
     bool WaitForTrace(QProcess* process, const std::string& text, std::string* all) {
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            process->waitForReadyRead(50);
-            *all += process->readAllStandardError().toStdString();
-            if (all->find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        return ProgramProcesses::WaitForTrace(process, text, all);
     }
-
     int Send(const QStringList& args, std::string* err = nullptr) {
-        QProcess* send = Start("zentor-send", args);
-        EXPECT_TRUE(send->waitForFinished(5000));
-        if (err) {
-            *err = send->readAllStandardError().toStdString();
-        }
-        return send->exitCode();
+        return m_processes.Run("zentor-send", args, err);
     }
 
-    TempFolder m_temp;
-    QProcessEnvironment m_env;
-    std::vector<std::unique_ptr<QProcess>> m_processes;
+    ProgramProcesses m_processes;
 };
 
 // The second start hands over to the first and ends on its own, without a
@@ -134,7 +78,7 @@ TEST_F(SingleInstance, CrashedInstanceDoesNotBlockTheNextStart) {
     QProcess* crashed = StartFirst();
     crashed->kill();  // SIGKILL: the lock and the socket file stay behind
     ASSERT_TRUE(crashed->waitForFinished(5000));
-    ASSERT_TRUE(std::filesystem::exists(m_temp.Path() / "Zentor Keyboard"));
+    ASSERT_TRUE(std::filesystem::exists(m_processes.Root() / "Zentor Keyboard"));
 
     QProcess* next = StartFirst();
     EXPECT_FALSE(next->waitForFinished(1000)) << "the new instance ended";
@@ -145,12 +89,16 @@ TEST_F(SingleInstance, OfTwoSimultaneousStartsExactlyOneKeepsRunning) {
     Watchdog watchdog(60s, "simultaneous starts");
     QProcess* a = Start("zentor-keyboard");
     QProcess* b = Start("zentor-keyboard");
-    // Let the loser finish (QProcess learns of an exit only while waiting).
-    auto deadline = std::chrono::steady_clock::now() + 1500ms;
-    while (std::chrono::steady_clock::now() < deadline) {
+    // Wait for the loser to finish (QProcess learns of an exit only while
+    // waiting), then give a second loser the same chance to show up.
+    auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (a->state() == QProcess::Running && b->state() == QProcess::Running &&
+           std::chrono::steady_clock::now() < deadline) {
         a->waitForFinished(25);
         b->waitForFinished(25);
     }
+    a->waitForFinished(500);
+    b->waitForFinished(500);
     int running = (a->state() == QProcess::Running) + (b->state() == QProcess::Running);
     EXPECT_EQ(running, 1);
     QProcess* ended = a->state() == QProcess::Running ? b : a;
@@ -164,7 +112,7 @@ TEST_F(SingleInstance, TerminationSignalEndsTheProgramCleanly) {
     ASSERT_TRUE(first->waitForFinished(5000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
-    EXPECT_FALSE(std::filesystem::exists(m_temp.Path() / "Zentor Keyboard"))
+    EXPECT_FALSE(std::filesystem::exists(m_processes.Root() / "Zentor Keyboard"))
         << "the bus socket was left behind";
 }
 
@@ -172,8 +120,8 @@ TEST_F(SingleInstance, EveryProgramRefusesAFallbackFolderThatIsALinkAndSaysSo) {
     Watchdog watchdog(60s, "refused folder");
     // Another user got to /tmp/zentor-<uid> first: a link to a folder of theirs
     // where their own server listens under the program's name.
-    const auto tmp = m_temp.Path() / "tmp";
-    const auto theirs = m_temp.Path() / "theirs";
+    const auto tmp = m_processes.Root() / "tmp";
+    const auto theirs = m_processes.Root() / "theirs";
     std::filesystem::create_directories(tmp);
     std::filesystem::create_directories(theirs);
     const auto link = tmp / ("zentor-" + std::to_string(::geteuid()));
@@ -185,8 +133,8 @@ TEST_F(SingleInstance, EveryProgramRefusesAFallbackFolderThatIsALinkAndSaysSo) {
                  sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(server, 8), 0);
-    m_env.remove("XDG_RUNTIME_DIR");
-    m_env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+    m_processes.Environment().remove("XDG_RUNTIME_DIR");
+    m_processes.Environment().insert("TMPDIR", QString::fromStdString(tmp.string()));
 
     struct Row {
         const char* program;

@@ -3,93 +3,32 @@
 // the evidence), and zentor-sim says when there is nothing to drive.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <chrono>
-#include <filesystem>
-#include <memory>
+#include <string>
 
-#include "platform/Paths.h"
-#include "support/TempFolder.h"
+#include "support/ProgramProcesses.h"
 #include "support/Watchdog.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::TempFolder;
+using testing_support::ProgramProcesses;
 using testing_support::Watchdog;
 
 class ZentorSim : public testing::Test {
 protected:
-    void SetUp() override {
-        m_env = QProcessEnvironment::systemEnvironment();
-        QString root = QString::fromStdString(m_temp.Path().string());
-        m_env.insert("XDG_RUNTIME_DIR", root);
-        m_env.insert("XDG_DATA_HOME", root + "/data");
-        m_env.insert("XDG_CONFIG_HOME", root + "/config");
-        m_env.insert("QT_QPA_PLATFORM", "offscreen");
-        m_env.insert("ZENTOR_TRACE", "1");
-    }
-    void TearDown() override {
-        for (auto& process : m_processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(3000)) {
-                    process->kill();
-                    process->waitForFinished(2000);
-                }
-            }
-        }
-    }
-
     QProcess* Start(const char* program, const QStringList& args) {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(m_env);
-        process->setProgram(QString::fromStdString((platform::ProgramFolder() / program).string()));
-        process->setArguments(args);
-        process->start();
-        EXPECT_TRUE(process->waitForStarted(5000)) << program;
-        m_processes.push_back(std::move(process));
-        return m_processes.back().get();
+        return m_processes.Start(program, args);
     }
-
-    QProcess* StartProgram(const QStringList& args) {
-        QProcess* program = Start("zentor-keyboard", args);
-        const auto socket = m_temp.Path() / "Zentor Keyboard";
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (!std::filesystem::exists(socket) && std::chrono::steady_clock::now() < deadline &&
-               program->state() == QProcess::Running) {
-            program->waitForFinished(20);
-        }
-        EXPECT_TRUE(std::filesystem::exists(socket)) << "the program never opened its bus";
-        return program;
-    }
-
+    QProcess* StartProgram(const QStringList& args) { return m_processes.StartProgram(args); }
     int Sim(const QStringList& args, std::string* err = nullptr) {
-        QProcess* sim = Start("zentor-sim", args);
-        EXPECT_TRUE(sim->waitForFinished(5000));
-        if (err != nullptr) {
-            *err = sim->readAllStandardError().toStdString();
-        }
-        return sim->exitCode();
+        return m_processes.Run("zentor-sim", args, err);
     }
-
-    // Reads the program's traces until text shows up.
     bool WaitForTrace(QProcess* process, const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            process->waitForReadyRead(50);
-            m_trace += process->readAllStandardError().toStdString();
-            if (m_trace.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        return ProgramProcesses::WaitForTrace(process, text, &m_trace);
     }
 
-    TempFolder m_temp;
-    QProcessEnvironment m_env;
-    std::vector<std::unique_ptr<QProcess>> m_processes;
+    ProgramProcesses m_processes;
     std::string m_trace;
 };
 

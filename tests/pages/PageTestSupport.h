@@ -3,26 +3,19 @@
 // page base makes on its virtual operations.
 #pragma once
 
-#include <QApplication>
 #include <string>
 #include <vector>
 
 #include "pages/PageClasses.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "support/QtApp.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
 
 namespace pagetest {
 
-inline void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "pages_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv);
-    }
-}
+using testing_support::EnsureApp;
 
 class Callback : public DuiLib::IDialogBuilderCallback {
 public:

@@ -3,26 +3,19 @@
 // and painting the window into an image to look at its pixels.
 #pragma once
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <string>
 #include <vector>
 
+#include "support/QtApp.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
 
 namespace controltest {
 
-inline void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv);
-    }
-}
+using testing_support::EnsureApp;
 
 class Callback : public DuiLib::IDialogBuilderCallback {
 public:

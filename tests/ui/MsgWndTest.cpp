@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/Trace.h"
+#include "support/QtApp.h"
 #include "support/Watchdog.h"
 #include "ui/AboutWnd.h"
 #include "ui/MsgWnd.h"
@@ -25,12 +26,7 @@ using testing_support::Watchdog;
 class SkinWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int argc = 1;
-        static char name[] = "ui_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) {
-            new QApplication(argc, argv);
-        }
+        testing_support::EnsureApp();
         DuiLib::CPaintManagerUI::SetResourcePath(
             (std::filesystem::path(ZENTOR_SOURCE_DIR) / "skin").string() + "/");
         auto& resources = DuiLib::CResourceManager::GetInstance();

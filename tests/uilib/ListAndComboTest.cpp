@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "support/Watchdog.h"
 #include "uilib/ComboUI.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/ListLabelElementUI.h"
@@ -94,7 +95,7 @@ TEST_F(ListAndComboTest, ComboSelectsByCodeAndRefusesDisabledItems) {
 }
 
 TEST_F(ListAndComboTest, ComboDropDownPicksAnItemAndGivesItsItemsBack) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     auto* combo = pm().FindControl<CComboUI>("combo");
     wnd.ShowWindow(true);
     ASSERT_TRUE(driver.Click("combo"));

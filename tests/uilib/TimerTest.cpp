@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "UiTestSupport.h"
+#include "support/Watchdog.h"
 #include "uilib/ContainerUI.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/UiTestDriver.h"
@@ -42,7 +43,7 @@ protected:
 };
 
 TEST_F(TimerTest, TimersRepeatWithTheirIdUntilKilled) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     ASSERT_TRUE(pm.SetTimer(control, 7, 10));
     ASSERT_TRUE(pm.SetTimer(other, 8, 10));
     RunUntil([&] { return recorder.Of("timer").size() >= 6; }, 5000);
@@ -68,7 +69,7 @@ TEST_F(TimerTest, FireTimerDeliversAtOnceAndOnlyForLiveTimers) {
 }
 
 TEST_F(TimerTest, RemovingAControlKillsItsTimers) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     pm.SetTimer(control, 1, 5);
     pm.SetTimer(other, 2, 5);
     root->Remove(control);  // deletes it
@@ -79,7 +80,7 @@ TEST_F(TimerTest, RemovingAControlKillsItsTimers) {
 }
 
 TEST_F(TimerTest, AHandlerMayKillItsOwnTimer) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     class KillOnce : public INotifyUI {
     public:
         explicit KillOnce(CPaintManagerUI& pm) : m_pm(pm) {}

@@ -1,30 +1,17 @@
-// Shared pieces of the UI library tests: one Qt application for the process,
-// a notification recorder, and a watchdog that fails a test instead of letting
-// it hang.
+// Shared pieces of the UI library tests: one Qt application for the process
+// and a notification recorder.
 #pragma once
 
-#include <QApplication>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/QtApp.h"
 #include "uilib/ControlUI.h"
 #include "uilib/UiEvent.h"
 
 namespace uitest {
 
-inline void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "uilib_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        new QApplication(argc, argv);
-    }
-}
+using testing_support::EnsureApp;
 
 // Records every notification as "type:sender".
 class Recorder : public DuiLib::INotifyUI {
@@ -47,30 +34,6 @@ public:
     }
     std::vector<std::string> events;
     DuiLib::TNotifyUI last;
-};
-
-// Ends the process with a message when a test runs longer than allowed.
-class Watchdog {
-public:
-    explicit Watchdog(int seconds)
-        : m_thread([this, seconds] {
-              auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-              while (!m_done) {
-                  if (std::chrono::steady_clock::now() > deadline) {
-                      std::fprintf(stderr, "watchdog: test hung\n");
-                      std::_Exit(3);
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          }) {}
-    ~Watchdog() {
-        m_done = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::thread m_thread;
 };
 
 }  // namespace uitest

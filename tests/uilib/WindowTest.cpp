@@ -10,6 +10,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/Event.h"
+#include "support/Watchdog.h"
 #include "uilib/ButtonUI.h"
 #include "uilib/MenuWnd.h"
 #include "uilib/TrayIcon.h"
@@ -92,7 +93,7 @@ TEST_F(WindowTest, CreateBuildsTheSkinThenInitWindowThenSizeAndWindowInit) {
 }
 
 TEST_F(WindowTest, SendFromAWorkerWaitsForTheUiThreadAndPostsKeepTheirOrder) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     MessageWnd wnd;
     HWND hwnd = wnd.Create({}, "Messages", 0, 0);
     std::atomic<LRESULT> answer{-1};
@@ -114,7 +115,7 @@ TEST_F(WindowTest, SendFromAWorkerWaitsForTheUiThreadAndPostsKeepTheirOrder) {
 }
 
 TEST_F(WindowTest, BlockedSendReturnsZeroWhenTheStopEventIsSetOrTheWindowGoes) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     {
         // The UI thread waits for the worker (as at shutdown) and never runs
         // the loop: the send must give up when the stop event is set.
@@ -146,7 +147,7 @@ TEST_F(WindowTest, BlockedSendReturnsZeroWhenTheStopEventIsSetOrTheWindowGoes) {
 }
 
 TEST_F(WindowTest, ShowModalReturnsTheCodeGivenToClose) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     MessageWnd wnd;
     wnd.Create({}, "Modal", 0, 0);
     CUiTestDriver driver(wnd.GetPaintManager());
@@ -159,7 +160,7 @@ TEST_F(WindowTest, ShowModalReturnsTheCodeGivenToClose) {
 }
 
 TEST_F(WindowTest, QuitRequestEndsEveryModalLoopEvenOfAWindowThatRefusesToClose) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     MessageWnd outer;
     outer.refuseClose = true;
     outer.Create({}, "Outer", 0, 0);
@@ -221,7 +222,7 @@ TEST_F(WindowTest, DpiScalesTheWindowAndRejectsOtherValues) {
 // together: a burst of them costs one repaint. (How often a window repaints
 // under a stream of invalidations is measured in bench/uilib_layout.)
 TEST_F(WindowTest, InvalidationsBeforeTheNextPaintCostOneRepaint) {
-    uitest::Watchdog watchdog(60);
+    testing_support::Watchdog watchdog(std::chrono::seconds(60));
     MessageWnd wnd;
     wnd.Create({}, "Frames", 0, 0);
     wnd.ShowWindow(true);
@@ -248,7 +249,7 @@ TEST_F(WindowTest, InvalidationsBeforeTheNextPaintCostOneRepaint) {
 }
 
 TEST_F(WindowTest, MenuCommandReachesTheOwnerAndTrayEventsArePosted) {
-    uitest::Watchdog watchdog(20);
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
     MessageWnd owner;
     HWND hwnd = owner.Create({}, "Owner", 0, 0);
     CMenuWnd* menu =

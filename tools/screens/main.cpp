@@ -1,0 +1,260 @@
+// zentor-screens: draws the pictures of the program's windows in doc/screens
+// again, offscreen, from the program's own windows with simulated devices, so
+// that a change to the look can be seen and the pictures never go stale.
+//
+// Usage: zentor-screens OUTDIR [NAME...]   (no names: every picture)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/MainWnd.h"
+#include "app/RegisteredMessages.h"
+#include "app/SimulatedDevices.h"
+#include "device/DeviceTables.h"
+#include "firmware/SimControl.h"
+#include "pages/PageClasses.h"
+#include "platform/Paths.h"
+#include "ui/AboutWnd.h"
+#include "ui/MsgWnd.h"
+#include "ui/RegisterCustomControls.h"
+#include "uilib/DialogBuilder.h"
+#include "uilib/MenuWnd.h"
+#include "uilib/PaintManagerUI.h"
+#include "uilib/ResourceManager.h"
+#include "uilib/UiApplication.h"
+#include "uilib/UiTestDriver.h"
+#include "uilib/WindowImplBase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_out;
+
+void Pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        DuiLib::CUiTestDriver::ProcessEvents(5);
+    }
+}
+
+bool Written(DuiLib::CPaintManagerUI& pm, const std::string& name) {
+    const std::string path = (g_out / (name + ".png")).string();
+    if (!pm.RenderToPng(path)) {
+        std::fprintf(stderr, "zentor-screens: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+// The main window on a monitor of the given size, with the simulated devices
+// (none for an empty list) and the zentor-sim commands applied once it shows.
+class MainWindowScene {
+public:
+    MainWindowScene(const std::string& kinds, int monitorWidth, int monitorHeight) {
+        m_devices = std::make_unique<app::SimulatedDevices>();
+        // An empty simulation keeps the machine's own devices out of the picture.
+        m_devices->Install(kinds.empty() ? "keyboard" : kinds);
+        if (kinds.empty()) {
+            Sim("unplug keyboard");
+        }
+        m_wnd = std::make_unique<app::CMainWnd>();
+        m_wnd->SetMonitorProvider([monitorWidth, monitorHeight] {
+            return DuiLib::UiRect{0, 0, monitorWidth, monitorHeight};
+        });
+        m_wnd->Create({}, app::kAppTitle, 0x96CA0000, 0, 0, 0, 800, 572);
+        Pump(1500);
+    }
+    ~MainWindowScene() {
+        m_wnd.reset();
+        m_devices.reset();
+    }
+
+    void Sim(const std::string& line) {
+        std::vector<std::string> words;
+        std::istringstream in(line);
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+        sim::SimControlCommand command;
+        std::string error;
+        if (!sim::ParseSimControl(words, command, error) || !m_devices->Apply(command)) {
+            std::fprintf(stderr, "zentor-screens: \"%s\" did not apply %s\n", line.c_str(),
+                         error.c_str());
+        }
+    }
+    DuiLib::CPaintManagerUI& Pm() { return m_wnd->GetPaintManager(); }
+    DuiLib::HWND Hwnd() { return m_wnd->GetHWND(); }
+
+private:
+    std::unique_ptr<app::SimulatedDevices> m_devices;
+    std::unique_ptr<app::CMainWnd> m_wnd;
+};
+
+bool MainWindow96() {
+    MainWindowScene scene("", 1366, 768);
+    return Written(scene.Pm(), "main_window_96dpi") && Written(scene.Pm(), "no_device");
+}
+
+bool MainWindow144() {
+    MainWindowScene scene("", 1920, 1080);
+    return Written(scene.Pm(), "main_window_144dpi");
+}
+
+bool StripTwoDevices() {
+    MainWindowScene scene("keyboard,mouse", 1366, 768);
+    return Written(scene.Pm(), "strip_two_devices");
+}
+
+// The mouse on its receiver reports 85 % while charging; the power control
+// polls every five seconds.
+bool WirelessMouseCharging() {
+    MainWindowScene scene("mouse:receiver", 1366, 768);
+    scene.Sim("power mouse 85 1");
+    Pump(6000);
+    return Written(scene.Pm(), "wireless_mouse_charging");
+}
+
+// The power status block of the window's status bar at 144 DPI, 62 % on battery.
+bool PowerStatusBattery() {
+    MainWindowScene scene("mouse:receiver", 1920, 1080);
+    scene.Sim("power mouse 62 0");
+    Pump(6000);
+    const std::string whole = (g_out / "power_status_battery.png").string();
+    if (!scene.Pm().RenderToPng(whole)) {
+        return false;
+    }
+    QImage image(QString::fromStdString(whole));
+    const bool saved = image.copy(980, 840, 520, 120).save(QString::fromStdString(whole));
+    std::printf("%s\n", whole.c_str());
+    return saved;
+}
+
+// The dialogs are shown in English; the main window loads its own language.
+void UseEnglish() {
+    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+}
+
+bool AboutWindow() {
+    UseEnglish();
+    ui::CAboutWnd about(device::DeviceModelTable().back().versionText);
+    about.Create({}, "  ", DuiLib::WS_POPUP | DuiLib::WS_VISIBLE, DuiLib::WS_EX_TOOLWINDOW, 0, 0,
+                 800, 572);
+    Pump(300);
+    const bool written = Written(about.GetPaintManager(), "about_window");
+    about.Close(DuiLib::IDCANCEL);
+    Pump(100);
+    return written;
+}
+
+// A message box as the program shows one: drawn just before its modal loop
+// starts, then answered.
+bool MessageBox() {
+    UseEnglish();
+    bool written = false;
+    ui::CMsgWnd::SetShowObserver([&written](ui::CMsgWnd& box) {
+        uilib::CUiApplication::RunLater(300, [&written, &box] {
+            written = Written(box.GetPaintManager(), "message_box");
+            box.Close(DuiLib::IDOK);
+        });
+    });
+    ui::ShowMessage({}, {}, "Delete the profile \"Office\"? This cannot be undone.", 96, false,
+                    ui::kMsgConfirmCancel);
+    ui::CMsgWnd::SetShowObserver(nullptr);
+    return written;
+}
+
+bool TrayMenu() {
+    UseEnglish();
+    DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::CreateMenu({}, "menu.xml", 0, 0);
+    if (menu == nullptr) {
+        return false;
+    }
+    Pump(300);
+    const bool written = Written(menu->GetPaintManager(), "tray_menu");
+    menu->Close(DuiLib::IDCANCEL);
+    Pump(100);
+    return written;
+}
+
+// Every control type of the UI library, from the skin's sample layout.
+class SampleWindow : public DuiLib::WindowImplBase {
+public:
+    std::string GetWindowClassName() const override { return "SampleWnd"; }
+    std::string GetSkinFile() override { return "XML/sample.xml"; }
+};
+
+bool Sample() {
+    UseEnglish();
+    SampleWindow wnd;
+    wnd.Create({}, "sample", DuiLib::WS_POPUP | DuiLib::WS_VISIBLE, 0, 0, 0, 1000, 640);
+    Pump(300);
+    const bool written = Written(wnd.GetPaintManager(), "sample_window");
+    wnd.Close(DuiLib::IDCANCEL);
+    Pump(100);
+    return written;
+}
+
+struct Scene {
+    const char* name;
+    std::function<bool()> draw;
+};
+
+const std::vector<Scene>& Scenes() {
+    static const std::vector<Scene> scenes = {
+        {"main_window", MainWindow96},
+        {"main_window_144dpi", MainWindow144},
+        {"strip_two_devices", StripTwoDevices},
+        {"wireless_mouse_charging", WirelessMouseCharging},
+        {"power_status_battery", PowerStatusBattery},
+        {"about_window", AboutWindow},
+        {"message_box", MessageBox},
+        {"tray_menu", TrayMenu},
+        {"sample_window", Sample},
+    };
+    return scenes;
+}
+
+void LoadProgramSkin() {
+    DuiLib::CPaintManagerUI::SetInstancePath(platform::ProgramFolder().string() + "/");
+    DuiLib::CPaintManagerUI::SetResourcePath(platform::SkinFolder().string() + "/");
+    DuiLib::CResourceManager::GetInstance().LoadResource("res.xml");
+    ui::RegisterCustomControls();
+    pages::RegisterPageClasses();
+    app::RegisterAllMessages();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zentor-screens OUTDIR [NAME...]\n");
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    g_out = argv[1];
+    std::error_code error;
+    fs::create_directories(g_out, error);
+    std::set<std::string> wanted(argv + 2, argv + argc);
+    LoadProgramSkin();
+    int failed = 0;
+    for (const Scene& scene : Scenes()) {
+        if (wanted.empty() || wanted.count(scene.name) != 0) {
+            failed += scene.draw() ? 0 : 1;
+        }
+    }
+    DuiLib::CResourceManager::GetInstance().Release();
+    return failed == 0 ? 0 : 1;
+}

@@ -2,11 +2,14 @@
 // and its picture binds every LED and every key the device has.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
+#include <regex>
 #include <set>
 
 #include "PageTestSupport.h"
 #include "device/DeviceTables.h"
+#include "profile/JsonFile.h"
 #include "uilib/ControlFactory.h"
 #include "uilib/ResourceManager.h"
 
@@ -120,5 +123,43 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
                          [](const ::testing::TestParamInfo<LayoutCase>& info) {
                              return std::string(info.param.pageClass);
                          });
+
+}  // namespace
+
+namespace {
+
+// The texts of the page layouts (but the legends of the picture's keys) and
+// the language keys the pages put into controls themselves: each has a text
+// in every language the skin ships, or the page would show the bare key.
+TEST(PageLayoutTextsTest, EveryTextOfThePagesIsTranslatedInEveryLanguage) {
+    std::set<std::string> keys = {"Key_Set",
+                                  "close_text",
+                                  "Repeat_input_text",
+                                  "Repeat_Delay_Time",
+                                  "macro_store_unreadable_text",
+                                  "device_write_failed_text"};
+    const std::regex element("<(\\w+)[^>]*\\stext=\"([^\"]*)\"");
+    for (const device::DevicePageRow& row : device::DevicePageTable()) {
+        const std::string layout = profile::ReadFileText(std::filesystem::path(ZENTOR_SOURCE_DIR) /
+                                                         "skin" / row.pageLayout);
+        ASSERT_FALSE(layout.empty()) << row.pageLayout;
+        for (std::sregex_iterator it(layout.begin(), layout.end(), element), end; it != end; ++it) {
+            if ((*it)[1] != "DeviceKeyButton" && !(*it)[2].str().empty()) {
+                keys.insert((*it)[2]);
+            }
+        }
+    }
+    EXPECT_TRUE(keys.count("tab_system") == 1 && keys.count("winlock_text") == 1)
+        << "the keyboard's tabs and options are among them";
+    for (const char* language : {"lan_cn.xml", "lan_en.xml"}) {
+        const std::string texts =
+            profile::ReadFileText(std::filesystem::path(ZENTOR_SOURCE_DIR) / "skin" / language);
+        ASSERT_FALSE(texts.empty()) << language;
+        for (const std::string& key : keys) {
+            EXPECT_NE(texts.find("id=\"" + key + "\""), std::string::npos)
+                << language << " has no text for " << key;
+        }
+    }
+}
 
 }  // namespace

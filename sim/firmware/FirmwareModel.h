@@ -118,6 +118,7 @@ public:
 
 private:
     void LoadDefaults();
+    int LoadKeyboardDefaults(int slots);
     uint8_t Apply(uint8_t command, uint8_t length, uint16_t offset, const uint8_t* data,
                   uint8_t* replyData);
 

@@ -121,8 +121,9 @@ TEST_F(KeyboardPageTest, SlotKeysOnTheKeyboardMoveTheActiveSlot) {
     };
     const Case cases[] = {
         {0x1123, 3, 2},  // slot 3, sub-mode 2
-        {0x1205, 3, 2},  // not a slot code
+        {0x1203, 3, 2},  // not a slot code
         {0x1001, 1, 2},  // slot 1, the sub-mode stays
+        {0x1023, 3, 2},  // slot 3 only
         {0x11F4, 4, 15},
     };
     for (const Case& c : cases) {
@@ -189,6 +190,7 @@ TEST_F(KeyboardPageTest, AProfileWritesItsMacrosAndTheKeysThatUseThem) {
         {"both macros fit", 12, 13, nullptr, 0, true},
         {"one event too many", 13, 13, nullptr, 2, false},
         {"a store that cannot be read", 1, 1, "{ broken", 0, false},
+        {"a macro file that cannot be read", -1, 1, nullptr, pages::kMacroStoreUnreadable, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +202,7 @@ TEST_F(KeyboardPageTest, AProfileWritesItsMacrosAndTheKeysThatUseThem) {
         page->LoadProfile();
         const std::filesystem::path folder = m_user.Path() / "keyboard";
         std::filesystem::create_directories(folder);
-        m_user.Write("keyboard/a.mac", MacroText(c.eventsA));
+        m_user.Write("keyboard/a.mac", c.eventsA >= 0 ? MacroText(c.eventsA) : "{ broken");
         m_user.Write("keyboard/b.mac", MacroText(c.eventsB));
         m_user.Write(
             "keyboard/macro.config",

@@ -5,6 +5,7 @@
 
 #include "KeyboardPageFixture.h"
 #include "profile/JsonFile.h"
+#include "uilib/DialogBuilder.h"
 
 namespace {
 
@@ -171,6 +172,65 @@ TEST_F(KeyboardPageTest, AFailedReadIsNotSavedOverTheProfile) {
         m_pm.DetachAndDeleteRoot();
         m_backend->Unplug(m_port);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A profile selector as the page talks to it: it records what it is told.
+class RecordingSelector : public DuiLib::CControlUI, public pages::IPageProfileSelector {
+public:
+    void SetDeviceKind(int kind) override { calls.push_back("kind " + std::to_string(kind)); }
+    void SetPaths(const std::filesystem::path&, const std::filesystem::path& defaults) override {
+        calls.push_back("paths " + defaults.filename().string());
+    }
+    void LoadProfileList() override { calls.push_back("load"); }
+    void SelectFunctionTab(int code) override { calls.push_back("tab " + std::to_string(code)); }
+    std::string GetCurrentId() override { return "2024_01_02_03_04_05_006"; }
+    void ResetSelectedProfile() override { calls.push_back("reset"); }
+    std::vector<std::string> calls;
+};
+
+class SelectorCallback : public pagetest::Callback {
+public:
+    DuiLib::CControlUI* CreateControl(const std::string& name) override {
+        return name == "Selector" ? new RecordingSelector()
+                                  : pagetest::Callback::CreateControl(name);
+    }
+};
+
+TEST_F(KeyboardPageTest, AnEditorTheLayoutHasIsBoundAndTheOthersAreDoneWithout) {
+    SelectorCallback callback;
+    DuiLib::CDialogBuilder builder;
+    auto* page = dynamic_cast<pages::CVexmoorKeyboardDevice*>(builder.Create(
+        R"(<VexmoorKeyboardDevice>
+             <SelectPanel name="keyboard_device_key_light">
+               <DeviceKeyButton name="key_0" userdata="light_0"/>
+             </SelectPanel>
+             <Selector name="DeviceProfileItem"/>
+           </VexmoorKeyboardDevice>)",
+        {}, &callback, &m_pm));
+    ASSERT_NE(page, nullptr);
+    m_pm.AttachDialog(page);
+    page->SetPageXml("test.xml");
+    page->SetKeyButtonCount(170);
+    page->SetLedCount(170);
+    page->SetDeviceFolderName("keyboard");
+    page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", m_user.Path());
+    page->InitPage();
+    auto* selector = m_pm.FindControl<RecordingSelector>("DeviceProfileItem");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->calls,
+              (std::vector<std::string>{"kind 1", "paths keyboard.Json", "load", "tab 1"}));
+    EXPECT_EQ(page->GetCurrentProfileName(), "2024_01_02_03_04_05_006");
+    EXPECT_EQ(page->LoadProfile(), 1);
+    EXPECT_TRUE(
+        std::filesystem::exists(m_user.Path() / "keyboard" / "2024_01_02_03_04_05_006.Json"));
+    ASSERT_NE(page->Picture().KeyButton(0), nullptr);
+    // Without the lighting, key and macro editors the page still refreshes.
+    page->RefreshUi();
+    page->SelectKey(0);
 }
 
 }  // namespace

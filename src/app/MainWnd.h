@@ -17,6 +17,7 @@
 #include "app/DiscoveryMessages.h"
 #include "app/MainWndMessages.h"
 #include "app/NotifyRouter.h"
+#include "app/PageActions.h"
 #include "app/PageHost.h"
 #include "app/SelectorStrip.h"
 #include "app/WorkerSlots.h"
@@ -159,8 +160,6 @@ private:
     void SendAudioCaptureStart();
     void StopAudioCapture();
     void LoadAudioLightSettings();
-    void NotifyPagesWindowShown(bool shown);
-    void GivePagesLightControl(int flag);
     void GivePagesWindowFlags();
     void ApplyGameLight(int change, int mode);
     // Worker bodies; wnd is this window's handle for their messages.
@@ -171,6 +170,7 @@ private:
     std::unique_ptr<DeviceDiscovery> m_discovery;
     CSelectorStrip m_strip;
     CPageHost m_pageHost;
+    CPageActions m_pageActions;
     CNotifyRouter m_router;
     std::unordered_map<UINT, MessageRoute> m_messageRoutes;
     WorkerSlots m_workers;

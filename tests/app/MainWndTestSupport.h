@@ -1,7 +1,7 @@
 // A main window on the shipped skin for tests: one Qt application for the
 // process, the skin and English texts loaded, the program's messages
-// registered, the settings store and the user data in a folder of the test
-// process, and a record of the operations the window reached.
+// registered, the settings store in a folder of the test process, and a
+// record of the operations the window reached.
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,8 +13,11 @@
 
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
+#include "pages/PageClasses.h"
 #include "support/QtApp.h"
 #include "support/TempFolder.h"
+#include "ui/RegisterCustomControls.h"
+#include "uilib/ControlFactory.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiTestDriver.h"
@@ -23,14 +26,13 @@ namespace apptest {
 
 using testing_support::EnsureApp;
 
-// The settings store ($XDG_CONFIG_HOME, read once per process) and the user
-// data folder ($XDG_DATA_HOME) of the test process: a folder of its own, so
-// the window's language and background choices never reach the user's.
+// The settings store of the test process ($XDG_CONFIG_HOME, read once per
+// process): a folder of its own, so the window's language choices never
+// reach the user's. (Each harness has a user data folder of its own.)
 inline const std::filesystem::path& IsolatedHome() {
     static const testing_support::TempFolder home;
     static const bool set = [] {
         setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home.Path() / "data").c_str(), 1);
         return true;
     }();
     (void)set;
@@ -65,11 +67,19 @@ struct Broadcast {
     std::vector<uint8_t> data;
 };
 
-// A created main window, shown after its first (empty) discovery scan.
+// A created main window, shown after its first (empty) discovery scan, with
+// the program's control classes as the program registers them. Its pages
+// keep their profiles in a data folder of their own.
 class MainWndHarness {
 public:
-    explicit MainWndHarness(app::CMainWnd::TrayMode tray = app::CMainWnd::TrayMode::kAvailable) {
+    // dataFolder: the user data folder to use instead of one of its own (a
+    // second harness finding what a first one kept).
+    explicit MainWndHarness(app::CMainWnd::TrayMode tray = app::CMainWnd::TrayMode::kAvailable,
+                            const std::filesystem::path& dataFolder = {})
+        : dataHome("XDG_DATA_HOME", (dataFolder.empty() ? data.Path() : dataFolder).string()) {
         LoadSkin();
+        ui::RegisterCustomControls();
+        pages::RegisterPageClasses();
         app::CMainWnd::SetTrayMode(tray);
         wnd = std::make_unique<app::CMainWnd>();
         wnd->SetObserver([this](const std::string& handler) { reached.push_back(handler); });
@@ -82,6 +92,7 @@ public:
     ~MainWndHarness() {
         wnd.reset();
         app::CMainWnd::SetTrayMode(app::CMainWnd::TrayMode::kAuto);
+        DuiLib::CControlFactory::GetInstance().Clear();
     }
 
     // Waits until the window has shown itself after its first scan (and is
@@ -103,6 +114,8 @@ public:
         return wnd->GetPaintManager().FindControl(name);
     }
 
+    testing_support::TempFolder data;
+    testing_support::ScopedEnv dataHome;
     std::unique_ptr<app::CMainWnd> wnd;
     DuiLib::HWND hwnd;
     std::vector<std::string> reached;

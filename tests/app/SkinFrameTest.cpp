@@ -33,25 +33,25 @@ using DuiLib::CUiTestDriver;
 using testing_support::TempFolder;
 using testing_support::Watchdog;
 
-std::optional<std::string> Stored(const char* key) {
-    return platform::ReadIniValue(ui::SkinChoiceFile(), "SKINIMAGE", key);
-}
-
 class SkinFrameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        apptest::IsolatedHome();
-        std::filesystem::remove(ui::SkinChoiceFile());
-        StartWindow();
-    }
+    void SetUp() override { StartWindow(); }
     void TearDown() override {
         DuiLib::CFileDialog::SetAnswerer({});
         ui::CMsgWnd::SetShowObserver({});
         h.reset();
     }
+    // Every window of a test uses the test's user data folder: a second one
+    // is the next start of the first.
     void StartWindow() {
-        h = std::make_unique<MainWndHarness>();
+        h = std::make_unique<MainWndHarness>(app::CMainWnd::TrayMode::kAvailable, m_data.Path());
         ASSERT_TRUE(h->WaitShown());
+    }
+    std::filesystem::path ChoiceFile() const {
+        return m_data.Path() / "Zentor Keyboard" / "main.ini";
+    }
+    std::optional<std::string> Stored(const char* key) const {
+        return platform::ReadIniValue(ChoiceFile(), "SKINIMAGE", key);
     }
     // Opens the palette with the skin button; its paint manager.
     CPaintManagerUI* OpenPalette() {
@@ -72,8 +72,9 @@ protected:
         return QImage(QString::fromStdString(png)).pixel(20, 300) & 0xFFFFFF;
     }
 
-    std::unique_ptr<MainWndHarness> h;
+    TempFolder m_data;
     TempFolder m_folder;
+    std::unique_ptr<MainWndHarness> h;
 };
 
 TEST_F(SkinFrameTest, ImagesColoursAndResetChangeTheBackgroundAndOnlyImagesAreKept) {
@@ -196,7 +197,7 @@ TEST_F(SkinFrameTest, AnImageOfTheUsersOwnIsPickedAfterThePaletteHasGone) {
 TEST_F(SkinFrameTest, AKeptImageThatCannotBeReadLeavesTheWindowItsOwnBackground) {
     Watchdog watchdog(30s, "lost background");
     h.reset();
-    ASSERT_TRUE(ui::StoreSkinImage(ui::SkinChoiceFile(), true, (m_folder / "gone.png").string()));
+    ASSERT_TRUE(ui::StoreSkinImage(ChoiceFile(), true, (m_folder / "gone.png").string()));
     platform::ScopedTraceCapture trace;
     StartWindow();
     EXPECT_EQ(Root()->GetBkImage(), ui::kDefaultBackground);

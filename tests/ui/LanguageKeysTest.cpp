@@ -117,7 +117,13 @@ std::vector<KeyUse> LayoutKeys(const fs::path& skin) {
             if (xml.readNext() != QXmlStreamReader::StartElement) {
                 continue;
             }
+            // The legends of a device picture's keys are printed on the keys
+            // ("Esc", "変換"): the same in every language.
+            const bool legend = xml.name() == QLatin1String("DeviceKeyButton");
             for (const char* attribute : {"text", "tooltip", "prompttext"}) {
+                if (legend && std::string(attribute) == "text") {
+                    continue;
+                }
                 std::string value = xml.attributes().value(attribute).toString().toStdString();
                 if (NeedsText(value)) {
                     uses.push_back({value, fs::relative(entry.path(), skin).string() + ":" +
@@ -298,6 +304,7 @@ TEST(LanguageKeys, TheCheckFindsEachKindOfMissingKey) {
         <Text id="in_both" value="x"/></Language>)");
     tree.Write("skin/XML/a.xml", R"(<Window>
         <Label text="ok_text" tooltip="set_tip"/><Label text="Esc"/><Label text="‹"/>
+        <DeviceKeyButton text="変換" tooltip="key_tip_missing"/>
         <Label text="layout_missing"/><Label text="控制"/><Edit prompttext="prompt_missing"/>
         </Window>)");
     tree.Write("skin/res.xml", R"(<Res><Font id="0" name="res_not_a_key"/></Res>)");
@@ -320,24 +327,26 @@ TEST(LanguageKeys, TheCheckFindsEachKindOfMissingKey) {
         "lan_cn.xml has no \"call_missing\" (ui/A.cpp:6)",
         "lan_cn.xml has no \"code_key_one\" (ui/A.cpp:4)",
         "lan_cn.xml has no \"in_both\" (lan_en.xml has)",
-        "lan_cn.xml has no \"layout_missing\" (XML/a.xml:3)",
+        "lan_cn.xml has no \"key_tip_missing\" (XML/a.xml:3)",
+        "lan_cn.xml has no \"layout_missing\" (XML/a.xml:4)",
         "lan_cn.xml has no \"message_text_22\" (ui/A.cpp:11)",
         "lan_cn.xml has no \"nested_missing\" (ui/A.cpp:7)",
-        "lan_cn.xml has no \"prompt_missing\" (XML/a.xml:3)",
+        "lan_cn.xml has no \"prompt_missing\" (XML/a.xml:4)",
         "lan_cn.xml has no \"灯光\" (ui/A.cpp:3)",
-        "lan_cn.xml has no \"控制\" (XML/a.xml:3)",
+        "lan_cn.xml has no \"控制\" (XML/a.xml:4)",
         "lan_cn.xml: \"empty_text\" has an empty text",
         "lan_en.xml has no \"call_missing\" (ui/A.cpp:6)",
         "lan_en.xml has no \"code_key_one\" (ui/A.cpp:4)",
-        "lan_en.xml has no \"layout_missing\" (XML/a.xml:3)",
+        "lan_en.xml has no \"key_tip_missing\" (XML/a.xml:3)",
+        "lan_en.xml has no \"layout_missing\" (XML/a.xml:4)",
         "lan_en.xml has no \"message_text_22\" (ui/A.cpp:11)",
         "lan_en.xml has no \"message_text_7\" (lan_cn.xml has)",
         "lan_en.xml has no \"message_text_7\" (ui/A.cpp:7)",
         "lan_en.xml has no \"nested_missing\" (ui/A.cpp:7)",
         "lan_en.xml has no \"only_cn\" (lan_cn.xml has)",
-        "lan_en.xml has no \"prompt_missing\" (XML/a.xml:3)",
+        "lan_en.xml has no \"prompt_missing\" (XML/a.xml:4)",
         "lan_en.xml has no \"灯光\" (ui/A.cpp:3)",
-        "lan_en.xml has no \"控制\" (XML/a.xml:3)",
+        "lan_en.xml has no \"控制\" (XML/a.xml:4)",
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(faults, expected);

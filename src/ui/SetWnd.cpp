@@ -46,12 +46,19 @@ void CSetWnd::FillLanguages() {
     }
 }
 
+// The owner answers with 3089 once the language has changed; without an
+// answer (a language it could not apply) the combo shows the one in use again.
 void CSetWnd::OnLanguageSelected(int index) {
     if (index == m_languageIndex || index < 0 || static_cast<size_t>(index) >= m_languages.size()) {
         return;
     }
-    m_languageIndex = index;
+    m_answered = false;
     DuiLib::SendMessage(m_owner, kMsgLanguageChanged, static_cast<DuiLib::WPARAM>(index), 0);
+    if (m_answered) {
+        m_languageIndex = index;
+    } else if (auto* combo = dynamic_cast<DuiLib::CComboUI*>(m_languageCombo)) {
+        combo->SelectItem(m_languageIndex, false, false);
+    }
 }
 
 void CSetWnd::Notify(DuiLib::TNotifyUI& msg) {
@@ -95,6 +102,7 @@ DuiLib::LRESULT CSetWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wP
         case kMsgLanguageChanged:
             // The main window has applied a language: texts and fonts are
             // drawn again and labels that size themselves measured again.
+            m_answered = true;
             m_pm.Redraw();
             handled = true;
             return 0;

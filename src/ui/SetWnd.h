@@ -46,6 +46,7 @@ private:
     int m_languageIndex = -1;
     int m_dpi = 96;
     bool m_maximized = false;
+    bool m_answered = false;
     DuiLib::CControlUI* m_closeButton = nullptr;
     DuiLib::CControlUI* m_maxButton = nullptr;
     DuiLib::CControlUI* m_restoreButton = nullptr;

@@ -6,7 +6,9 @@
 // and a good one is kept and worn again at the next start.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 #include <filesystem>
 #include <optional>
@@ -122,8 +124,13 @@ TEST_F(SkinFrameTest, ImagesColoursAndResetChangeTheBackgroundAndOnlyImagesAreKe
     ASSERT_TRUE(palette.Click("skin_image"));
     EXPECT_EQ(pm->FindControl<DuiLib::CTabLayoutUI>("skin_tab")->GetCurSel(), 0);
 
-    // A click elsewhere hides a pop-up: the palette closes and goes.
-    pm->GetHost()->hide();
+    // A press elsewhere (the palette holds the pointer, so it hears it)
+    // closes the palette, and it goes.
+    QWidget* host = pm->GetHost();
+    const QPointF elsewhere(-40, host->height() + 40);
+    QMouseEvent press(QEvent::MouseButtonPress, elsewhere, host->mapToGlobal(elsewhere),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(host, &press);
     EXPECT_TRUE(WaitUntil([&] { return !h->wnd->Aux().IsSkinFrameOpen(); }));
     EXPECT_EQ(CUiTestDriver::FindShownWindow("UISkinFrame"), nullptr);
     // It opens again, once.

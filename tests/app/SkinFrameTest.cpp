@@ -1,9 +1,10 @@
 // The skin palette on the shipped skin, offscreen: it opens below the skin
 // button; its images, colours and reset change the main window's background
-// (images are kept in "main.ini", colours are not); it closes when it loses
-// the focus; an image of the user's own is picked only once the palette is
-// gone, a file that is not a readable image keeps the background and says so,
-// and a good one is kept and worn again at the next start.
+// (images are kept in "main.ini", colours are not), behind the device pages
+// too; it closes at a press elsewhere; an image of the user's own is picked
+// only once the palette is gone, a file that is not a readable image keeps
+// the background and says so, and a good one is kept and worn again at the
+// next start.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "MainWndTestSupport.h"
+#include "app/SimulatedDevices.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Trace.h"
@@ -76,6 +78,8 @@ protected:
 
     TempFolder m_data;
     TempFolder m_folder;
+    // Installed by the tests that want devices; it outlives the window.
+    app::SimulatedDevices m_devices;
     std::unique_ptr<MainWndHarness> h;
 };
 
@@ -199,6 +203,35 @@ TEST_F(SkinFrameTest, AnImageOfTheUsersOwnIsPickedAfterThePaletteHasGone) {
     StartWindow();
     EXPECT_EQ(Root()->GetBkImage(), ui::ImageDescriptionOf(good));
     EXPECT_EQ(BodyColour(), 0x336699u);
+}
+
+// The device pages have no background of their own: the chosen one shows
+// behind them as it does behind the no-device notice.
+TEST_F(SkinFrameTest, TheBackgroundShowsBehindADevicePage) {
+    Watchdog watchdog(40s, "background behind a page");
+    h.reset();
+    ASSERT_TRUE(m_devices.Install("keyboard"));
+    StartWindow();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            DuiLib::CControlUI* page = h->Find("keyboard_device_page");
+            return page != nullptr && page->IsVisible() && !h->Find("No_device_Link")->IsVisible();
+        },
+        5000));
+    CPaintManagerUI* pm = OpenPalette();
+    ASSERT_NE(pm, nullptr);
+    CUiTestDriver palette(*pm);
+    ASSERT_TRUE(palette.Click("skin_color"));
+    DuiLib::CControlUI* oxblood = nullptr;
+    for (DuiLib::CControlUI* swatch :
+         pm->FindSubControlsByClass(pm->FindControl("skin_tab"), "Button")) {
+        if (swatch->GetBkColor() == 0xFF2A1D1Du) {
+            oxblood = swatch;
+        }
+    }
+    ASSERT_NE(oxblood, nullptr);
+    ASSERT_TRUE(oxblood->Activate());
+    EXPECT_EQ(BodyColour(), 0x2A1D1Du);
 }
 
 TEST_F(SkinFrameTest, AKeptImageThatCannotBeReadLeavesTheWindowItsOwnBackground) {

@@ -93,6 +93,7 @@ void CVexmoorKeyboardDevice::BindEditors() {
         macros->LoadStore();
     }
     if (IPageKeyEditor* keys = m_anchors.KeyEditor()) {
+        keys->FindControls();
         keys->SetEditorKind(m_deviceKind);
         m_anchors.keySet->SetVisible(false);
         keys->SetMainWindow(m_mainWnd);
@@ -393,7 +394,7 @@ int CVexmoorKeyboardDevice::LightPass(uint32_t& passes) {
 
 void CVexmoorKeyboardDevice::RefreshUi() {
     LoadNameLists();
-    pages::ShowKeyTooltips(m_picture, m_keys, m_names.macros);
+    ShowTooltips();
     const LightSettings light = CurrentLight();
     if (IPageLightSetup* editor = m_anchors.LightSetup()) {
         editor->ShowLightSettings(light);
@@ -424,6 +425,23 @@ void CVexmoorKeyboardDevice::SelectKey(int index) {
     }
 }
 
+void CVexmoorKeyboardDevice::StoreSelectedKey(const profile::KeyEntry& entry) {
+    if (m_currentKey < 0 || m_currentKey >= static_cast<int>(m_keys.size())) {
+        return;
+    }
+    m_keys[static_cast<std::size_t>(m_currentKey)] = entry;
+    m_profile.WriteKeyList(m_keys);
+    ShowTooltips();
+}
+
+// The names come from the key assignment editor; a layout without one has
+// no tooltips to give.
+void CVexmoorKeyboardDevice::ShowTooltips() {
+    if (IPageKeyEditor* editor = m_anchors.KeyEditor()) {
+        pages::ShowKeyTooltips(m_picture, m_keys, m_names.macros, editor->Namer());
+    }
+}
+
 void CVexmoorKeyboardDevice::OnMacrosChanged() {
     LoadNameLists();
     std::vector<MacroStoreEntry> store;
@@ -443,7 +461,7 @@ void CVexmoorKeyboardDevice::OnMacrosChanged() {
     }
     if (changed) {
         m_profile.WriteKeyList(m_keys);
-        pages::ShowKeyTooltips(m_picture, m_keys, m_names.macros);
+        ShowTooltips();
     }
     LoadNameLists();
 }

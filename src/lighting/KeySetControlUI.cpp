@@ -342,10 +342,12 @@ void CKeySetControlUI::ShowCategory(int category) {
     if (m_layout != nullptr) {
         m_layout->SetVisible(item >= 0);
     }
+    // Without a panel the function list names nothing either, so that the
+    // panel is not read as that function's.
+    SelectQuiet(m_function, item);
     if (item < 0) {
         return;
     }
-    SelectQuiet(m_function, item);
     if (m_tabs != nullptr) {
         m_tabs->SelectItem(category, false);
     }

@@ -1,0 +1,201 @@
+// Key assignment in the real main window with a simulated keyboard: a key
+// clicked on the picture shows its assignment, a media key chosen in the
+// editor goes into the page, its tooltip and mark at once and into the
+// keyboard's key table with the save button; the key field captures the next
+// key pressed (Tab and Esc included) until it loses the focus; a write the
+// keyboard does not take leaves the buttons on and says so.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "MainWndTestSupport.h"
+#include "app/SimulatedDevices.h"
+#include "lighting/KeySetControlUI.h"
+#include "pages/VexmoorKeyboardDevice.h"
+#include "platform/InputCapture.h"
+#include "profile/JsonFile.h"
+#include "support/Watchdog.h"
+#include "ui/DeviceKeyButtonUI.h"
+#include "ui/MsgWnd.h"
+#include "uilib/ComboUI.h"
+#include "uilib/ResourceManager.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::MainWndHarness;
+using apptest::WaitUntil;
+using profile::AssignmentCode;
+using testing_support::Watchdog;
+
+constexpr int kKeyboard = 1;
+constexpr int kKeyA = 64;
+constexpr int kKeyEsc = 0;
+constexpr int kMediaCategory = 7;
+constexpr int kPlayRow = 1;
+constexpr uint16_t kLinuxRightCtrl = 97;
+constexpr uint16_t kLinuxB = 48;
+
+class KeyAssignmentWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ui::CMsgWnd::SetShowObserver({});
+        platform::InstallInputSource(nullptr);
+        h.reset();
+        devices.reset();
+    }
+
+    void Start() {
+        devices = std::make_unique<app::SimulatedDevices>();
+        ASSERT_TRUE(devices->Install("keyboard"));
+        h = std::make_unique<MainWndHarness>();
+        ASSERT_TRUE(h->WaitShown());
+        ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+        ASSERT_TRUE(h->Driver().Click("key_Op_tab"));
+    }
+    pages::CVexmoorKeyboardDevice* Keyboard() {
+        return dynamic_cast<pages::CVexmoorKeyboardDevice*>(
+            h->wnd->Strip().Option(kKeyboard)->GetPage());
+    }
+    lighting::CKeySetControlUI* Editor() {
+        return h->Driver().Find<lighting::CKeySetControlUI>("KeySetControlItem");
+    }
+    sim::FirmwareModel& Firmware() { return *devices->DeviceOf(sim::SimKind::kKeyboard); }
+    // The three bytes of the keyboard's key table at the device key of a
+    // picture position.
+    AssignmentCode DeviceKeyOf(int position) {
+        const int k = Keyboard()->Tables().positionMap[position];
+        const std::vector<uint8_t>& table = Firmware().KeyMap();
+        return {table[3 * k], table[3 * k + 1], table[3 * k + 2]};
+    }
+    bool Enabled(const std::string& name) { return h->Driver().Find(name)->IsEnabled(); }
+    // Answers every message box with its confirm button and remembers its
+    // text.
+    void AnswerMessages() {
+        ui::CMsgWnd::SetShowObserver([this](ui::CMsgWnd& box) {
+            messages.push_back(box.GetPaintManager().FindControl("MessageText")->GetText());
+            QTimer::singleShot(10, [&box] {
+                DuiLib::CUiTestDriver(box.GetPaintManager()).Click("confirm_btn");
+            });
+        });
+    }
+
+    std::unique_ptr<app::SimulatedDevices> devices;
+    std::unique_ptr<MainWndHarness> h;
+    std::vector<std::string> messages;
+};
+
+TEST_F(KeyAssignmentWindowTest, AMediaKeyChosenForAKeyIsWrittenToTheKeyboard) {
+    Watchdog watchdog(60s, "media key to the keyboard");
+    Start();
+    EXPECT_FALSE(Editor()->IsVisible()) << "no key chosen yet";
+    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+    ASSERT_TRUE(Editor()->IsVisible());
+    EXPECT_EQ(Editor()->ShownCategory(), 0) << "A does what A does";
+
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMediaCategory));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_media_combo", kPlayRow));
+    const AssignmentCode play = {0x30, 0xCD, 0x00};
+    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, play);
+    auto* key = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(Keyboard()->Picture().KeyButton(kKeyA));
+    EXPECT_EQ(key->GetToolTip(), "A\nAssigned: Play/Pause");
+    EXPECT_EQ(key->IsKeySetMarkHidden(), 0);
+    EXPECT_TRUE(Enabled("key_butt_prosave"));
+    EXPECT_NE(DeviceKeyOf(kKeyA), play) << "nothing is written before the save button";
+
+    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    EXPECT_EQ(DeviceKeyOf(kKeyA), play);
+    EXPECT_EQ(DeviceKeyOf(kKeyEsc), (AssignmentCode{0x20, 0, 0x29})) << "the others as they were";
+    EXPECT_FALSE(Enabled("key_butt_prosave"));
+    const Json::Value saved = profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" /
+                                                    "keyboard" / "profile1.Json");
+    EXPECT_NE(saved.toStyledString().find(std::to_string(play.Value())), std::string::npos)
+        << "the profile file holds the assignment";
+
+    // Back to the default: the mark goes.
+    ASSERT_TRUE(h->Driver().Click("key_butt_keydefalut"));
+    EXPECT_EQ(Editor()->ShownCategory(), 0);
+    ASSERT_TRUE(h->Driver().Click("key_butt_keysave"));
+    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, Keyboard()->Keys()[kKeyA].defaultCode);
+    EXPECT_EQ(key->IsKeySetMarkHidden(), 1);
+}
+
+TEST_F(KeyAssignmentWindowTest, TheKeyFieldCapturesTheNextKeysUntilItLosesTheFocus) {
+    Watchdog watchdog(60s, "key capture");
+    auto source = std::make_shared<platform::FakeInputSource>();
+    platform::InstallInputSource(source);
+    Start();
+    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyEsc)));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", 6));
+    ASSERT_TRUE(h->Driver().Click("keyset_keyboard_text_edit"));
+    ASSERT_TRUE(source->IsRunning()) << "the field's focus starts the capture";
+    ASSERT_TRUE(source->PressKey(kLinuxRightCtrl));
+    ASSERT_TRUE(source->PressKey(kLinuxB));
+    // Releasing the modifier after the combination keeps the combination.
+    ASSERT_TRUE(source->ReleaseKey(kLinuxB));
+    ASSERT_TRUE(source->ReleaseKey(kLinuxRightCtrl));
+    EXPECT_EQ(Keyboard()->Keys()[kKeyEsc].code, (AssignmentCode{0x20, 0x01, 0x05}));
+    EXPECT_EQ(h->Driver().Find("keyset_keyboard_text_edit")->GetText(), "B");
+    auto* esc = Keyboard()->Picture().KeyButton(kKeyEsc);
+    EXPECT_EQ(esc->GetToolTip(), "Esc\nAssigned: Left Ctrl+B");
+
+    // Another control takes the focus: the capture ends.
+    ASSERT_TRUE(h->Driver().Focus("keyset_function_combo"));
+    EXPECT_FALSE(source->IsRunning());
+    EXPECT_FALSE(source->PressKey(kLinuxB));
+}
+
+// The application's own capture, fed as the window system feeds the window:
+// Tab and Esc are taken by the key field and do nothing else.
+TEST_F(KeyAssignmentWindowTest, TabAndEscAreCapturedNotActedOn) {
+    Watchdog watchdog(60s, "Tab captured");
+    Start();
+    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", 6));
+    ASSERT_TRUE(h->Driver().Click("keyset_keyboard_text_edit"));
+    DuiLib::CControlUI* field = h->Driver().Find("keyset_keyboard_text_edit");
+    ASSERT_EQ(h->wnd->GetPaintManager().GetFocus(), field);
+    QWindow* window = h->wnd->GetWidget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto press = [&](int qtKey, uint16_t linuxCode) {
+        QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier, linuxCode + 8u, 0, 0);
+        QCoreApplication::sendEvent(window, &down);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier, linuxCode + 8u, 0, 0);
+        QCoreApplication::sendEvent(window, &up);
+    };
+    press(Qt::Key_Tab, 15);
+    EXPECT_EQ(h->wnd->GetPaintManager().GetFocus(), field) << "Tab moved no focus";
+    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x2B}));
+    press(Qt::Key_Escape, 1);
+    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x29}));
+    EXPECT_TRUE(h->wnd->IsWindowVisible()) << "Esc closed nothing";
+    EXPECT_EQ(h->wnd->GetPaintManager().GetFocus(), field);
+}
+
+TEST_F(KeyAssignmentWindowTest, AWriteTheKeyboardDoesNotTakeKeepsTheButtonsOn) {
+    Watchdog watchdog(60s, "failed write");
+    Start();
+    AnswerMessages();
+    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMediaCategory));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_media_combo", kPlayRow));
+    Firmware().Faults().status = 0xFF;
+    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    EXPECT_TRUE(Enabled("key_butt_prosave"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              DuiLib::CResourceManager::GetInstance().Translate("key_table_write_failed_text"));
+    EXPECT_NE(DeviceKeyOf(kKeyA), (AssignmentCode{0x30, 0xCD, 0x00}));
+
+    // The keyboard takes it again: the same button writes it.
+    Firmware().Faults().status = 0;
+    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    EXPECT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x30, 0xCD, 0x00}));
+    EXPECT_FALSE(Enabled("key_butt_prosave"));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "profile/JsonFile.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceKeyButtonUI.h"
+#include "ui/DeviceOptionUI.h"
 #include "ui/MsgWnd.h"
 #include "uilib/ComboUI.h"
 #include "uilib/ResourceManager.h"
@@ -53,6 +54,8 @@ protected:
         ASSERT_TRUE(devices->Install("keyboard"));
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
+        // The window starts in Chinese; the texts checked here are English.
+        DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
         ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
         ASSERT_TRUE(h->Driver().Click("key_Op_tab"));
     }
@@ -77,9 +80,8 @@ protected:
     void AnswerMessages() {
         ui::CMsgWnd::SetShowObserver([this](ui::CMsgWnd& box) {
             messages.push_back(box.GetPaintManager().FindControl("MessageText")->GetText());
-            QTimer::singleShot(10, [&box] {
-                DuiLib::CUiTestDriver(box.GetPaintManager()).Click("confirm_btn");
-            });
+            QTimer::singleShot(
+                10, [&box] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click("confirm_btn"); });
         });
     }
 
@@ -110,8 +112,8 @@ TEST_F(KeyAssignmentWindowTest, AMediaKeyChosenForAKeyIsWrittenToTheKeyboard) {
     EXPECT_EQ(DeviceKeyOf(kKeyA), play);
     EXPECT_EQ(DeviceKeyOf(kKeyEsc), (AssignmentCode{0x20, 0, 0x29})) << "the others as they were";
     EXPECT_FALSE(Enabled("key_butt_prosave"));
-    const Json::Value saved = profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" /
-                                                    "keyboard" / "profile1.Json");
+    const Json::Value saved =
+        profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" / "keyboard" / "profile1.Json");
     EXPECT_NE(saved.toStyledString().find(std::to_string(play.Value())), std::string::npos)
         << "the profile file holds the assignment";
 

@@ -97,9 +97,8 @@ void CVexmoorKeyboardDevice::BindEditors() {
         keys->SetEditorKind(m_deviceKind);
         m_anchors.keySet->SetVisible(false);
         keys->SetMainWindow(m_mainWnd);
-        if (macros != nullptr) {
-            keys->SetMacroList(macros->MacroNames());
-        }
+        // Without a macro editor the store's own names are the list.
+        keys->SetMacroList(macros != nullptr ? macros->MacroNames() : m_names.macros);
     }
 }
 
@@ -221,6 +220,7 @@ int CVexmoorKeyboardDevice::LoadProfile() {
     SetProfilePaths();
     m_profile.LoadDocument(m_profile.GetProfilePath());
     m_keys = m_profile.ReadKeyList();
+    FollowSelectedKey();
     ApplyProfile();
     m_system = SystemSettings::FromWords(m_profile.ReadSystemStages());
     return 1;
@@ -252,6 +252,7 @@ void CVexmoorKeyboardDevice::ResetProfile() {
     m_profile.LoadDefaultDocument(m_profile.GetDefaultPath());
     m_profile.TakeDefaultDocument();
     m_keys = m_profile.ReadKeyList();
+    FollowSelectedKey();
     ApplyProfile();
     m_system = SystemSettings::FromWords(m_profile.ReadSystemStages());
     SaveProfile();
@@ -432,6 +433,15 @@ void CVexmoorKeyboardDevice::StoreSelectedKey(const profile::KeyEntry& entry) {
     m_keys[static_cast<std::size_t>(m_currentKey)] = entry;
     m_profile.WriteKeyList(m_keys);
     ShowTooltips();
+}
+
+// Otherwise the editor would go on showing the previous profile's
+// assignment, and a change made there would carry that profile's code into
+// this one.
+void CVexmoorKeyboardDevice::FollowSelectedKey() {
+    if (m_anchors.keySet != nullptr && m_anchors.keySet->IsVisible()) {
+        SelectKey(m_currentKey);
+    }
 }
 
 // The names come from the key assignment editor; a layout without one has

@@ -100,6 +100,9 @@ private:
     LightSettings CurrentLight();
     void FillGroupBuffer(std::vector<uint8_t>& buffer);
     void ShowTooltips();
+    // The key shown in the editor shows its entry of the key list just
+    // loaded.
+    void FollowSelectedKey();
 
     profile::CKeyboardProfiledata m_profile;
     KeyboardTables m_tables;

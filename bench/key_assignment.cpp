@@ -8,13 +8,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "firmware/SimBackend.h"
 #include "lighting/KeySetControlUI.h"
 #include "lighting/LightingControls.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorKeyboardDevice.h"
+#include "support/MacroStoreFiles.h"
 #include "support/QtApp.h"
 #include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
@@ -91,22 +91,8 @@ struct Bench {
 
     // Four macros of 250 events each in the page's store.
     void WriteMacroStore() {
-        const std::filesystem::path folder = user.Path() / "keyboard";
-        std::filesystem::create_directories(folder);
-        std::ofstream store(folder / "macro.config");
-        store << R"({"MacroInfo": [)";
-        for (int m = 0; m < 4; ++m) {
-            store << (m > 0 ? "," : "") << R"({"MacroName": "M)" << m << R"(", "Guid": "g)" << m
-                  << R"("})";
-            std::ofstream macro(folder / ("g" + std::to_string(m) + ".mac"));
-            macro << R"({"Events": [)";
-            for (int e = 0; e < 250; ++e) {
-                macro << (e > 0 ? "," : "") << R"({"Action": ")" << (e % 2 == 0 ? "down" : "up")
-                      << R"(", "Type": 10, "Button": 4, "Delay": "10"})";
-            }
-            macro << "]}";
-        }
-        store << "]}";
+        testing_support::WriteMacroStore(user.Path() / "keyboard",
+                                         {{"M0", 250}, {"M1", 250}, {"M2", 250}, {"M3", 250}});
     }
 
     std::shared_ptr<sim::SimBackend> backend;
@@ -158,9 +144,8 @@ void BM_KeyTableAndMacrosToKeyboard(benchmark::State& state) {
     if (result != 0) {
         state.SkipWithError("the keyboard did not take the write");
     }
-    state.counters["reports"] =
-        static_cast<double>(bench.keyboard->Requests().size() - before) /
-        static_cast<double>(state.iterations());
+    state.counters["reports"] = static_cast<double>(bench.keyboard->Requests().size() - before) /
+                                static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_KeyTableAndMacrosToKeyboard)->Unit(benchmark::kMillisecond)->UseRealTime();
 

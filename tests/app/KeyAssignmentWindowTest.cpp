@@ -10,13 +10,16 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <sstream>
 
 #include "MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
+#include "firmware/SimControl.h"
 #include "lighting/KeySetControlUI.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "platform/InputCapture.h"
 #include "profile/JsonFile.h"
+#include "support/MacroStoreFiles.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceKeyButtonUI.h"
 #include "ui/DeviceOptionUI.h"
@@ -37,6 +40,8 @@ constexpr int kKeyA = 64;
 constexpr int kKeyEsc = 0;
 constexpr int kMediaCategory = 7;
 constexpr int kPlayRow = 1;
+constexpr int kMacroCategory = 9;
+constexpr int kRepeatCountItem = 4;
 constexpr uint16_t kLinuxRightCtrl = 97;
 constexpr uint16_t kLinuxB = 48;
 
@@ -49,10 +54,17 @@ protected:
         devices.reset();
     }
 
-    void Start() {
+    // macros, when given, are the keyboard's macro store when the window
+    // starts.
+    void Start(const std::vector<testing_support::MacroFile>& macros = {}) {
         devices = std::make_unique<app::SimulatedDevices>();
         ASSERT_TRUE(devices->Install("keyboard"));
-        h = std::make_unique<MainWndHarness>();
+        h = std::make_unique<MainWndHarness>(
+            app::CMainWnd::TrayMode::kAvailable, [&macros](const std::filesystem::path& data) {
+                if (!macros.empty()) {
+                    testing_support::WriteMacroStore(data / "Zentor Keyboard" / "keyboard", macros);
+                }
+            });
         ASSERT_TRUE(h->WaitShown());
         // The window starts in Chinese; the texts checked here are English.
         DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
@@ -73,6 +85,21 @@ protected:
         const int k = Keyboard()->Tables().positionMap[position];
         const std::vector<uint8_t>& table = Firmware().KeyMap();
         return {table[3 * k], table[3 * k + 1], table[3 * k + 2]};
+    }
+    Json::Value SavedProfile() {
+        return profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" / "keyboard" /
+                                     "profile1.Json");
+    }
+    void Sim(const std::string& line) {
+        std::vector<std::string> words;
+        std::istringstream in(line);
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+        sim::SimControlCommand command;
+        std::string error;
+        ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
+        ASSERT_TRUE(devices->Apply(command)) << line;
     }
     bool Enabled(const std::string& name) { return h->Driver().Find(name)->IsEnabled(); }
     // Answers every message box with its confirm button and remembers its
@@ -198,6 +225,86 @@ TEST_F(KeyAssignmentWindowTest, AWriteTheKeyboardDoesNotTakeKeepsTheButtonsOn) {
     EXPECT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x30, 0xCD, 0x00}));
     EXPECT_FALSE(Enabled("key_butt_prosave"));
     EXPECT_EQ(messages.size(), 1u);
+}
+
+// The key table refers to the macros by their place on the keyboard, not in
+// the store: the one macro used is the keyboard's macro 0, written before
+// the table; the profile keeps the store's number.
+TEST_F(KeyAssignmentWindowTest, AMacroPlayedANumberOfTimesGoesToTheKeyboardWithItsMacro) {
+    Watchdog watchdog(60s, "macro to the keyboard");
+    Start({{"Reload", 4}, {"Jump", 6}});
+    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMacroCategory));
+    auto* macros = h->Driver().Find<DuiLib::CComboUI>("keyset_macro_combo");
+    ASSERT_EQ(macros->GetCount(), 2) << "the store's macros are offered";
+    EXPECT_EQ(macros->GetItemAt(1)->GetText(), "Jump");
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", 1));
+    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x70, 1, 0}));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_over_combo", kRepeatCountItem));
+    ASSERT_TRUE(h->Driver().Find("keyset_macro_cycle_layout")->IsVisible());
+    h->Driver().Find("keyset_macro_cycle_edit")->SetText("");
+    ASSERT_TRUE(h->Driver().TypeText("keyset_macro_cycle_edit", "3"));
+    ASSERT_TRUE(h->Driver().Focus("keyset_macro_combo")) << "leaving the count applies it";
+    const AssignmentCode jumpThrice = {0x71, 1, 3};
+    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, jumpThrice);
+
+    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    EXPECT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x71, 0, 3}));
+    // Magic, size, count, reserved, the offset table, then Jump's record:
+    // six events, the first a press of A after 10 ms.
+    const std::vector<uint8_t> image = {
+        0xAA, 0x55, 46,   0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // header
+        18,   0,                                                  // macro 0 at 18
+        6,    0,    0,    0,                                      // six events
+        10,   0,    0x8A, 4,                                      // 10 ms, press, A
+    };
+    const std::vector<uint8_t>& memory = Firmware().Macros();
+    ASSERT_GE(memory.size(), image.size());
+    EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + image.size()), image);
+    EXPECT_NE(SavedProfile().toStyledString().find(std::to_string(jumpThrice.Value())),
+              std::string::npos);
+    EXPECT_FALSE(Enabled("key_butt_prosave"));
+}
+
+// Macros larger than the keyboard's macro area: neither they nor the key
+// table that would refer to them are written, the user is told by how many
+// events, and the buttons stay on.
+TEST_F(KeyAssignmentWindowTest, MacrosTooLargeForTheKeyboardWriteNothing) {
+    Watchdog watchdog(60s, "macros too large");
+    // 16 + 6 + 4 x 1100 bytes against the keyboard's 4096.
+    Start({{"Long", 1100}});
+    AnswerMessages();
+    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMacroCategory));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", 0));
+    const std::vector<uint8_t> macrosBefore = Firmware().Macros();
+    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(" 82 "), std::string::npos) << messages[0];
+    EXPECT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x20, 0, 0x04}));
+    EXPECT_EQ(Firmware().Macros(), macrosBefore);
+    EXPECT_TRUE(Enabled("key_butt_prosave"));
+}
+
+// A reset on the keyboard brings back the default profile; the editor shows
+// the key's entry of that profile instead of the change made before.
+TEST_F(KeyAssignmentWindowTest, AResetOnTheKeyboardShowsTheKeyAsItIsAgain) {
+    Watchdog watchdog(60s, "reset on the keyboard");
+    Start();
+    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMediaCategory));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_media_combo", kPlayRow));
+    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    ASSERT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x30, 0xCD, 0x00}));
+
+    Sim("reset keyboard");
+    ASSERT_TRUE(WaitUntil([&] { return Editor()->ShownCategory() == 0; }, 3000))
+        << "shows category " << Editor()->ShownCategory();
+    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x04}));
+    EXPECT_EQ(Editor()->Entry().code, (AssignmentCode{0x20, 0, 0x04}));
+    auto* key = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(Keyboard()->Picture().KeyButton(kKeyA));
+    EXPECT_EQ(key->IsKeySetMarkHidden(), 1);
+    EXPECT_NE(DeviceKeyOf(kKeyA), (AssignmentCode{0x30, 0xCD, 0x00})) << "the keyboard was reset";
 }
 
 }  // namespace

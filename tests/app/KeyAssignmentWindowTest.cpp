@@ -178,8 +178,8 @@ TEST_F(KeyAssignmentWindowTest, TheKeyFieldCapturesTheNextKeysUntilItLosesTheFoc
 }
 
 // The application's own capture, fed as the window system feeds the window:
-// Tab and Esc are taken by the key field and do nothing else.
-TEST_F(KeyAssignmentWindowTest, TabAndEscAreCapturedNotActedOn) {
+// Tab, Esc and Enter are taken by the key field and do nothing else.
+TEST_F(KeyAssignmentWindowTest, TabEscAndEnterAreCapturedNotActedOn) {
     Watchdog watchdog(60s, "Tab captured");
     Start();
     ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
@@ -202,6 +202,9 @@ TEST_F(KeyAssignmentWindowTest, TabAndEscAreCapturedNotActedOn) {
     EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x29}));
     EXPECT_TRUE(h->wnd->IsWindowVisible()) << "Esc closed nothing";
     EXPECT_EQ(h->wnd->GetPaintManager().GetFocus(), field);
+    press(Qt::Key_Return, 28);
+    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x28}));
+    EXPECT_EQ(h->wnd->GetPaintManager().GetFocus(), field) << "Enter pressed no button";
 }
 
 TEST_F(KeyAssignmentWindowTest, AWriteTheKeyboardDoesNotTakeKeepsTheButtonsOn) {

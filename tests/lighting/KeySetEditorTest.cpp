@@ -47,7 +47,12 @@ const RoundTrip kRoundTrips[] = {
     {"left Shift alone", 1, {0x20, 0x02, 0x00}, kKeyA, 6, {0x20, 0x02, 0x00}},
     {"a key switched off", 1, {0x20, 0, 0}, kKeyA, 6, {0x20, 0, 0}},
     {"a usage no row names is kept", 1, {0x20, 0x01, 0xE7}, kKeyA, 6, {0x20, 0x01, 0xE7}},
-    {"shortcut Ctrl+C shows as a keyboard key", 1, {0x20, 0x01, 0x06}, kKeyA, 6, {0x20, 0x01, 0x06}},
+    {"shortcut Ctrl+C shows as a keyboard key",
+     1,
+     {0x20, 0x01, 0x06},
+     kKeyA,
+     6,
+     {0x20, 0x01, 0x06}},
     {"media: play", 1, {0x30, 0xCD, 0}, kKeyA, 7, {0x30, 0xCD, 0}},
     {"media: calculator", 1, {0x30, 0x92, 0x01}, kKeyA, 7, {0x30, 0x92, 0x01}},
     {"a consumer usage no row has is kept", 1, {0x30, 0x99, 0x01}, kKeyA, 7, {0x30, 0x99, 0x01}},
@@ -92,6 +97,9 @@ TEST_F(KeySetEditorTest, ThePanelsShowTheFieldsOfTheCode) {
     m_editor->SetKeyEntry({0, {0x20, 0x10, 0x04}, 0, kKeyA});
     EXPECT_EQ(m_editor->GetModifier(), 1);
     EXPECT_EQ(Text("keyset_keyboard_text_edit"), "A");
+    // A usage no row names shows as its number, not as the key shown before.
+    m_editor->SetKeyEntry({0, {0x20, 0x01, 0xE7}, 0, kKeyA});
+    EXPECT_EQ(Text("keyset_keyboard_text_edit"), "0xE7");
 
     m_editor->SetMacroList({"Reload", "Build"});
     m_editor->SetKeyEntry({0, {0x71, 1, 25}, 0, kKeyA});
@@ -199,8 +207,8 @@ TEST_F(KeySetEditorTest, ACapturedKeyFillsTheKeyField) {
         uint8_t usage;
     };
     const Case cases[] = {
-        {119, "Pause", 0x48},       {69, "Num Lock", 0x53},  {96, "Num Enter", 0x58},
-        {28, "Enter", 0x28},        {1, "Esc", 0x29}, {15, "Tab", 0x2B},
+        {119, "Pause", 0x48},         {69, "Num Lock", 0x53},   {96, "Num Enter", 0x58},
+        {28, "Enter", 0x28},          {1, "Esc", 0x29},         {15, "Tab", 0x2B},
         {86, "\\ (102nd key)", 0x64}, {122, "Han/Yeong", 0x90}, {82, "Num 0", 0x62},
     };
     for (const Case& c : cases) {

@@ -196,7 +196,8 @@ void CKeySetActions::WriteToDevice(const Target& target) {
     pages::CVexmoorUSBDevice& page = *target.page;
     const int macros = page.WriteMacros(page.CollectMacroRefs());
     if (macros > 0) {
-        const std::string format = DuiLib::CResourceManager::GetInstance().Translate("message_text_16");
+        const std::string format =
+            DuiLib::CResourceManager::GetInstance().Translate("message_text_16");
         Tell(WithNumber(format, macros), false);
         return;
     }

@@ -69,7 +69,7 @@ void CMainWnd::BuildRoutes() {
           "device_export_btn", "device_import_btn", "device_copy_btn", "device_reset_btn",
           "device_profile_edit_save_btn", "profile_fun_spread_btn");
     KEYSET_ROUTE(OnKeySetButton, "click", Match::kName, "key_butt_keysave", "key_butt_keydefalut",
-          "key_butt_keycancel", "key_butt_prosave");
+                 "key_butt_keycancel", "key_butt_prosave");
     ROUTE(OnMacroButton, "click", Match::kName, "macro_btn_starredio", "macro_btn_stopredio",
           "macro_btn_name_add", "macro_btn_name_sub", "macro_btn_name_edit", "macro_btn_save",
           "macro_btn_cancel", "macro_btn_export", "macro_btn_import", "macro_btn_up",
@@ -130,10 +130,10 @@ void CMainWnd::BuildRoutes() {
           "light_combo_custommodeSelect", "light_combo_ZZCCmodeSelect",
           "light_combo_audiomodeSelect");
     KEYSET_ROUTE(OnKeySetComboSelect, "itemselect", Match::kName, "keyset_function_combo",
-          "keyset_macro_over_combo", "keyset_mousekey_combo", "keyset_mouseswing_combo",
-          "keyset_mousewheel_combo", "keyset_mousedpi_combo", "keyset_media_combo",
-          "keyset_system_combo", "keyset_macro_combo", "keyset_gunkey_combo",
-          "keyset_combokey_combo");
+                 "keyset_macro_over_combo", "keyset_mousekey_combo", "keyset_mouseswing_combo",
+                 "keyset_mousewheel_combo", "keyset_mousedpi_combo", "keyset_media_combo",
+                 "keyset_system_combo", "keyset_macro_combo", "keyset_gunkey_combo",
+                 "keyset_combokey_combo");
     ROUTE(OnMacroListSelect, "itemselect", Match::kName, "macro_name_list");
     ROUTE(OnHeadsetEqComboSelect, "itemselect", Match::kName, "custom_eq_name_combo");
 
@@ -144,10 +144,11 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnAudioColorEdit, "killfocus", Match::kName, "deng_audioedit_R", "deng_audioedit_G",
           "deng_audioedit_B");
     KEYSET_ROUTE(OnKeySetEditDone, "killfocus", Match::kName, "keyset_keyboard_text_edit",
-          "keyset_mouseswing_num_edit", "keyset_mouseswing_delay_edit",
-          "keyset_mouseswing_speed_edit", "keyset_mousewheel_num_edit",
-          "keyset_mousewheel_delay_edit", "keyset_mousewheel_speed_edit",
-          "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit", "keyset_macro_cycle_edit");
+                 "keyset_mouseswing_num_edit", "keyset_mouseswing_delay_edit",
+                 "keyset_mouseswing_speed_edit", "keyset_mousewheel_num_edit",
+                 "keyset_mousewheel_delay_edit", "keyset_mousewheel_speed_edit",
+                 "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit",
+                 "keyset_macro_cycle_edit");
     ROUTE(OnRecoilEditDone, "killfocus", Match::kName, "bullet_x_eidt", "bullet_y_eidt",
           "bullet_delay_eidt");
     ROUTE(OnMacroDelayEdit, "killfocus", Match::kName, "macro_delay");

@@ -6,6 +6,8 @@
 namespace lighting {
 namespace {
 
+// One row per line, as the tables are read.
+// clang-format off
 constexpr NamedCode kMouseKeys[] = {
     {{kTypeMouseKey, 0x01, 0}, "mouse_key_left"},
     {{kTypeMouseKey, 0x04, 0}, "mouse_key_middle"},
@@ -226,6 +228,7 @@ constexpr const char* kOwnNames[] = {
     "mouse_key_forward", "mouse_key_back",
 };
 static_assert(std::size(kOwnNames) == 58);
+// clang-format on
 
 constexpr std::array<const char*, kKeyNameTableSize> kKeyNames = [] {
     std::array<const char*, kKeyNameTableSize> names{};

@@ -79,8 +79,8 @@ struct KeyboardKeyRow {
 };
 
 constexpr int kKeyboardKeyRows = 142;
-constexpr int kModifierRows = 8;     // rows 0..7: left Ctrl ... right Windows
-constexpr int kScanCodeRows = 113;   // rows 0..112 carry scan codes
+constexpr int kModifierRows = 8;    // rows 0..7: left Ctrl ... right Windows
+constexpr int kScanCodeRows = 113;  // rows 0..112 carry scan codes
 
 std::span<const KeyboardKeyRow> KeyboardKeyTable();
 

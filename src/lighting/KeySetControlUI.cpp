@@ -27,7 +27,8 @@ int ReadNumber(const DuiLib::CEditUI* edit) {
     }
     const std::string text = edit->GetText();
     int value = 0;
-    for (std::size_t i = 0; i < text.size() && i < 9 && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    for (std::size_t i = 0;
+         i < text.size() && i < 9 && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         value = value * 10 + (text[i] - '0');
     }
     return value;
@@ -71,8 +72,9 @@ void* CKeySetControlUI::GetInterface(const std::string& name) {
 }
 
 DuiLib::CControlUI* CKeySetControlUI::Child(const std::string& name) const {
-    return m_pManager != nullptr ? m_pManager->FindSubControlByName(const_cast<CKeySetControlUI*>(this), name)
-                                 : nullptr;
+    return m_pManager != nullptr
+               ? m_pManager->FindSubControlByName(const_cast<CKeySetControlUI*>(this), name)
+               : nullptr;
 }
 
 void CKeySetControlUI::FindControls() {
@@ -174,7 +176,8 @@ void CKeySetControlUI::EnableButtons(bool enabled) {
 
 void CKeySetControlUI::SelectModifier(int n) {
     for (int i = 0; i < kModifierOptions; ++i) {
-        if (auto* option = dynamic_cast<DuiLib::COptionUI*>(Child(kModifierOption + std::to_string(i)))) {
+        if (auto* option =
+                dynamic_cast<DuiLib::COptionUI*>(Child(kModifierOption + std::to_string(i)))) {
             option->Selected(i == n, false);
         }
     }

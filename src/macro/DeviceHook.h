@@ -17,12 +17,12 @@
 namespace macro {
 
 // Hook modes and who uses them.
-constexpr int kHookSingleKey = 1;       // the key assignment editor's key field
-constexpr int kHookHitKey = 2;          // no user
-constexpr int kHookMacroAppend = 4;     // recording at the end of the macro
-constexpr int kHookMacroBefore = 8;     // recording before the selected event
-constexpr int kHookMacroAfter = 16;     // recording after the selected event
-constexpr int kHookMacroReplace = 32;   // replacing the key of the selected event
+constexpr int kHookSingleKey = 1;      // the key assignment editor's key field
+constexpr int kHookHitKey = 2;         // no user
+constexpr int kHookMacroAppend = 4;    // recording at the end of the macro
+constexpr int kHookMacroBefore = 8;    // recording before the selected event
+constexpr int kHookMacroAfter = 16;    // recording after the selected event
+constexpr int kHookMacroReplace = 32;  // replacing the key of the selected event
 constexpr int kHookMouseSingleKey = 256;
 constexpr int kHookMouseHitKey = 512;
 constexpr int kHookMouseMacro = 1024;

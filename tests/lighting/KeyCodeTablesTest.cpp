@@ -112,6 +112,7 @@ TEST(KeyCodeTablesTest, TheNamerNamesEveryFamily) {
         AssignmentCode code;
         const char* name;
     };
+    // clang-format off
     const Case cases[] = {
         {{0x20, 0, 0x29}, "Esc"},
         {{0x20, 0x11, 0x04}, "Left Ctrl+Right Ctrl+A"},
@@ -130,6 +131,7 @@ TEST(KeyCodeTablesTest, TheNamerNamesEveryFamily) {
         {{0xA0, 0x24, 0}, "0xA02400"},
         {{0x12, 0x35, 0xFB}, "Wheel down"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(namer.CodeName(c.code, macros), c.name);
     }
@@ -145,12 +147,11 @@ const std::map<uint8_t, uint16_t>& LinuxCodeOfUsage() {
         for (int i = 0; i < 26; ++i) {
             m[static_cast<uint8_t>(0x04 + i)] = letters[i];
         }
-        const uint16_t rest[] = {2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  28,  1,
-                                 14,  15,  57,  12,  13,  26,  27,  43,  43,  39,  40,  41,
-                                 51,  52,  53,  58,  59,  60,  61,  62,  63,  64,  65,  66,
-                                 67,  68,  87,  88,  99,  70,  119, 110, 102, 104, 111, 107,
-                                 109, 106, 105, 108, 103, 69,  98,  55,  74,  78,  96,  79,
-                                 80,  81,  75,  76,  77,  71,  72,  73,  82,  83,  86,  127};
+        const uint16_t rest[] = {
+            2,  3,  4,  5,  6,  7,  8,   9,   10,  11,  28,  1,   14,  15,  57,  12,  13,  26,
+            27, 43, 43, 39, 40, 41, 51,  52,  53,  58,  59,  60,  61,  62,  63,  64,  65,  66,
+            67, 68, 87, 88, 99, 70, 119, 110, 102, 104, 111, 107, 109, 106, 105, 108, 103, 69,
+            98, 55, 74, 78, 96, 79, 80,  81,  75,  76,  77,  71,  72,  73,  82,  83,  86,  127};
         for (int i = 0; i < static_cast<int>(std::size(rest)); ++i) {
             m[static_cast<uint8_t>(0x1E + i)] = rest[i];
         }

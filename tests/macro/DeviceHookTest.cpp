@@ -78,7 +78,8 @@ TEST_F(DeviceHookTest, TheSingleKeyModeSendsKeysOnlyWhileInstalled) {
 
 TEST_F(DeviceHookTest, TheRecordingModesSendTheMouseToo) {
     ASSERT_EQ(hook.Install(macro::kHookMacroAppend, window, true, true), 1);
-    ASSERT_TRUE(source->MouseButton(platform::kXButtonDownMessage, 0, 0, platform::kXButtonForward));
+    ASSERT_TRUE(
+        source->MouseButton(platform::kXButtonDownMessage, 0, 0, platform::kXButtonForward));
     ASSERT_TRUE(source->PressKey(kLinuxA));
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].msg, kMacroMouseMessage);

@@ -154,7 +154,8 @@ TEST(ApplicationInputSourceTest, KeysAreCapturedAndWithheldButTheLockKeys) {
     EXPECT_EQ(recorder.keyRecords[0].scanCode, 0x0Fu);
     EXPECT_EQ(recorder.keyRecords[1].flags & platform::kKeyFlagUp, platform::kKeyFlagUp);
     EXPECT_EQ(recorder.keyRecords[2].vkCode, 0x1Bu);
-    EXPECT_EQ(recorder.keyRecords[3].flags & platform::kKeyFlagExtended, platform::kKeyFlagExtended);
+    EXPECT_EQ(recorder.keyRecords[3].flags & platform::kKeyFlagExtended,
+              platform::kKeyFlagExtended);
     EXPECT_EQ(recorder.keyRecords[4].flags & platform::kKeyFlagAlt, platform::kKeyFlagAlt);
     // Tab, Esc, Enter and Alt+A never reached the window; Caps Lock did.
     EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_CapsLock}));

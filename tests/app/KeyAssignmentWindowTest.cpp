@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <sstream>
 
 #include "MainWndTestSupport.h"
@@ -269,24 +270,56 @@ TEST_F(KeyAssignmentWindowTest, AMacroPlayedANumberOfTimesGoesToTheKeyboardWithI
     EXPECT_FALSE(Enabled("key_butt_prosave"));
 }
 
-// Macros larger than the keyboard's macro area: neither they nor the key
-// table that would refer to them are written, the user is told by how many
-// events, and the buttons stay on.
-TEST_F(KeyAssignmentWindowTest, MacrosTooLargeForTheKeyboardWriteNothing) {
-    Watchdog watchdog(60s, "macros too large");
-    // 16 + 6 + 4 x 1100 bytes against the keyboard's 4096.
-    Start({{"Long", 1100}});
-    AnswerMessages();
-    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
-    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMacroCategory));
-    ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", 0));
-    const std::vector<uint8_t> macrosBefore = Firmware().Macros();
-    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find(" 82 "), std::string::npos) << messages[0];
-    EXPECT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x20, 0, 0x04}));
-    EXPECT_EQ(Firmware().Macros(), macrosBefore);
-    EXPECT_TRUE(Enabled("key_butt_prosave"));
+// Macros that do not reach the keyboard (too large for its macro area, not
+// taken by it, or not readable from the store): neither they nor the key
+// table that would refer to them are written, the user is told why, and the
+// buttons stay on.
+TEST_F(KeyAssignmentWindowTest, MacrosThatDoNotReachTheKeyboardWriteNoKeyTable) {
+    Watchdog watchdog(120s, "macros not written");
+    const auto& texts = DuiLib::CResourceManager::GetInstance();
+    enum class Fault { kNone, kRefused, kFileGone };
+    struct Case {
+        const char* name;
+        int events;
+        Fault fault;
+        std::function<bool(const std::string&)> told;
+    };
+    const Case cases[] = {
+        // 16 + 6 + 4 x 1100 bytes against the keyboard's 4096: 82 events over.
+        {"too large", 1100, Fault::kNone,
+         [](const std::string& text) { return text.find(" 82 ") != std::string::npos; }},
+        {"not taken", 4, Fault::kRefused,
+         [&](const std::string& text) {
+             return text == texts.Translate("device_write_failed_text");
+         }},
+        {"macro file gone", 4, Fault::kFileGone,
+         [&](const std::string& text) {
+             return text == texts.Translate("macro_store_unreadable_text");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({{"Macro", c.events}});
+        AnswerMessages();
+        ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+        ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMacroCategory));
+        ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", 0));
+        const std::vector<uint8_t> keyMapBefore = Firmware().KeyMap();
+        const std::vector<uint8_t> macrosBefore = Firmware().Macros();
+        if (c.fault == Fault::kRefused) {
+            Firmware().Faults().status = 0xFF;
+        } else if (c.fault == Fault::kFileGone) {
+            std::filesystem::remove(h->data.Path() / "Zentor Keyboard" / "keyboard" / "macro0.mac");
+        }
+        ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(c.told(messages[0])) << messages[0];
+        EXPECT_EQ(Firmware().KeyMap(), keyMapBefore);
+        EXPECT_EQ(Firmware().Macros(), macrosBefore);
+        EXPECT_TRUE(Enabled("key_butt_prosave"));
+        TearDown();
+        messages.clear();
+    }
 }
 
 // A reset on the keyboard brings back the default profile; the editor shows

@@ -3,6 +3,29 @@
 #include <QFileDialog>
 
 namespace DuiLib {
+namespace {
+
+CFileDialog::Answer g_testAnswer;
+
+// True when a test answers the dialog; chosen then says whether it chose a
+// path, and path holds it.
+bool AnsweredByTest(const CFileDialog::Request& request, bool& chosen, std::string& path) {
+    if (!g_testAnswer) {
+        return false;
+    }
+    std::optional<std::string> answer = g_testAnswer(request);
+    chosen = answer.has_value() && !answer->empty();
+    if (chosen) {
+        path = *answer;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CFileDialog::SetTestAnswer(Answer answer) {
+    g_testAnswer = std::move(answer);
+}
 
 std::string CFileDialog::ToQtFilter(const std::string& filter) {
     size_t open = filter.find('(');
@@ -13,6 +36,10 @@ std::string CFileDialog::ToQtFilter(const std::string& filter) {
 }
 
 bool CFileDialog::Open(const std::string& filter, std::string& path) {
+    bool answered = false;
+    if (AnsweredByTest({false, filter, {}}, answered, path)) {
+        return answered;
+    }
     QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
                                                   QString::fromStdString(ToQtFilter(filter)));
     if (chosen.isEmpty()) {
@@ -24,6 +51,10 @@ bool CFileDialog::Open(const std::string& filter, std::string& path) {
 
 bool CFileDialog::Save(const std::string& filter, const std::string& defaultName,
                        std::string& path) {
+    bool answered = false;
+    if (AnsweredByTest({true, filter, defaultName}, answered, path)) {
+        return answered;
+    }
     QString chosen =
         QFileDialog::getSaveFileName(nullptr, QString(), QString::fromStdString(defaultName),
                                      QString::fromStdString(ToQtFilter(filter)));

@@ -1,5 +1,6 @@
 #include "PageRender.h"
 
+#include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -64,6 +65,7 @@ bool RenderPages(const std::string& skinFolder, const std::string& outFolder) {
     DuiLib::CPaintManagerUI::SetResourcePath(skinFolder);
     DuiLib::CResourceManager::GetInstance().LoadResource("res.xml");
     std::filesystem::create_directories(outFolder);
+    QTemporaryDir userData;
     bool ok = true;
     for (const PageEntry& entry : kPages) {
         DuiLib::CPaintManagerUI pm;
@@ -83,6 +85,8 @@ bool RenderPages(const std::string& skinFolder, const std::string& outFolder) {
         pm.AttachDialog(page);
         pm.SetClientSize(entry.width, entry.height);
         pm.UpdateLayout();
+        // The profile selector keeps its list in a folder of its own here.
+        page->SetDataRoots({}, userData.path().toStdString());
         page->SetPageXml(entry.layout);
         page->SetKeyButtonCount(entry.keys);
         page->SetLedCount(entry.leds);

@@ -16,7 +16,9 @@ namespace {
 
 using profile::ProfileResult;
 
-// The key assignment editor's parts a reset turns off.
+// The key assignment editor, and its buttons a reset turns off: the
+// assignment it showed belongs to the profile as it was.
+constexpr char kKeyEditorAnchor[] = "KeySetControlItem";
 constexpr const char* kKeyEditorButtons[] = {"key_butt_keysave", "key_butt_keycancel",
                                              "key_butt_prosave"};
 
@@ -159,12 +161,17 @@ void CProfileActions::Reset(pages::CVexmoorUSBDevice& page, ui::CDeviceProfileUI
     }
 }
 
+// A page whose layout has no key assignment editor skips this step.
 void CProfileActions::KeyEditorOff(pages::CVexmoorUSBDevice& page) {
-    if (DuiLib::CControlUI* layout = m_pm.FindSubControlByName(&page, "keyset_layout")) {
+    DuiLib::CControlUI* editor = m_pm.FindSubControlByName(&page, kKeyEditorAnchor);
+    if (editor == nullptr) {
+        return;
+    }
+    if (DuiLib::CControlUI* layout = m_pm.FindSubControlByName(editor, "keyset_layout")) {
         layout->SetVisible(false);
     }
     for (const char* name : kKeyEditorButtons) {
-        if (DuiLib::CControlUI* button = m_pm.FindSubControlByName(&page, name)) {
+        if (DuiLib::CControlUI* button = m_pm.FindSubControlByName(editor, name)) {
             button->SetEnabled(false);
         }
     }

@@ -57,7 +57,14 @@ struct Broadcast {
 // keep their profiles in a data folder of their own.
 class MainWndHarness {
 public:
-    explicit MainWndHarness(app::CMainWnd::TrayMode tray = app::CMainWnd::TrayMode::kAvailable) {
+    // prepare, when given, fills the data folder before the window makes its
+    // pages.
+    explicit MainWndHarness(
+        app::CMainWnd::TrayMode tray = app::CMainWnd::TrayMode::kAvailable,
+        const std::function<void(const std::filesystem::path& dataHome)>& prepare = {}) {
+        if (prepare) {
+            prepare(data.Path());
+        }
         LoadSkin();
         ui::RegisterCustomControls();
         pages::RegisterPageClasses();

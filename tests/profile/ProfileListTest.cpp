@@ -15,10 +15,12 @@
 #include "profile/JsonFile.h"
 #include "profile/ProfileNames.h"
 #include "support/TempFolder.h"
+#include "support/WriteFault.h"
 
 namespace profile {
 namespace {
 
+using testing_support::ScopedWriteFault;
 using testing_support::TempFolder;
 namespace fs = std::filesystem;
 
@@ -136,18 +138,6 @@ TEST_F(ProfileListTest, AListThatCannotBeReadIsRebuiltFromTheProfileFiles) {
     EXPECT_EQ(ReadJsonFile(list.ListPath())["profilelist"][1]["profileUUID"],
               "2024_05_01_08_00_00_000");
 }
-
-// Makes one step of every file write fail while it lives.
-class ScopedWriteFault {
-public:
-    explicit ScopedWriteFault(platform::FileWriteStep failing)
-        : m_previous(platform::SetFileWriteHook(
-              [failing](platform::FileWriteStep step) { return step != failing; })) {}
-    ~ScopedWriteFault() { platform::SetFileWriteHook(m_previous); }
-
-private:
-    platform::FileWriteHook m_previous;
-};
 
 TEST_F(ProfileListTest, AnOperationWhoseWriteFailsLeavesEveryFileAsItWas) {
     struct Case {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include "MainWndTestSupport.h"
@@ -295,103 +296,59 @@ TEST_F(ProfileWindowTest, AFailedOperationLosesNothingAndSaysWhy) {
     ASSERT_TRUE(Operation("device_add_btn"));
     ASSERT_TRUE(Pick(1));
     ASSERT_TRUE(SetPollingRate(1));
-    const fs::path notAProfile = outside.Write("notes.json", R"({"Device": [{}]})");
-    const fs::path broken = outside.Write("broken.json", "{ not json");
-    const fs::path exported = outside.Write("old.json", "old content");
-    using testing_support::ScopedWriteFault;
-    const auto unwritable = [] {
-        return std::make_unique<ScopedWriteFault>(platform::FileWriteStep::kCreate);
-    };
+    outside.Write("notes.json", R"({"Device": [{}]})");
+    outside.Write("broken.json", "{ not json");
+    outside.Write("old.json", "old content");
     struct Case {
         const char* name;
-        std::function<bool()> act;
+        const char* button;  // nullptr: a rename to `typed`
+        const char* typed;
+        // What the file dialog answers: nullptr cancels, "" is the first
+        // profile's own file, anything else a file of the outside folder.
+        const char* answer;
+        bool unwritable;      // no file can be written, as in a folder without rights
+        bool confirm;         // the answer to a question
         const char* message;  // the last thing the user is told, or nullptr
     };
+    const char* failed = "profile_file_failed_text";
     const Case cases[] = {
-        {"add into a folder that takes no writes",
-         [&] {
-             auto f = unwritable();
-             return Operation("device_add_btn");
-         },
-         "profile_file_failed_text"},
-        {"copy into a folder that takes no writes",
-         [&] {
-             auto f = unwritable();
-             return Operation("device_copy_btn");
-         },
-         "profile_file_failed_text"},
-        {"delete in a folder that takes no writes",
-         [&] {
-             auto f = unwritable();
-             return Operation("device_sub_btn");
-         },
-         "profile_file_failed_text"},
-        {"rename in a folder that takes no writes",
-         [&] {
-             auto f = unwritable();
-             return Rename("Other");
-         },
-         "profile_file_failed_text"},
-        {"reset in a folder that takes no writes",
-         [&] {
-             auto f = unwritable();
-             return Operation("device_reset_btn");
-         },
-         "profile_file_failed_text"},
-        {"import into a folder that takes no writes",
-         [&] {
-             dialogAnswer = (Folder() / (IdAt(0) + ".Json")).string();
-             auto f = unwritable();
-             return Operation("device_import_btn");
-         },
-         "profile_file_failed_text"},
-        {"export to a file that cannot be written",
-         [&] {
-             dialogAnswer = exported.string();
-             auto f = unwritable();
-             return Operation("device_export_btn");
-         },
-         "profile_export_failed_text"},
-        {"a cancelled import",
-         [&] {
-             dialogAnswer.reset();
-             return Operation("device_import_btn");
-         },
-         nullptr},
-        {"a cancelled export",
-         [&] {
-             dialogAnswer.reset();
-             return Operation("device_export_btn");
-         },
-         nullptr},
-        {"a cancelled reset",
-         [&] {
-             confirm = false;
-             const bool clicked = Operation("device_reset_btn");
-             confirm = true;
-             return clicked;
-         },
+        {"add, unwritable", "device_add_btn", nullptr, nullptr, true, true, failed},
+        {"copy, unwritable", "device_copy_btn", nullptr, nullptr, true, true, failed},
+        {"delete, unwritable", "device_sub_btn", nullptr, nullptr, true, true, failed},
+        {"rename, unwritable", nullptr, "Other", nullptr, true, true, failed},
+        {"reset, unwritable", "device_reset_btn", nullptr, nullptr, true, true, failed},
+        {"import, unwritable", "device_import_btn", nullptr, "", true, true, failed},
+        {"export to a file that cannot be written", "device_export_btn", nullptr, "old.json", true,
+         true, "profile_export_failed_text"},
+        {"a cancelled import", "device_import_btn", nullptr, nullptr, false, true, nullptr},
+        {"a cancelled export", "device_export_btn", nullptr, nullptr, false, true, nullptr},
+        {"a cancelled reset", "device_reset_btn", nullptr, nullptr, false, false,
          "message_text_22"},
-        {"a name that is taken", [&] { return Rename("PROFILE1"); }, "message_text_5"},
-        {"an import of a document that is no profile",
-         [&] {
-             dialogAnswer = notAProfile.string();
-             return Operation("device_import_btn");
-         },
-         "profile_import_refused_text"},
-        {"an import of a file that is no JSON",
-         [&] {
-             dialogAnswer = broken.string();
-             return Operation("device_import_btn");
-         },
-         "profile_import_refused_text"},
+        {"a name that is taken", nullptr, "PROFILE1", nullptr, false, true, "message_text_5"},
+        {"an import of a document that is no profile", "device_import_btn", nullptr, "notes.json",
+         false, true, "profile_import_refused_text"},
+        {"an import of a file that is no JSON", "device_import_btn", nullptr, "broken.json", false,
+         true, "profile_import_refused_text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = Files();
         const std::vector<std::string> names = Names();
         messages.clear();
-        ASSERT_TRUE(c.act());
+        dialogAnswer.reset();
+        if (c.answer != nullptr) {
+            dialogAnswer = *c.answer == '\0' ? (Folder() / (IdAt(0) + ".Json")).string()
+                                             : (outside / c.answer).string();
+        }
+        confirm = c.confirm;
+        {
+            std::optional<testing_support::ScopedWriteFault> fault;
+            if (c.unwritable) {
+                fault.emplace(platform::FileWriteStep::kCreate);
+            }
+            ASSERT_TRUE(c.button != nullptr ? Operation(c.button) : Rename(c.typed));
+        }
+        confirm = true;
         EXPECT_EQ(Files(), before);
         EXPECT_EQ(Names(), names);
         EXPECT_EQ(Selector()->GetSelectedIndex(), 1);
@@ -403,7 +360,7 @@ TEST_F(ProfileWindowTest, AFailedOperationLosesNothingAndSaysWhy) {
             EXPECT_TRUE(messages.empty());
         }
     }
-    EXPECT_EQ(profile::ReadFileText(exported), "old content");
+    EXPECT_EQ(outside.Read("old.json"), "old content");
 }
 
 TEST_F(ProfileWindowTest, TheFiftyFirstAddDoesNothingWhileCopyAndImportStillAdd) {

@@ -213,6 +213,9 @@ TEST_F(ProfileWindowTest, OperationsNameProfilesByTheirRules) {
     Watchdog watchdog(90s, "profile naming rules");
     Start();
     const fs::path game = outside / "Game.json";
+    const std::vector<std::string> imported = {"Game",     "Profile2",  "profile1",
+                                               "profile3", "Game copy", "Game copy copy",
+                                               "Game(1)",  "Game(1)(2)"};
     struct Step {
         const char* name;
         std::function<bool()> act;
@@ -243,19 +246,10 @@ TEST_F(ProfileWindowTest, OperationsNameProfilesByTheirRules) {
              return Operation("device_export_btn") && Operation("device_import_btn") &&
                     Operation("device_import_btn");
          },
-         {"Game", "Profile2", "profile1", "profile3", "Game copy", "Game copy copy", "Game(1)",
-          "Game(1)(2)"},
-         nullptr},
-        {"rename to blanks",
-         [&] { return Rename("   "); },
-         {"Game", "Profile2", "profile1", "profile3", "Game copy", "Game copy copy", "Game(1)",
-          "Game(1)(2)"},
-         "message_text_25"},
-        {"rename to another profile's name in other case",
-         [&] { return Rename("game COPY"); },
-         {"Game", "Profile2", "profile1", "profile3", "Game copy", "Game copy copy", "Game(1)",
-          "Game(1)(2)"},
-         "message_text_5"},
+         imported, nullptr},
+        {"rename to blanks", [&] { return Rename("   "); }, imported, "message_text_25"},
+        {"rename to another profile's name in other case", [&] { return Rename("game COPY"); },
+         imported, "message_text_5"},
         {"rename the profile to its own name in other case",
          [&] { return Rename("GAME"); },
          {"GAME", "Profile2", "profile1", "profile3", "Game copy", "Game copy copy", "Game(1)",

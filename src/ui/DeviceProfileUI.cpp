@@ -1,6 +1,7 @@
 #include "ui/DeviceProfileUI.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "pages/FunctionTabs.h"
 #include "uilib/ComboUI.h"
@@ -50,7 +51,8 @@ DuiLib::CEditUI* CDeviceProfileUI::NameEdit() {
     return dynamic_cast<DuiLib::CEditUI*>(Child(m_nameEdit, "device_profile_name_edit"));
 }
 
-// One selector per page: the tabs of each form a group of their own.
+// One selector per page: the tabs of each form a group of their own, also
+// beside another page of the same kind (option groups span the window).
 void CDeviceProfileUI::SetDeviceKind(int kind) {
     m_kind = kind;
     if (m_pManager == nullptr) {
@@ -59,7 +61,8 @@ void CDeviceProfileUI::SetDeviceKind(int kind) {
     for (int code = 1; code <= pages::kFunctionTabCount; ++code) {
         if (auto* tab = dynamic_cast<DuiLib::COptionUI*>(
                 m_pManager->FindSubControlByName(this, pages::FunctionTabName(code)))) {
-            tab->SetGroup("profile_function_tab_" + std::to_string(kind));
+            tab->SetGroup("profile_function_tab_" +
+                          std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         }
     }
 }

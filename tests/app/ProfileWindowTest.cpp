@@ -189,6 +189,9 @@ TEST_F(ProfileWindowTest, AFirstStartMakesProfile1AndTheKeyboardFollowsAPickAfte
     EXPECT_EQ(Keyboard()->GetCurrentProfileName(), first);
     const std::string second = IdAt(1);
     EXPECT_NE(second, first);
+    // The macro store walks the profiles by their files.
+    EXPECT_EQ(Selector()->ProfileCount(), 2);
+    EXPECT_EQ(Selector()->ProfilePath(1), Folder() / (second + ".Json"));
 
     // Picked, it reaches the keyboard 400 ms later, not at once.
     ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 1));
@@ -435,6 +438,40 @@ TEST_F(ProfileWindowTest, AResetGivesTheProfileTheDefaultsAndTheKeyboardFollows)
     EXPECT_EQ(reset["Device"], defaults["Device"]);
     EXPECT_EQ(ProfileFile(IdAt(0)), other) << "the other profile is left as it was";
     EXPECT_EQ(Names(), (std::vector<std::string>{"profile1", "Mine"}));
+}
+
+TEST_F(ProfileWindowTest, AResetOfAHeadsetProfileKeepsItsOwnEqualisers) {
+    Watchdog watchdog(60s, "headset reset");
+    devices = std::make_unique<app::SimulatedDevices>();
+    ASSERT_TRUE(devices->Install("headset"));
+    h = std::make_unique<MainWndHarness>();
+    ASSERT_TRUE(h->WaitShown());
+    pages::CVexmoorUSBDevice* headset = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        headset = h->wnd->Strip().SelectedPage();
+        return headset != nullptr && headset->GetDeviceKind() == 7;
+    }));
+    ui::CDeviceProfileUI* selector = SelectorOf(headset);
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->ProfileCount(), 1);
+    const fs::path file = selector->ProfilePath(0);
+    Json::Value mine = profile::ReadJsonFile(file);
+    Json::Value& device = mine["Device"][0];
+    device["CustomEQNameInfo"][0]["Name"] = "Mine";
+    device["CustomEQHzValueInfo"][1][0]["value"] = 7;
+    device["SystemSetStages"]["EqType"] = 5;
+    profile::WriteJsonFile(mine, file);
+
+    ASSERT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
+    ASSERT_TRUE(h->Driver().Click("device_reset_btn"));
+    EXPECT_EQ(messages, std::vector<std::string>{Text("message_text_22")});
+    const Json::Value reset = profile::ReadJsonFile(file)["Device"][0];
+    const Json::Value defaults =
+        profile::ReadJsonFile(headset->Folders().DefaultProfilePath())["Device"][0];
+    EXPECT_EQ(reset["CustomEQNameInfo"][0]["Name"], "Mine");
+    EXPECT_EQ(reset["CustomEQHzValueInfo"][1][0]["value"], 7);
+    EXPECT_EQ(reset["SystemSetStages"], defaults["SystemSetStages"]);
+    EXPECT_EQ(reset["EQHzValueInfo"], defaults["EQHzValueInfo"]);
 }
 
 TEST_F(ProfileWindowTest, NamesOfAnyCharactersAreShownAsTheyAreAndStoredAsUtf8) {

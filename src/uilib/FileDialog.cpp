@@ -5,26 +5,15 @@
 namespace DuiLib {
 namespace {
 
-CFileDialog::Answer g_testAnswer;
-
-// True when a test answers the dialog; chosen then says whether it chose a
-// path, and path holds it.
-bool AnsweredByTest(const CFileDialog::Request& request, bool& chosen, std::string& path) {
-    if (!g_testAnswer) {
-        return false;
-    }
-    std::optional<std::string> answer = g_testAnswer(request);
-    chosen = answer.has_value() && !answer->empty();
-    if (chosen) {
-        path = *answer;
-    }
-    return true;
+CFileDialog::Answerer& TheAnswerer() {
+    static CFileDialog::Answerer answerer;
+    return answerer;
 }
 
 }  // namespace
 
-void CFileDialog::SetTestAnswer(Answer answer) {
-    g_testAnswer = std::move(answer);
+void CFileDialog::SetAnswerer(Answerer answerer) {
+    TheAnswerer() = std::move(answerer);
 }
 
 std::string CFileDialog::ToQtFilter(const std::string& filter) {
@@ -36,9 +25,8 @@ std::string CFileDialog::ToQtFilter(const std::string& filter) {
 }
 
 bool CFileDialog::Open(const std::string& filter, std::string& path) {
-    bool answered = false;
-    if (AnsweredByTest({false, filter, {}}, answered, path)) {
-        return answered;
+    if (TheAnswerer()) {
+        return TheAnswerer()(false, filter, path);
     }
     QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
                                                   QString::fromStdString(ToQtFilter(filter)));
@@ -51,9 +39,8 @@ bool CFileDialog::Open(const std::string& filter, std::string& path) {
 
 bool CFileDialog::Save(const std::string& filter, const std::string& defaultName,
                        std::string& path) {
-    bool answered = false;
-    if (AnsweredByTest({true, filter, defaultName}, answered, path)) {
-        return answered;
+    if (TheAnswerer()) {
+        return TheAnswerer()(true, filter, path);
     }
     QString chosen =
         QFileDialog::getSaveFileName(nullptr, QString(), QString::fromStdString(defaultName),

@@ -1,10 +1,9 @@
 // CFileDialog: the open and save file dialogs. Filters are written as the
-// program writes them, "Profile Files(*.json)". Tests answer the dialogs in
-// place of a user: while an answer is set, no dialog opens.
+// program writes them, "Profile Files(*.json)", or in Qt's form with several
+// filters separated by ";;".
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "uilib/WindowChannel.h"
@@ -19,16 +18,11 @@ public:
     // The Qt form of a filter: "Profile Files (*.json)".
     static std::string ToQtFilter(const std::string& filter);
 
-    // What a dialog was asked for, as the test's answer sees it.
-    struct Request {
-        bool save = false;
-        std::string filter;
-        std::string defaultName;
-    };
-    // The chosen path, or nullopt for a cancelled dialog.
-    using Answer = std::function<std::optional<std::string>(const Request& request)>;
-    // Answers every dialog until an empty answer is set again.
-    static void SetTestAnswer(Answer answer);
+    // Answers the dialogs in place of the user (tests): called with whether
+    // it is a save dialog and the filter, it returns what the dialog would.
+    // An empty function brings the real dialogs back.
+    using Answerer = std::function<bool(bool save, const std::string& filter, std::string& path)>;
+    static void SetAnswerer(Answerer answerer);
 };
 
 }  // namespace DuiLib

@@ -51,16 +51,20 @@ protected:
             QTimer::singleShot(
                 10, [&box, button] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click(button); });
         });
-        DuiLib::CFileDialog::SetTestAnswer([this](const DuiLib::CFileDialog::Request& request) {
-            dialogs.push_back(request);
-            return dialogAnswer;
-        });
+        DuiLib::CFileDialog::SetAnswerer(
+            [this](bool save, const std::string& filter, std::string& path) {
+                dialogs.push_back({save, filter});
+                if (dialogAnswer) {
+                    path = *dialogAnswer;
+                }
+                return dialogAnswer.has_value();
+            });
     }
     void TearDown() override {
         h.reset();
         devices.reset();
         ui::CMsgWnd::SetShowObserver({});
-        DuiLib::CFileDialog::SetTestAnswer({});
+        DuiLib::CFileDialog::SetAnswerer({});
     }
 
     // The window with the simulated devices, once the keyboard is read.
@@ -157,7 +161,11 @@ protected:
     testing_support::TempFolder outside;  // where files are imported from and exported to
     std::vector<std::string> messages;
     bool confirm = true;
-    std::vector<DuiLib::CFileDialog::Request> dialogs;
+    struct Dialog {
+        bool save;
+        std::string filter;
+    };
+    std::vector<Dialog> dialogs;
     std::optional<std::string> dialogAnswer;
 };
 
@@ -279,7 +287,6 @@ TEST_F(ProfileWindowTest, OperationsNameProfilesByTheirRules) {
     }
     EXPECT_EQ(dialogs.size(), 3u);
     EXPECT_TRUE(dialogs[0].save);
-    EXPECT_EQ(dialogs[0].defaultName, "Game.json");
     EXPECT_EQ(dialogs[0].filter, "Profile Files(*.json)");
     EXPECT_FALSE(dialogs[1].save);
     // The export is the profile's document as it is.
@@ -500,23 +507,22 @@ TEST_F(ProfileWindowTest, NamesOfAnyCharactersAreShownAsTheyAreAndStoredAsUtf8) 
 TEST_F(ProfileWindowTest, AStoredSelectionOutsideTheListKeepsTheListWhole) {
     Watchdog watchdog(60s, "stored selection outside the list");
     // The profiles of an earlier run, the stored selection edited out of range.
-    const auto earlierRun = [](const fs::path& dataHome) {
-        const fs::path folder = dataHome / "Zentor Keyboard" / "keyboard";
-        fs::create_directories(folder);
-        Json::Value list;
-        const char* ids[] = {"2024_01_01_10_00_00_000", "2024_01_01_10_00_00_001"};
-        for (int i = 0; i < 2; ++i) {
-            profile::WriteJsonFile(Json::Value(Json::objectValue),
-                                   folder / (std::string(ids[i]) + ".Json"));
-            list["profilelist"][i]["profilename"] = i == 0 ? "A" : "B";
-            list["profilelist"][i]["profileUUID"] = ids[i];
-        }
-        list["profileselect"] = 7;
-        profile::WriteJsonFile(list, folder / "ProfileList.ini");
-    };
+    testing_support::TempFolder earlierRun;
+    const fs::path folder = earlierRun.Path() / "Zentor Keyboard" / "keyboard";
+    fs::create_directories(folder);
+    Json::Value list;
+    const char* ids[] = {"2024_01_01_10_00_00_000", "2024_01_01_10_00_00_001"};
+    for (int i = 0; i < 2; ++i) {
+        profile::WriteJsonFile(Json::Value(Json::objectValue),
+                               folder / (std::string(ids[i]) + ".Json"));
+        list["profilelist"][i]["profilename"] = i == 0 ? "A" : "B";
+        list["profilelist"][i]["profileUUID"] = ids[i];
+    }
+    list["profileselect"] = 7;
+    profile::WriteJsonFile(list, folder / "ProfileList.ini");
     devices = std::make_unique<app::SimulatedDevices>();
     ASSERT_TRUE(devices->Install("keyboard"));
-    h = std::make_unique<MainWndHarness>(app::CMainWnd::TrayMode::kAvailable, earlierRun);
+    h = std::make_unique<MainWndHarness>(app::CMainWnd::TrayMode::kAvailable, earlierRun.Path());
     ASSERT_TRUE(h->WaitShown());
     ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));

@@ -21,6 +21,7 @@
 #include "pages/PageTypes.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
@@ -142,6 +143,8 @@ void BM_KeyboardPictureCpu(benchmark::State& state) {
     if (shown) {
         host.show();
     }
+    testing_support::TempFolder user;
+    page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
     page->SetPageXml("XML/DeviceXml/keyboarddevice.xml");
     page->SetKeyButtonCount(170);
     page->SetLedCount(170);

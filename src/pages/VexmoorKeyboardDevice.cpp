@@ -75,12 +75,10 @@ void CVexmoorKeyboardDevice::InitPage() {
 // The editors the layout has; each takes the page's kind and what it lists.
 void CVexmoorKeyboardDevice::BindEditors() {
     m_anchors.Bind(*m_pManager, this);
-    if (IPageProfileSelector* profiles = m_anchors.ProfileSelector()) {
-        profiles->SetDeviceKind(m_deviceKind);
-        profiles->SetPaths(Folders().UserDataFolder(), Folders().DefaultProfilePath());
-        profiles->LoadProfileList();
-        profiles->SelectFunctionTab(kLightingPanel);
-        m_profileName = profiles->GetCurrentId();
+    const std::string selected =
+        SetUpProfileSelector(m_anchors.ProfileSelector(), m_deviceKind, Folders());
+    if (!selected.empty()) {
+        m_profileName = selected;
     }
     m_lightEditor = m_anchors.light;
     if (IPageLightSetup* light = m_anchors.LightSetup()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pages/PageEditors.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 #include "uilib/PaintManagerUI.h"
@@ -142,6 +143,15 @@ void CVexmoorUSBDevice::InitPage() {
     }
     if (m_picture.Container() != nullptr) {
         m_picture.Bind(m_picture.Container(), false);
+    }
+    if (m_pManager != nullptr) {
+        PageAnchors anchors;
+        anchors.Bind(*m_pManager, this);
+        const std::string selected =
+            SetUpProfileSelector(anchors.ProfileSelector(), m_deviceKind, m_folders);
+        if (!selected.empty()) {
+            m_profileName = selected;
+        }
     }
 }
 

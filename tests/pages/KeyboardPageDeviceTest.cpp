@@ -215,7 +215,8 @@ TEST_F(KeyboardPageTest, AProfileWritesItsMacrosAndTheKeysThatUseThem) {
         page->Profile().WriteKeyList(keys);
         page->SaveProfile();
         m_keyboard->ClearRequests();
-        const pages::ProfileWriteResult result = pages::WriteProfileToDevice(*page, "profile1");
+        const pages::ProfileWriteResult result =
+            pages::WriteProfileToDevice(*page, page->GetCurrentProfileName());
         EXPECT_EQ(result.macroResult, c.macroResult);
         EXPECT_EQ(result.keyTableWritten, c.keyTable);
         EXPECT_EQ(Count(kWriteKeyMap) > 0, c.keyTable);

@@ -200,6 +200,24 @@ bool KeyAssignmentMacro() {
                          });
 }
 
+// The keyboard's profile selector with two profiles: the function tabs, then
+// the profile operations the manage button opens in their place.
+bool ProfileSelector() {
+    MainWindowScene scene("keyboard", 1366, 768);
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.Click("profile_fun_spread_btn") || !driver.Click("device_add_btn") ||
+        !driver.Click("profile_fun_spread_btn")) {
+        std::fprintf(stderr, "zentor-screens: the profile operations cannot be reached\n");
+        return false;
+    }
+    Pump(200);
+    if (!Written(scene.Pm(), "profile_selector") || !driver.Click("profile_fun_spread_btn")) {
+        return false;
+    }
+    Pump(200);
+    return Written(scene.Pm(), "profile_operations");
+}
+
 // The mouse on its receiver reports 85 % while charging; the power control
 // polls every five seconds.
 bool WirelessMouseCharging() {
@@ -359,6 +377,7 @@ const std::vector<Scene>& Scenes() {
          [] { return KeyboardOptions(1920, 1080, "keyboard_options_144dpi"); }},
         {"key_assignment_keyboard_key", KeyAssignmentKeyboardKey},
         {"key_assignment_macro", KeyAssignmentMacro},
+        {"profile_selector", ProfileSelector},
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"power_status_battery", PowerStatusBattery},
         {"about_window", AboutWindow},

@@ -176,13 +176,25 @@ const std::array<std::array<uint8_t, 2>, 16> kScriptPairs = {{
     {28, 30},
 }};
 
-uint8_t OnPath(int position) {
+namespace {
+
+std::array<bool, 256> PathMembers() {
+    std::array<bool, 256> members{};
     for (uint8_t p : kPath) {
-        if (p == position) {
-            return p;
-        }
+        members[p] = true;
     }
-    return 170;
+    return members;
+}
+
+// The path's positions as a set (kPath is defined above, so it is set first).
+const std::array<bool, 256> kPathMembers = PathMembers();
+
+}  // namespace
+
+uint8_t OnPath(int position) {
+    return position >= 0 && position < 256 && kPathMembers[static_cast<std::size_t>(position)]
+               ? static_cast<uint8_t>(position)
+               : 170;
 }
 
 }  // namespace pages

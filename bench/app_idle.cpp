@@ -68,10 +68,11 @@ void BM_IdleCpu(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        h->wnd->ShowWindow(false, false);
+        // Hidden as by its close button, shown again as by a second start.
+        h->Driver().Click("closebtn");
         RunEventLoop(2000);  // first reads and settling
         state.counters["cpu%_hidden"] = CpuPercentOver(10000);
-        h->wnd->ShowWindow(true, false);
+        DuiLib::SendMessage(h->hwnd, app::Messages().broadcast, 0, 1);
         RunEventLoop(2000);
         const int paints = h->wnd->GetPaintManager().GetPaintCount();
         state.counters["cpu%_shown"] = CpuPercentOver(10000);

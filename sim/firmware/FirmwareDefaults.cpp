@@ -43,6 +43,17 @@ KeyCode KeyboardPosition(int position) {
         // 118 KP Enter 119 KP+ 120-124 functions 125 RGUI
         0x58, 0x57, 0, 0, 0, 0, 0, 0};
     switch (position) {
+        // An ISO keyboard: the keys of Japanese, Korean and Brazilian
+        // keyboards it has not.
+        case 79:
+        case 80:
+        case 81:
+        case 82:
+        case 83:
+        case 100:
+        case 101:
+        case 103:
+            return kNone;
         case 16:
             return {0xA0, 0x1B, 0x00};
         case 17:
@@ -104,7 +115,31 @@ void PutLighting(uint8_t* block, uint8_t mode, uint8_t red, uint8_t green, uint8
 
 }  // namespace
 
+// The keyboard's key table and its settings slots; returns its macro area
+// in units of 128 bytes.
+int FirmwareModel::LoadKeyboardDefaults(int slots) {
+    for (int position = 0; position < 126; ++position) {
+        KeyCode code = KeyboardPosition(position);
+        if (code.family == kNone.family && code.b1 == 0 && code.b2 == 0) {
+            continue;
+        }
+        m_keyTable.insert(m_keyTable.end(), {code.family, code.b1, code.b2});
+    }
+    m_info[0] = 0x01;
+    // Slot blocks are 26 bytes, 25 apart; offset 0 doubles as the active
+    // slot byte.
+    for (int slot = slots - 1; slot >= 0; --slot) {
+        uint8_t* block = m_params.data() + slot * 25;
+        PutLighting(block, static_cast<uint8_t>(slot), 0xFF, static_cast<uint8_t>(slot * 60), 0x00);
+        block[22] = 3;  // 1000 Hz polling
+    }
+    m_params[0] = 0;
+    return 32;
+}
+
 void FirmwareModel::LoadDefaults() {
+    m_keyTable.clear();
+    m_ledTable.clear();
     m_params.assign(kParamSize, 0);
     m_keyMap.assign(kKeyMapSize, 0);
     m_customLight.assign(kCustomLightSize, 0);
@@ -116,27 +151,9 @@ void FirmwareModel::LoadDefaults() {
 
     int macroUnits = 0;
     switch (m_kind) {
-        case SimKind::kKeyboard: {
-            for (int position = 0; position < 126; ++position) {
-                KeyCode code = KeyboardPosition(position);
-                if (code.family == kNone.family && code.b1 == 0 && code.b2 == 0) {
-                    continue;
-                }
-                m_keyTable.insert(m_keyTable.end(), {code.family, code.b1, code.b2});
-            }
-            m_info[0] = 0x01;
-            macroUnits = 32;
-            // Slot blocks are 26 bytes, 25 apart; offset 0 doubles as the
-            // active slot byte.
-            for (int slot = kSlots - 1; slot >= 0; --slot) {
-                uint8_t* block = m_params.data() + slot * 25;
-                PutLighting(block, static_cast<uint8_t>(slot), 0xFF,
-                            static_cast<uint8_t>(slot * 60), 0x00);
-                block[22] = 3;  // 1000 Hz polling
-            }
-            m_params[0] = 0;
+        case SimKind::kKeyboard:
+            macroUnits = LoadKeyboardDefaults(kSlots);
             break;
-        }
         case SimKind::kMouse: {
             for (const KeyCode& code : kMouseButtons) {
                 m_keyTable.insert(m_keyTable.end(), {code.family, code.b1, code.b2});

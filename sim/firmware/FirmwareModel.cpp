@@ -65,6 +65,76 @@ const char* SimKindName(SimKind kind) {
     return "";
 }
 
+namespace {
+
+struct SettingName {
+    const char* word;
+    SimSetting setting;
+    int offset;  // in the keyboard's settings block
+    int max;
+};
+
+constexpr SettingName kSettings[] = {
+    {"mode", SimSetting::kMode, 1, 255},      {"brightness", SimSetting::kBrightness, 2, 4},
+    {"speed", SimSetting::kSpeed, 3, 4},      {"winlock", SimSetting::kWinLock, 21, 1},
+    {"wlock", SimSetting::kWLock, 19, 1},     {"sixkey", SimSetting::kSixKey, 20, 1},
+    {"polling", SimSetting::kPolling, 22, 3},
+};
+
+constexpr int kSlotStride = 25;
+constexpr int kSlotCount = 16;
+constexpr int kSubModeByte = 17;
+
+const SettingName* Find(SimSetting setting) {
+    for (const SettingName& entry : kSettings) {
+        if (entry.setting == setting) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ParseSimSetting(const std::string& text, SimSetting& setting) {
+    for (const SettingName& entry : kSettings) {
+        if (text == entry.word) {
+            setting = entry.setting;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* SimSettingName(SimSetting setting) {
+    const SettingName* entry = Find(setting);
+    return entry != nullptr ? entry->word : "";
+}
+
+bool FirmwareModel::ChangeSetting(SimSetting setting, int value) {
+    const SettingName* entry = Find(setting);
+    if (m_kind != SimKind::kKeyboard || entry == nullptr || value < 0 || value > entry->max) {
+        return false;
+    }
+    // The block keeps the speed level reversed: 4 is the slowest.
+    const int stored = setting == SimSetting::kSpeed ? 4 - value : value;
+    m_params[static_cast<std::size_t>(m_params[0] % kSlotCount * kSlotStride + entry->offset)] =
+        static_cast<uint8_t>(stored);
+    return true;
+}
+
+bool FirmwareModel::ChooseSlot(int slot, int subMode) {
+    if (slot < 0 || slot >= kSlotCount || subMode < -1 || subMode > 15) {
+        return false;
+    }
+    m_params[0] = static_cast<uint8_t>(slot);
+    if (subMode >= 0) {
+        m_params[static_cast<std::size_t>(slot * kSlotStride + kSubModeByte)] =
+            static_cast<uint8_t>(subMode);
+    }
+    return true;
+}
+
 FirmwareModel::FirmwareModel(SimKind kind) : m_kind(kind) {
     LoadDefaults();
 }

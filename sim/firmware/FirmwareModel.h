@@ -33,6 +33,23 @@ struct FirmwareFaults {
     int afterPackets = 0;
 };
 
+// The settings of its active slot a keyboard's own keys change (the Fn
+// combinations of a real keyboard), by what they change.
+enum class SimSetting : int {
+    kMode = 1,
+    kBrightness = 2,
+    kSpeed = 3,
+    kWinLock = 4,
+    kWLock = 5,
+    kSixKey = 6,
+    kPolling = 7,
+};
+
+// "mode", "brightness", "speed", "winlock", "wlock", "sixkey", "polling";
+// false for anything else.
+bool ParseSimSetting(const std::string& text, SimSetting& setting);
+const char* SimSettingName(SimSetting setting);
+
 class FirmwareModel {
 public:
     static constexpr std::size_t kPacket = 64;
@@ -73,6 +90,19 @@ public:
     std::array<uint8_t, kStatusSize>& Status() { return m_status; }
     std::vector<uint8_t>& LastFrame() { return m_frame; }
 
+    // What the keyboard's own keys do to its memory. The settings block of a
+    // slot is 26 bytes at slot * 25 of the parameter memory (so byte 25 of a
+    // slot is byte 0 of the next, and byte 0 of slot 0 is the active slot).
+    // False when the kind has no such setting or the value is out of range
+    // (brightness and speed levels 0..4, flags 0..1, polling rate 0..3).
+    bool ChangeSetting(SimSetting setting, int value);
+    // A slot key: the active slot becomes slot (0..15); with a sub-mode
+    // (0..15, -1 for none) the slot's byte 17 takes it.
+    bool ChooseSlot(int slot, int subMode);
+    // Back to the memory of a new device (its settings, key map, macros and
+    // custom colours), as a reset on the device does.
+    void FactoryReset() { LoadDefaults(); }
+
     int KeyCount() const { return m_info[5]; }
     int LedCount() const { return m_ledCount; }
     bool HostLighting() const { return m_hostLight; }
@@ -88,6 +118,7 @@ public:
 
 private:
     void LoadDefaults();
+    int LoadKeyboardDefaults(int slots);
     uint8_t Apply(uint8_t command, uint8_t length, uint16_t offset, const uint8_t* data,
                   uint8_t* replyData);
 

@@ -425,12 +425,39 @@ void SimBackend::Notify(int port, uint16_t code) {
     }
 }
 
-void SimBackend::PressSlotKey(int port, uint8_t slot) {
+void SimBackend::PressSlotKey(int port, uint8_t slot, int subMode) {
+    slot &= 0x0F;
+    const bool withMode = subMode >= 0 && subMode <= 0x0F;
     if (std::shared_ptr<FirmwareModel> device = DeviceAt(port)) {
         std::lock_guard<std::mutex> lock(m_core->mutex);
-        device->Params()[0] = slot & 0x0F;
+        device->ChooseSlot(slot, withMode ? subMode : -1);
     }
-    Notify(port, static_cast<uint16_t>(0x1000 | (slot & 0x0F)));
+    Notify(port, static_cast<uint16_t>(withMode ? 0x1100 | subMode << 4 | slot : 0x1000 | slot));
+}
+
+bool SimBackend::ChangeSetting(int port, SimSetting setting, int value) {
+    std::shared_ptr<FirmwareModel> device = DeviceAt(port);
+    if (device == nullptr) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_core->mutex);
+        if (!device->ChangeSetting(setting, value)) {
+            return false;
+        }
+    }
+    Notify(port, 0x0401);
+    return true;
+}
+
+void SimBackend::FactoryReset(int port) {
+    if (std::shared_ptr<FirmwareModel> device = DeviceAt(port)) {
+        {
+            std::lock_guard<std::mutex> lock(m_core->mutex);
+            device->FactoryReset();
+        }
+        Notify(port, 0x0402);
+    }
 }
 
 void SimBackend::PushInput(int port, const std::vector<uint8_t>& report) {

@@ -68,8 +68,16 @@ public:
     // Sends a notification code on the port's consumer collection.
     void Notify(int port, uint16_t code);
     // The user picks another profile slot on the device itself: the active
-    // slot byte changes and the device sends the slot code 0x10 | slot.
-    void PressSlotKey(int port, uint8_t slot);
+    // slot byte changes and the device sends the slot code 0x10 | slot, or
+    // with a sub-mode t the code 0x11 | t << 4 | slot.
+    void PressSlotKey(int port, uint8_t slot, int subMode = -1);
+    // The user changes a setting of the active slot on the keyboard itself,
+    // which then sends 0x0401; false (and nothing sent) for a setting or a
+    // value the device does not take.
+    bool ChangeSetting(int port, SimSetting setting, int value);
+    // A reset on the device: its memory is that of a new device, and it sends
+    // 0x0402.
+    void FactoryReset(int port);
     // Queues an input report for every open collection of the port that owns
     // its report ID (the first byte).
     void PushInput(int port, const std::vector<uint8_t>& report);

@@ -12,10 +12,14 @@ struct OpName {
 };
 
 constexpr OpName kOps[] = {
-    {"plug", SimControlOp::kPlug},     {"unplug", SimControlOp::kUnplug},
-    {"use", SimControlOp::kUse},       {"reachable", SimControlOp::kReachable},
-    {"notify", SimControlOp::kNotify}, {"power", SimControlOp::kPower},
+    {"plug", SimControlOp::kPlug},      {"unplug", SimControlOp::kUnplug},
+    {"use", SimControlOp::kUse},        {"reachable", SimControlOp::kReachable},
+    {"notify", SimControlOp::kNotify},  {"power", SimControlOp::kPower},
+    {"set", SimControlOp::kSet},        {"reset", SimControlOp::kReset},
+    {"slot", SimControlOp::kSlot},      {"sleep", SimControlOp::kReachable},
+    {"wake", SimControlOp::kReachable},
 };
+constexpr int kLastOp = static_cast<int>(SimControlOp::kSlot);
 
 const char* OpWord(SimControlOp op) {
     for (const OpName& entry : kOps) {
@@ -82,6 +86,13 @@ bool Valid(const SimControlCommand& command, std::string& error) {
         error = std::string("the ") + SimKindName(command.kind) + " has only its cable";
         return false;
     }
+    const bool keyboardOnly = command.op == SimControlOp::kSet ||
+                              command.op == SimControlOp::kReset ||
+                              command.op == SimControlOp::kSlot;
+    if (keyboardOnly && command.kind != SimKind::kKeyboard) {
+        error = std::string("only the keyboard takes \"") + OpWord(command.op) + "\"";
+        return false;
+    }
     return true;
 }
 
@@ -99,6 +110,7 @@ bool ParseSimControl(const std::vector<std::string>& words, SimControlCommand& c
         if (words[0] == entry.word) {
             command.op = entry.op;
             known = true;
+            break;
         }
     }
     if (!known) {
@@ -125,8 +137,29 @@ bool ParseSimControl(const std::vector<std::string>& words, SimControlCommand& c
             break;
         case SimControlOp::kReachable:
             command.path = SimControlPath::kReceiver;
-            ok = extra == 1 && (arg(0) == "on" || arg(0) == "off");
-            command.value = ok && arg(0) == "on" ? 1 : 0;
+            if (words[0] == "reachable") {
+                ok = extra == 1 && (arg(0) == "on" || arg(0) == "off");
+                command.value = ok && arg(0) == "on" ? 1 : 0;
+            } else {
+                // A keyboard or mouse asleep behind its receiver, or awake.
+                ok = extra == 0;
+                command.value = words[0] == "wake" ? 1 : 0;
+            }
+            break;
+        case SimControlOp::kSet: {
+            SimSetting setting{};
+            ok = extra == 2 && ParseSimSetting(arg(0), setting) &&
+                 ParseNumber(arg(1), 0, 255, command.value);
+            command.value2 = static_cast<int>(setting);
+            break;
+        }
+        case SimControlOp::kReset:
+            ok = extra == 0;
+            break;
+        case SimControlOp::kSlot:
+            ok = (extra == 1 || extra == 2) && ParseNumber(arg(0), 0, 15, command.value) &&
+                 (extra == 1 || ParseNumber(arg(1), 0, 15, command.value2));
+            command.value2 += extra == 2 ? 1 : 0;
             break;
         case SimControlOp::kNotify:
             ok = extra == 1 && ParseNumber(arg(0), 0, 0xFFFF, command.value);
@@ -154,7 +187,7 @@ platform::BusMessage EncodeSimControl(const SimControlCommand& command) {
 }
 
 bool DecodeSimControl(const platform::BusMessage& message, SimControlCommand& command) {
-    if (message.name != kSimControlMessage || message.wParam < 1 || message.wParam > 6 ||
+    if (message.name != kSimControlMessage || message.wParam < 1 || message.wParam > kLastOp ||
         message.lParam < 0 || message.lParam > 0xFFFFFFFFLL) {
         return false;
     }
@@ -187,6 +220,14 @@ std::string DescribeSimControl(const SimControlCommand& command) {
         case SimControlOp::kPower:
             return text + " " + std::to_string(command.value) + " " +
                    std::to_string(command.value2);
+        case SimControlOp::kSet:
+            return text + " " + SimSettingName(static_cast<SimSetting>(command.value2)) + " " +
+                   std::to_string(command.value);
+        case SimControlOp::kReset:
+            return text;
+        case SimControlOp::kSlot:
+            return text + " " + std::to_string(command.value) +
+                   (command.value2 > 0 ? " " + std::to_string(command.value2 - 1) : "");
     }
     return text;
 }
@@ -200,7 +241,15 @@ const char* SimControlUsage() {
            "  use KIND cable|receiver          keyboard, mouse: move it to that path only\n"
            "  reachable KIND on|off            keyboard, mouse: the receiver reaches it or not\n"
            "  notify KIND CODE                 send a device notification (e.g. 0x0401)\n"
-           "  power KIND BATTERY [STATE]       battery in percent, state 0, 1 (charging), 2\n";
+           "  power KIND BATTERY [STATE]       battery in percent, state 0, 1 (charging), 2\n"
+           "  sleep KIND, wake KIND            keyboard, mouse: asleep behind the receiver or not\n"
+           "Changes made on the keyboard itself, which it reports to the program:\n"
+           "  set keyboard SETTING VALUE       a setting of the active slot (0x0401): mode "
+           "(code),\n"
+           "                                   brightness, speed (0-4), winlock, wlock, sixkey\n"
+           "                                   (0 or 1), polling (0-3)\n"
+           "  slot keyboard SLOT [SUBMODE]     a slot key (0x10s, or 0x11ts with a sub-mode)\n"
+           "  reset keyboard                   a reset to the factory settings (0x0402)\n";
 }
 
 }  // namespace sim

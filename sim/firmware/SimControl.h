@@ -21,6 +21,9 @@ enum class SimControlOp : int {
     kReachable = 4,  // keyboard and mouse: whether the receiver reaches the device
     kNotify = 5,     // a notification code on the device's consumer collection
     kPower = 6,      // battery level and power state of the status block
+    kSet = 7,        // keyboard: a setting of the active slot changed on the device (0x0401)
+    kReset = 8,      // keyboard: a reset on the device (0x0402)
+    kSlot = 9,       // keyboard: a slot key pressed on the device (0x10s, 0x11ts)
 };
 
 enum class SimControlPath : int { kCable = 0, kReceiver = 1, kAll = 2 };
@@ -29,8 +32,8 @@ struct SimControlCommand {
     SimControlOp op = SimControlOp::kPlug;
     SimKind kind = SimKind::kKeyboard;
     SimControlPath path = SimControlPath::kCable;
-    int value = 0;   // reachable flag, notification code or battery level
-    int value2 = 0;  // power state
+    int value = 0;   // reachable flag, notification code, battery level, setting or slot
+    int value2 = 0;  // power state, the setting (SimSetting), or the slot's sub-mode + 1
 };
 
 // Parses the words of a command line ("plug", "keyboard", "receiver"); on

@@ -83,7 +83,8 @@ CMainWnd::CMainWnd()
     : m_discovery(std::make_unique<DeviceDiscovery>(m_discoveryMessages)),
       m_strip(m_pm, m_pageHost, [this] { CloseAuxiliaryWindows(); }),
       m_pageHost(m_pm, m_strip, *m_discovery,
-                 [this](const std::string& file) { return BuildLayout(file); }) {
+                 [this](const std::string& file) { return BuildLayout(file); }),
+      m_pageActions(m_pm, m_strip, m_pageHost) {
     BuildRoutes();
     BuildMessageRoutes();
 }
@@ -172,6 +173,7 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     ApplyLanguage();
     m_pageHost.SetMainWindow(GetHWND());
     m_pageHost.CreateFirstPages();
+    GivePagesWindowFlags();
     DuiLib::UiRect monitor =
         m_monitorProvider ? m_monitorProvider() : DuiLib::GetMonitorRect(*this);
     m_screenWidth = monitor.Width();
@@ -246,12 +248,14 @@ std::string CMainWnd::QueryControlText(const std::string&, const std::string&) {
 
 void CMainWnd::ShowAndRaise() {
     m_strip.UpdateNoDeviceNotice();
-    NotifyPagesWindowShown(true);
+    m_pageActions.WindowShown(true);
     SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
     ShowWindow(true);
     SetTopMost(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     SetTopMost(false);
+    // Pages made since the last activation learn the window's state too.
+    GivePagesWindowFlags();
 }
 
 void CMainWnd::HideToTray() {
@@ -260,7 +264,12 @@ void CMainWnd::HideToTray() {
     } else {
         SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MINIMIZE);
     }
-    NotifyPagesWindowShown(false);
+    // A hidden window is neither active nor under the mouse, whether or not
+    // the desktop says so: its pictures need no animation.
+    m_active = false;
+    m_mouseInside = false;
+    GivePagesWindowFlags();
+    m_pageActions.WindowShown(false);
 }
 
 void CMainWnd::FitWindowToMonitor() {
@@ -319,12 +328,12 @@ void CMainWnd::SetLightControl(int flag, bool broadcast) {
     if (CControlUI* status = m_pm.FindControl("control_light_status")) {
         status->SetText(m_lightControl != 0 ? kLightControlOnText : kLightControlOffText);
     }
-    GivePagesLightControl(m_lightControl);
+    m_pageActions.GiveLightControl(m_lightControl);
 }
 
 void CMainWnd::SetPowerState(bool on) {
     m_powerOn = on;
-    GivePagesLightControl(on ? m_lightControl : 0);
+    m_pageActions.SetPowerState(on);
 }
 
 void CMainWnd::CloseAuxiliaryWindows() {

@@ -16,6 +16,7 @@
 #include "app/DiscoveryMessages.h"
 #include "app/MainWndMessages.h"
 #include "app/NotifyRouter.h"
+#include "app/PageActions.h"
 #include "app/PageHost.h"
 #include "app/SelectorStrip.h"
 #include "app/WorkerSlots.h"
@@ -163,8 +164,6 @@ private:
     void StopAudioCapture();
     void LoadAudioLightSettings();
     void CloseFeatureWindows();
-    void NotifyPagesWindowShown(bool shown);
-    void GivePagesLightControl(int flag);
     void GivePagesWindowFlags();
     void ApplyGameLight(int change, int mode);
     // Worker bodies; wnd is this window's handle for their messages.
@@ -175,6 +174,7 @@ private:
     std::unique_ptr<DeviceDiscovery> m_discovery;
     CSelectorStrip m_strip;
     CPageHost m_pageHost;
+    CPageActions m_pageActions;
     CNotifyRouter m_router;
     std::unordered_map<UINT, MessageRoute> m_messageRoutes;
     WorkerSlots m_workers;

@@ -15,14 +15,6 @@ void CMainWnd::RunLightSync(platform::Event&, const DuiLib::HWND&) {
     TraceUnbuilt("lighting synchronisation", "RunLightSync");
 }
 
-// Device discovery and the selector strip.
-void CMainWnd::NotifyPagesWindowShown(bool) {
-    TraceUnbuilt("device pages", "NotifyPagesWindowShown");
-}
-void CMainWnd::GivePagesLightControl(int) {
-    TraceUnbuilt("device pages", "GivePagesLightControl");
-}
-
 // Profiles, game lighting, key capture and macro recording.
 void CMainWnd::ApplySelectedProfile() {
     TraceUnbuilt("profiles", "ApplySelectedProfile");

@@ -17,6 +17,11 @@ void CMainWnd::Route(const std::string& type, Match match, const std::vector<std
 
 #define ROUTE(handler, type, match, ...) \
     Route(type, match, {__VA_ARGS__}, #handler, &CMainWnd::handler)
+// Routes to the main window's share of the device pages.
+#define PAGE_ROUTE(handler, type, match, ...) \
+    m_router.AddAll(                          \
+        type, match, {__VA_ARGS__}, #handler, \
+        [this](TNotifyUI& msg, const ControlName& name) { m_pageActions.handler(msg, name); })
 
 void CMainWnd::BuildRoutes() {
     ROUTE(OnWindowInit, "windowinit", Match::kAnySender, "");
@@ -54,7 +59,7 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnMouseWindowSetting, "click", Match::kPrefix, "windowdeviceset_");
     ROUTE(OnDpiColorOption, "click", Match::kPrefix, "DPI_color_option_");
     // Clicks: the features.
-    ROUTE(OnKeyboardSystemButton, "click", Match::kName, "default_btn", "reset_repeat_btn");
+    PAGE_ROUTE(OnKeyboardSystemButton, "click", Match::kName, "default_btn", "reset_repeat_btn");
     ROUTE(OnProfileButton, "click", Match::kName, "device_add_btn", "device_sub_btn",
           "device_export_btn", "device_import_btn", "device_copy_btn", "device_reset_btn",
           "device_profile_edit_save_btn", "profile_fun_spread_btn");
@@ -80,20 +85,20 @@ void CMainWnd::BuildRoutes() {
     // Options, check boxes and tabs.
     ROUTE(OnMouseDpiOption, "selectchanged", Match::kPrefix, "DPI_enable_check_",
           "DPI_select_check_", "mouse_device_seting_option_");
-    ROUTE(OnPollingOrRepeatOption, "selectchanged", Match::kPrefix, "polling_rate_option_",
-          "repeat_delay_check_");
+    PAGE_ROUTE(OnPollingOrRepeatOption, "selectchanged", Match::kPrefix, "polling_rate_option_",
+               "repeat_delay_check_");
     ROUTE(OnRecoilOption, "selectchanged", Match::kPrefix, "shoot_gun_op_", "bullet_op_");
     ROUTE(OnHeadsetOption, "selectchanged", Match::kPrefix, "magic_option_", "6533_eq_option_");
     ROUTE(OnKeySetOption, "selectchanged", Match::kPrefix, "key_ComBox_check_");
     ROUTE(OnMousePointerOption, "selectchanged", Match::kName, "pointer_precision_check",
           "scrolls_page_check");
-    ROUTE(OnKeyboardFlagOption, "selectchanged", Match::kName, "winlockflag_option", "wflag_option",
-          "6flag_option");
+    PAGE_ROUTE(OnKeyboardFlagOption, "selectchanged", Match::kName, "winlockflag_option",
+               "wflag_option", "6flag_option");
     ROUTE(OnSyncDeviceSelect, "selectchanged", Match::kName, "synchro_device_select");
     ROUTE(OnDeviceSelected, "selectchanged", Match::kName, "device_select");
-    ROUTE(OnFunctionTab, "selectchanged", Match::kName, "deng_Op_tab", "key_Op_tab", "macro_Op_tab",
-          "system_Op_tab", "cursor_Op_tab", "6533_voice_Op_tab", "magic_Op_tab",
-          "Virtual7.1_Op_tab");
+    PAGE_ROUTE(OnFunctionTab, "selectchanged", Match::kName, "deng_Op_tab", "key_Op_tab",
+               "macro_Op_tab", "system_Op_tab", "cursor_Op_tab", "6533_voice_Op_tab",
+               "magic_Op_tab", "Virtual7.1_Op_tab");
     ROUTE(OnLightOptionCheck, "selectchanged", Match::kName, "deng_FXL_check", "deng_FXR_check",
           "deng_7color_check");
     ROUTE(OnRecoilOption, "selectchanged", Match::kName, "bullet_x_check", "bullet_y_check");
@@ -107,7 +112,7 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnHeadsetEqSlider, "valuechanged", Match::kPrefix, "6533_eq_hz_slider_");
     ROUTE(OnMousePointerSlider, "valuechanged", Match::kName, "pointer_speed_slider",
           "scroll_speed_slider", "double_click_slider");
-    ROUTE(OnKeyboardRepeatSlider, "valuechanged", Match::kName, "repeat_rate_slider");
+    PAGE_ROUTE(OnKeyboardRepeatSlider, "valuechanged", Match::kName, "repeat_rate_slider");
     ROUTE(OnLightSlider, "valuechanged", Match::kName, "deng_light_slider", "deng_speed_slider");
     ROUTE(OnHeadsetMicSlider, "valuechanged", Match::kName, "6533_MicIn_slider",
           "6533_MicMoniter_slider");
@@ -143,6 +148,7 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnMacroDelayEdit, "killfocus", Match::kName, "macro_delay");
 }
 
+#undef PAGE_ROUTE
 #undef ROUTE
 
 #define ZENTOR_FEATURE_HANDLER(name, feature)             \

@@ -201,6 +201,11 @@ bool SimulatedDevices::Apply(const sim::SimControlCommand& command) {
             }
             break;
         }
+        case sim::SimControlOp::kSet:
+        case sim::SimControlOp::kReset:
+        case sim::SimControlOp::kSlot:
+            done = ApplyOnDevice(command);
+            break;
         case sim::SimControlOp::kPower: {
             const int port = device.ports[0] != 0 ? device.ports[0] : device.ports[1];
             if (port != 0) {
@@ -220,6 +225,35 @@ bool SimulatedDevices::Apply(const sim::SimControlCommand& command) {
                      sim::DescribeSimControl(command).c_str(), done ? "" : " - nothing to do",
                      device.ports[0], device.ports[1]);
     return done;
+}
+
+// What the user does on the keyboard itself. A keyboard asleep behind its
+// receiver wakes up first: a key press wakes it.
+bool SimulatedDevices::ApplyOnDevice(const sim::SimControlCommand& command) {
+    Device& device = Of(command.kind);
+    const int port = device.ports[0] != 0 ? device.ports[0] : device.ports[1];
+    if (port == 0) {
+        return false;
+    }
+    if (!device.reachable) {
+        device.reachable = true;
+        if (device.ports[1] != 0) {
+            m_backend->SetReachable(device.ports[1], true);
+        }
+    }
+    switch (command.op) {
+        case sim::SimControlOp::kSet:
+            return m_backend->ChangeSetting(port, static_cast<sim::SimSetting>(command.value2),
+                                            command.value);
+        case sim::SimControlOp::kReset:
+            m_backend->FactoryReset(port);
+            return true;
+        case sim::SimControlOp::kSlot:
+            m_backend->PressSlotKey(port, static_cast<uint8_t>(command.value), command.value2 - 1);
+            return true;
+        default:
+            return false;
+    }
 }
 
 uint16_t SimulatedDevices::KindOfPath(const std::string& path) const {

@@ -73,6 +73,32 @@ std::string ScreenshotPath(int argc, char** argv) {
     return {};
 }
 
+// "--click NAME", repeatable, with --screenshot: the shown control of that
+// name is activated as a click would before the picture is taken (a function
+// tab, say).
+std::vector<std::string> ClickNames(int argc, char** argv) {
+    std::vector<std::string> names;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--click") {
+            names.push_back(argv[i + 1]);
+        }
+    }
+    return names;
+}
+
+void ActivateShown(DuiLib::CPaintManagerUI& pm, const std::string& name) {
+    DuiLib::CControlUI* root = pm.GetRoot();
+    if (root == nullptr) {
+        return;
+    }
+    DuiLib::CControlUI* control = root->FindControl(
+        [&name](DuiLib::CControlUI* c) { return c->GetName() == name && c->IsVisible(); },
+        DuiLib::UIFIND_ALL);
+    if (control == nullptr || !control->Activate()) {
+        std::fprintf(stderr, "Zentor Keyboard: no control \"%s\" to click\n", name.c_str());
+    }
+}
+
 bool HasOption(int argc, char** argv, const char* option) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == option) {
@@ -142,18 +168,24 @@ void ScheduleScreenshot(int argc, char** argv, CMainWnd* mainWnd) {
         return;
     }
     const bool keepRunning = HasOption(argc, argv, "--keep-running");
-    uilib::CUiApplication::RunLater(800, [mainWnd, screenshot, keepRunning] {
-        if (!mainWnd->GetPaintManager().RenderToPng(screenshot)) {
-            std::fprintf(stderr, "Zentor Keyboard: cannot write %s\n", screenshot.c_str());
-        } else if (keepRunning) {
-            std::printf("Zentor Keyboard: the picture of the window is in %s\n",
-                        screenshot.c_str());
-            std::fflush(stdout);
-        }
-        if (!keepRunning) {
-            mainWnd->Close(DuiLib::IDOK);
-        }
-    });
+    // Clicks wait for the devices' first contact.
+    const std::vector<std::string> clicks = ClickNames(argc, argv);
+    uilib::CUiApplication::RunLater(
+        clicks.empty() ? 800 : 1500, [mainWnd, screenshot, clicks, keepRunning] {
+            for (const std::string& name : clicks) {
+                ActivateShown(mainWnd->GetPaintManager(), name);
+            }
+            if (!mainWnd->GetPaintManager().RenderToPng(screenshot)) {
+                std::fprintf(stderr, "Zentor Keyboard: cannot write %s\n", screenshot.c_str());
+            } else if (keepRunning) {
+                std::printf("Zentor Keyboard: the picture of the window is in %s\n",
+                            screenshot.c_str());
+                std::fflush(stdout);
+            }
+            if (!keepRunning) {
+                mainWnd->Close(DuiLib::IDOK);
+            }
+        });
 }
 
 }  // namespace

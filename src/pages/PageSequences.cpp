@@ -37,17 +37,28 @@ ProfileWriteResult WriteProfileToDevice(CVexmoorUSBDevice& page, const std::stri
     page.WriteSettings(0, 0, 1, 0, 0);
     const std::vector<int> macros = page.CollectMacroRefs();
     outcome.macroResult = page.WriteMacros(macros);
+    // Without its macros on the device the key table would refer to macros
+    // the device does not hold, so it is not written.
     if (outcome.macroResult > 0) {
-        // The macros do not fit: the key table would refer to macros the
-        // device does not hold, so it is not written.
         outcome.messageKey = "message_text_16";
+        return outcome;
+    }
+    if (outcome.macroResult == kMacroStoreUnreadable) {
+        outcome.messageKey = "macro_store_unreadable_text";
+        return outcome;
+    }
+    if (outcome.macroResult == kMacrosNotTaken) {
+        outcome.messageKey = "device_write_failed_text";
         return outcome;
     }
     if (outcome.macroResult == -1) {
         outcome.messageKey = "message_text_7";
     }
-    page.WriteKeyTableSlot(0);
-    outcome.keyTableWritten = true;
+    const int keys = page.WriteKeyTableSlot(0);
+    outcome.keyTableWritten = keys == device::kResultSuccess;
+    if (keys == kMacroStoreUnreadable) {
+        outcome.messageKey = "macro_store_unreadable_text";
+    }
     return outcome;
 }
 

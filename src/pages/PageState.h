@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,22 @@
 
 namespace pages {
 
+// After a send that failed, streaming to the device pauses for a while, so
+// that a device that stopped answering is not flooded; the UI thread goes on
+// without waiting.
+struct SendBackoff {
+    static constexpr std::chrono::milliseconds kPause{200};
+    std::chrono::steady_clock::time_point resumeAt{};
+
+    bool Paused() const { return std::chrono::steady_clock::now() < resumeAt; }
+    // Notes a send's result: a failure starts a pause.
+    void Note(int result) {
+        if (result != 1) {
+            resumeAt = std::chrono::steady_clock::now() + kPause;
+        }
+    }
+};
+
 // The LED frame: the lighting worker writes `leds` and the UI thread reads
 // them, both under `lock`. The rest belongs to the UI thread's push.
 struct PageFrame {
@@ -28,6 +45,7 @@ struct PageFrame {
     std::array<LedColor, kMaxLedCount + 1> pushed{};
     // The last push found the frame and the picture's lights as they were.
     bool still = false;
+    SendBackoff backoff;
     int streaming = 1;
     int windowActive = 1;
 };

@@ -42,6 +42,8 @@ public:
     virtual uint32_t GetKeyLightColor() const = 0;
     virtual int GetKeyLightAlpha() const = 0;
     virtual bool IsKeyLit() const = 0;
+    // Marks the key as having an assignment other than its default.
+    virtual void SetAssignmentMark(bool) {}
 };
 
 // The device's power status control, as the page talks to it.

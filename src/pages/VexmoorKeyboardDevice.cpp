@@ -1,8 +1,33 @@
 #include "pages/VexmoorKeyboardDevice.h"
 
-#include "pages/PageSequences.h"
+#include <algorithm>
+#include <new>
+
+#include "pages/FunctionTabs.h"
+#include "pages/KeyNames.h"
+#include "pages/KeyboardMacros.h"
+#include "pages/KeyboardTransfers.h"
+#include "platform/Trace.h"
+#include "profile/JsonAccess.h"
+#include "uilib/ContainerUI.h"
+#include "uilib/PaintManagerUI.h"
 
 namespace pages {
+namespace {
+
+constexpr int kCodeDeviceReset = 0x0402;
+constexpr int kSlotCode = 0x10;
+constexpr int kSlotModeCode = 0x11;
+constexpr int kFnPosition = 110;
+constexpr int kLightingPanel = 1;
+constexpr int kKeysPanel = 2;
+// The byte of the block the sub-mode of a slot key goes to.
+constexpr int kBlockSubMode = 17;
+constexpr int kBlockReserved = 16;
+// The lighting worker's ticks (2 ms each) between two looks at an idle page.
+constexpr int kIdlePassTicks = 50;
+
+}  // namespace
 
 CVexmoorKeyboardDevice::CVexmoorKeyboardDevice() {
     m_deviceKind = kDeviceKeyboard;
@@ -23,17 +48,472 @@ void* CVexmoorKeyboardDevice::GetInterface(const std::string& name) {
     return CVexmoorUSBDevice::GetInterface(name);
 }
 
-// The device information is read in a transaction of its own (Begin, 0x03,
-// End) and kept only when the read succeeded.
-void CVexmoorKeyboardDevice::ReadDevice() {
-    if (!m_link.IsOpen()) {
+void CVexmoorKeyboardDevice::InitPage() {
+    if (m_pageXml.empty() || m_pManager == nullptr) {
+        ClearPicture();
+        m_fit.Forget();
         return;
     }
-    std::array<uint8_t, device::DeviceLink::kInfoSize> info{};
-    if (ReadStateSequence(m_link, [&] { return m_link.ReadInfo(info.data()); }) ==
-        device::kResultSuccess) {
-        m_deviceInfo = info;
+    auto* container = dynamic_cast<DuiLib::CContainerUI*>(
+        m_pManager->FindSubControlByName(this, "keyboard_device_key_light"));
+    if (m_picture.Container() == nullptr) {
+        m_picture.SetContainer(container);
     }
+    if (container != nullptr) {
+        m_picture.Bind(container, true);
+    }
+    std::vector<DuiLib::CControlUI*> keys;
+    for (int n = 0; n < m_picture.KeyCount(); ++n) {
+        keys.push_back(m_picture.KeyButton(n));
+    }
+    m_fit.Remember(keys);
+    m_options.Bind(*m_pManager, this);
+    LoadNameLists();
+    BindEditors();
+}
+
+// The editors the layout has; each takes the page's kind and what it lists.
+void CVexmoorKeyboardDevice::BindEditors() {
+    m_anchors.Bind(*m_pManager, this);
+    if (IPageProfileSelector* profiles = m_anchors.ProfileSelector()) {
+        profiles->SetDeviceKind(m_deviceKind);
+        profiles->SetPaths(Folders().UserDataFolder(), Folders().DefaultProfilePath());
+        profiles->LoadProfileList();
+        profiles->SelectFunctionTab(kLightingPanel);
+        m_profileName = profiles->GetCurrentId();
+    }
+    m_lightEditor = m_anchors.light;
+    if (IPageLightSetup* light = m_anchors.LightSetup()) {
+        light->SetEditorKind(m_deviceKind);
+        light->SetModeNames(m_names.lightModes, m_names.lightModeVisible);
+    }
+    IPageMacroEditor* macros = m_anchors.MacroEditor();
+    if (macros != nullptr) {
+        macros->SetFolder(Folders().UserDataFolder());
+        macros->LoadStore();
+    }
+    if (IPageKeyEditor* keys = m_anchors.KeyEditor()) {
+        keys->SetEditorKind(m_deviceKind);
+        m_anchors.keySet->SetVisible(false);
+        keys->SetMainWindow(m_mainWnd);
+        if (macros != nullptr) {
+            keys->SetMacroList(macros->MacroNames());
+        }
+    }
+}
+
+void CVexmoorKeyboardDevice::FitPicture() {
+    if (m_tables.read) {
+        m_fit.Show([this](int n) { return m_tables.HasKey(n); });
+    } else {
+        m_fit.ShowLayout();
+    }
+}
+
+void CVexmoorKeyboardDevice::ReadDevice() {
+    ReadTables();
+    LoadProfile();
+    ReadSettings();
+    RefreshUi();
+    StartLightWorker();
+}
+
+int CVexmoorKeyboardDevice::ReadTables() {
+    if (!m_link.IsOpen()) {
+        return device::kResultFailed;
+    }
+    const int result = ReadKeyboardTables(m_link, m_tables);
+    if (result != device::kResultSuccess) {
+        platform::TraceF("键盘表读取失败：%d", result);
+    }
+    FitPicture();
+    return result;
+}
+
+int CVexmoorKeyboardDevice::ReadSettings() {
+    m_link.SetSync(false);
+    m_mirrorBefore = m_mirror;
+    if (!m_link.IsOpen()) {
+        return device::kResultFailed;
+    }
+    uint8_t slot = 0;
+    SettingsBlock block{};
+    const int result = ReadSettingsBlock(m_link, slot, block);
+    if (result != device::kResultSuccess) {
+        platform::TraceF("键盘设置读取失败：%d", result);
+        return result;
+    }
+    block[0] = slot;
+    block[kBlockReserved] = 0;
+    m_mirror.slot = slot;
+    m_mirror.block = block;
+    LightSettings light = CurrentLight();
+    const uint8_t before = light.selectItem;
+    SystemSettings system = m_system;
+    DecodeSettingsBlock(block, m_names.deviceModeCodes, light, system);
+    m_mirror.Take(light);
+    StoreLight(light);
+    StoreSystem(system);
+    if (light.selectItem != before || light.selectItem == kCustomColourMode) {
+        PrepareMode();
+    }
+    SaveProfile();
+    return result;
+}
+
+int CVexmoorKeyboardDevice::WriteSettings(int slot, int, int, int, int) {
+    if (!m_link.IsOpen()) {
+        return device::kResultFailed;
+    }
+    const LightSettings light = m_profile.ReadLightInfo();
+    const SystemSettings system = SystemSettings::FromWords(m_profile.ReadSystemStages());
+    const SettingsBlock block = EncodeSettingsBlock(light, system, m_names.deviceModeCodes, 0);
+    const int result = WriteSettingsBlock(m_link, slot, block);
+    if (result == device::kResultSuccess && slot == m_mirror.slot) {
+        std::copy(block.begin() + 1, block.end(), m_mirror.block.begin() + 1);
+        m_mirror.Take(light);
+    }
+    return result;
+}
+
+void CVexmoorKeyboardDevice::SyncFromDevice() {
+    // The keyboard tells through the interface it is connected by.
+    const int slot = m_link.IsWireless() ? 1 : 0;
+    if (EventReaders().LastCode(slot) == kCodeDeviceReset) {
+        if (IPageProfileSelector* profiles = m_anchors.ProfileSelector()) {
+            profiles->ResetSelectedProfile();
+            LoadProfile();
+        } else {
+            ResetProfile();
+        }
+    }
+    if (!m_tables.read) {
+        ReadTables();
+    }
+    ReadSettings();
+    RefreshUi();
+}
+
+void CVexmoorKeyboardDevice::OnDeviceCode(int, int code) {
+    const int family = code >> 8;
+    if (!m_link.IsOpen() || (family != kSlotCode && family != kSlotModeCode)) {
+        return;
+    }
+    m_mirror.slot = static_cast<uint8_t>(code & 0x0F);
+    m_mirror.block[0] = m_mirror.slot;
+    if (family == kSlotModeCode) {
+        m_mirror.block[kBlockSubMode] = static_cast<uint8_t>((code >> 4) & 0x0F);
+    }
+    RefreshUi();
+}
+
+void CVexmoorKeyboardDevice::SetProfilePaths() {
+    if (m_profileName.empty()) {
+        m_profileName = kFallbackProfileName;
+    }
+    m_profile.SetDefaultPath(Folders().DefaultProfilePath());
+    m_profile.SetProfilePath(ProfilePath());
+    m_profile.SetLightConfigPath(LightConfigPath());
+}
+
+int CVexmoorKeyboardDevice::LoadProfile() {
+    SetProfilePaths();
+    m_profile.LoadDocument(m_profile.GetProfilePath());
+    m_keys = m_profile.ReadKeyList();
+    ApplyProfile();
+    m_system = SystemSettings::FromWords(m_profile.ReadSystemStages());
+    return 1;
+}
+
+int CVexmoorKeyboardDevice::ApplyProfile() {
+    LightSettings light = m_profile.ReadLightInfo();
+    light.light = std::min(light.light, kMaxLevel);
+    light.speed = std::min(light.speed, kMaxLevel);
+    if (light.customGroup >= kCustomGroupCount) {
+        light.customGroup = 0;
+    }
+    const uint8_t before = CurrentLight().selectItem;
+    const profile::LightWords words = profile::ToWords(light);
+    CVexmoorUSBDevice::SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+    const profile::AudioLightInfo audio = m_profile.ReadAudioLightInfo();
+    m_audioLight[0] = audio.audioMode | audio.bkColorR << 8 | audio.bkColorG << 16 |
+                      static_cast<int>(static_cast<uint32_t>(audio.bkColorB) << 24);
+    m_audioLight[1] = audio.fgColorR | audio.fgColorG << 8 | audio.fgColorB << 16 |
+                      static_cast<int>(static_cast<uint32_t>(audio.sevenColorFlags) << 24);
+    m_audioLight[2] = audio.colorTypeFlags;
+    if (light.selectItem != before || light.selectItem == kCustomColourMode) {
+        PrepareMode();
+    }
+    return 1;
+}
+
+void CVexmoorKeyboardDevice::ResetProfile() {
+    m_profile.LoadDefaultDocument(m_profile.GetDefaultPath());
+    m_profile.TakeDefaultDocument();
+    m_keys = m_profile.ReadKeyList();
+    ApplyProfile();
+    m_system = SystemSettings::FromWords(m_profile.ReadSystemStages());
+    SaveProfile();
+    RefreshUi();
+}
+
+CVexmoorUSBDevice::LightSettings CVexmoorKeyboardDevice::CurrentLight() {
+    auto lock = LockFrame();
+    return m_lightSettings;
+}
+
+void CVexmoorKeyboardDevice::StoreLight(const LightSettings& light) {
+    const profile::LightWords words = profile::ToWords(light);
+    SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+}
+
+void CVexmoorKeyboardDevice::StoreSystem(const SystemSettings& system) {
+    m_system = system;
+    const profile::SystemWords words = system.ToWords();
+    m_profile.WriteSystemStages(words.a, words.b, words.c);
+}
+
+void CVexmoorKeyboardDevice::SetLightSettings(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4) {
+    CVexmoorUSBDevice::SetLightSettings(w1, w2, w3, w4);
+    m_profile.WriteLightInfo(w1, w2, w3, static_cast<uint16_t>(w4));
+}
+
+void CVexmoorKeyboardDevice::SetAudioLight(int a, int b, int c) {
+    CVexmoorUSBDevice::SetAudioLight(a, b, c);
+    m_profile.WriteAudioLightInfo(static_cast<uint32_t>(a), static_cast<uint32_t>(b),
+                                  static_cast<uint8_t>(c));
+}
+
+void CVexmoorKeyboardDevice::SetModelIndex(int index) {
+    CVexmoorUSBDevice::SetModelIndex(index);
+    m_profile.SetDeviceIndex(0);
+}
+
+// A new mode starts its effect from the beginning; the custom colour mode
+// shows (and gives the keyboard) the colours of its group.
+void CVexmoorKeyboardDevice::PrepareMode() {
+    {
+        auto lock = LockFrame();
+        m_effect.step = 0;
+        m_effect.colour = 0;
+        m_effect.blinkPhase = 0;
+    }
+    ClearKeyState();
+    if (CurrentLight().selectItem == kCustomColourMode) {
+        ReloadCustomGroup();
+    }
+}
+
+void CVexmoorKeyboardDevice::FillGroupBuffer(std::vector<uint8_t>& buffer) {
+    auto lock = LockFrame();
+    const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), kKeyPositions);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t led = m_tables.ledMap[i];
+        if (led != kNoKey && 3 * led + 2 < static_cast<int>(buffer.size())) {
+            const LedColor c = m_frame.leds[i];
+            buffer[3 * led] = static_cast<uint8_t>(c.R * c.A >> 8);
+            buffer[3 * led + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
+            buffer[3 * led + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+        }
+    }
+}
+
+void CVexmoorKeyboardDevice::ReloadCustomGroup() {
+    const LightSettings light = CurrentLight();
+    if (light.selectItem != kCustomColourMode) {
+        return;
+    }
+    const std::vector<profile::CustomColor> colours =
+        m_profile.ReadCustomColors(light.customGroup, kKeyPositions);
+    for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
+        const profile::CustomColor& c = colours[static_cast<std::size_t>(i)];
+        SetLedColor(i, {c.red, c.green, c.blue, c.alpha});
+    }
+    if (!m_link.IsOpen() || !m_tables.read || m_tables.KeyCount() == 0) {
+        return;
+    }
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(3 * m_tables.KeyCount()), 0);
+    FillGroupBuffer(buffer);
+    m_frame.backoff.Note(WriteCustomGroup(m_link, buffer, light.customGroup));
+}
+
+// The frame is indexed by key position; the keyboard's LED of each position
+// takes its colour. The picture shows the lights only on the lighting panel.
+void CVexmoorKeyboardDevice::PushFrame() {
+    if (m_frame.streaming == 0) {
+        m_frame.still = true;
+        return;
+    }
+    m_frame.pushBuffer.fill(0);
+    const bool lightingPanel = m_functionPanel == kLightingPanel;
+    bool repaint = false;
+    uint8_t mode = 0;
+    {
+        auto lock = LockFrame();
+        mode = m_lightSettings.selectItem;
+        const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), kKeyPositions);
+        for (int i = 0; i < count; ++i) {
+            const LedColor c = m_frame.leds[i];
+            if (IKeyLightButton* light = m_picture.LightKey(i)) {
+                const bool shown = lightingPanel && m_picture.LightButton(i)->IsVisible();
+                const uint32_t rgb = shown ? c.Rgb() : 0;
+                const int alpha = shown ? c.A : 0;
+                repaint = repaint || light->GetKeyLightColor() != rgb ||
+                          light->GetKeyLightAlpha() != alpha || !light->IsKeyLit();
+                light->SetKeyLight(rgb, alpha, true);
+            }
+            const uint8_t led = m_tables.ledMap[i];
+            if (led != kNoKey) {
+                m_frame.pushBuffer[3 * led] = static_cast<uint8_t>(c.R * c.A >> 8);
+                m_frame.pushBuffer[3 * led + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
+                m_frame.pushBuffer[3 * led + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+            }
+        }
+        NoteFramePushed(repaint);
+    }
+    if (repaint && m_picture.Container() != nullptr) {
+        m_picture.Container()->Invalidate();
+    }
+    const int bytes = 3 * m_tables.KeyCount();
+    if ((mode == kMusicMode || mode == kMusicColourMode) && bytes > 0 && !m_link.IsWireless() &&
+        !m_frame.backoff.Paused()) {
+        m_frame.backoff.Note(
+            m_link.SendLightFrame(m_frame.pushBuffer.data(), static_cast<uint32_t>(bytes)));
+    }
+}
+
+int CVexmoorKeyboardDevice::LightPass(uint32_t& passes) {
+    const int mode = CurrentLight().selectItem;
+    if (GetWindowActive() == 0 && mode != kMusicMode && mode != kMusicColourMode) {
+        passes = 0;
+        return kIdlePassTicks;
+    }
+    return CVexmoorUSBDevice::LightPass(passes);
+}
+
+void CVexmoorKeyboardDevice::RefreshUi() {
+    LoadNameLists();
+    pages::ShowKeyTooltips(m_picture, m_keys, m_names.macros);
+    const LightSettings light = CurrentLight();
+    if (IPageLightSetup* editor = m_anchors.LightSetup()) {
+        editor->ShowLightSettings(light);
+        editor->SelectCustomGroup(light.customGroup);
+    }
+    if (auto* editor = dynamic_cast<IPageLightEditor*>(m_lightEditor)) {
+        editor->SetAudioLight(m_audioLight[0], m_audioLight[1],
+                              static_cast<uint8_t>(m_audioLight[2]));
+    }
+    m_options.Show(m_system);
+}
+
+void CVexmoorKeyboardDevice::SelectFunctionPanel(int code) {
+    CVexmoorUSBDevice::SelectFunctionPanel(code);
+    if (DuiLib::CControlUI* fn = m_picture.KeyButton(kFnPosition)) {
+        if (code == kLightingPanel || code == kKeysPanel) {
+            fn->SetEnabled(code == kLightingPanel);
+        }
+    }
+}
+
+void CVexmoorKeyboardDevice::SelectKey(int index) {
+    CVexmoorUSBDevice::SelectKey(index);
+    IPageKeyEditor* editor = m_anchors.KeyEditor();
+    if (editor != nullptr && index >= 0 && index < static_cast<int>(m_keys.size())) {
+        m_anchors.keySet->SetVisible(true);
+        editor->SetKeyEntry(m_keys[static_cast<std::size_t>(index)]);
+    }
+}
+
+void CVexmoorKeyboardDevice::OnMacrosChanged() {
+    LoadNameLists();
+    std::vector<MacroStoreEntry> store;
+    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
+        // Unknown macros are not taken for none: the keys keep them.
+        platform::Trace("宏文件无法读取");
+        return;
+    }
+    const int count = static_cast<int>(store.size());
+    bool changed = false;
+    for (profile::KeyEntry& entry : m_keys) {
+        if ((entry.code.type == kMacroFamily || entry.code.type == kMacroRepeatFamily) &&
+            entry.code.param1 >= count) {
+            entry.code = entry.defaultCode;
+            changed = true;
+        }
+    }
+    if (changed) {
+        m_profile.WriteKeyList(m_keys);
+        pages::ShowKeyTooltips(m_picture, m_keys, m_names.macros);
+    }
+    LoadNameLists();
+}
+
+std::vector<int> CVexmoorKeyboardDevice::CollectMacroRefs() {
+    std::vector<MacroStoreEntry> store;
+    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
+        return {};
+    }
+    return pages::CollectMacroRefs(m_keys, m_tables, static_cast<int>(store.size()));
+}
+
+int CVexmoorKeyboardDevice::WriteKeyTable(int slot, const KeyList& keys) {
+    if (!m_link.IsOpen() || !m_tables.read) {
+        return device::kResultFailed;
+    }
+    std::vector<MacroStoreEntry> store;
+    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
+        return kMacroStoreUnreadable;
+    }
+    const std::vector<uint8_t> table =
+        BuildKeyTable(keys, m_tables, static_cast<int>(store.size()));
+    return WriteKeyTableBytes(m_link, table, slot);
+}
+
+int CVexmoorKeyboardDevice::WriteMacros(const std::vector<int>& refs) {
+    if (refs.empty()) {
+        return 0;
+    }
+    if (!m_link.IsOpen() || ReadDeviceInfo(m_link, m_tables) != device::kResultSuccess) {
+        return kMacrosNotTaken;
+    }
+    std::vector<MacroStoreEntry> store;
+    std::vector<std::vector<MacroEventBytes>> macros;
+    if (ReadMacroStore(Folders().MacroStorePath(), store) != StoreRead::kRead ||
+        !ReadReferencedMacros(Folders().UserDataFolder(), store, refs, macros)) {
+        return kMacroStoreUnreadable;
+    }
+    const std::size_t size = MacroImageSize(macros);
+    const std::size_t capacity = static_cast<std::size_t>(m_tables.MacroCapacity());
+    if (size > capacity) {
+        return static_cast<int>((size - capacity) >> 2) + 1;
+    }
+    std::vector<uint8_t> image;
+    try {
+        image = BuildMacroImage(macros);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return WriteMacroImage(m_link, image) == device::kResultSuccess ? 0 : kMacrosNotTaken;
+}
+
+int CVexmoorKeyboardDevice::TakeOptions() {
+    StoreSystem(m_options.Read(m_system));
+    SaveProfile();
+    m_options.Show(m_system);
+    return WriteSettings(0, 0, 1, 0, 0);
+}
+
+int CVexmoorKeyboardDevice::RestoreSystemDefaults(bool repeatOnly) {
+    m_profile.LoadDefaultDocument(m_profile.GetDefaultPath());
+    const SystemSettings defaults = SystemSettings::FromWords(
+        profile::CKeyboardProfiledata::SystemStagesOf(m_profile.DefaultDocument()));
+    SystemSettings system = repeatOnly ? m_system : defaults;
+    system.repeat = defaults.repeat;
+    system.repeatDelay = defaults.repeatDelay;
+    StoreSystem(system);
+    SaveProfile();
+    m_options.Show(m_system);
+    return WriteSettings(0, 0, 1, 0, 0);
 }
 
 }  // namespace pages

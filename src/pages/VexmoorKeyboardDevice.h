@@ -1,33 +1,112 @@
-// CVexmoorKeyboardDevice: the page of a keyboard. Beyond the page base it polls the keyboard's
-// status and asks the receiver whether the keyboard is there; its other device operations are
-// added with the device's support.
+// CVexmoorKeyboardDevice: the page of a keyboard. It reads the keyboard's own
+// key and LED layout and fits the picture to it, reads and writes the
+// settings block of the keyboard's profile slot (lighting and system
+// settings) and keeps them in the profile, writes the key table and the
+// macros the keys refer to, streams the frames of the host-rendered modes,
+// follows the changes the keyboard reports, and fills the options of its
+// system panel.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
+#include "pages/KeyboardOptions.h"
+#include "pages/KeyboardSettings.h"
+#include "pages/KeyboardTables.h"
+#include "pages/PageEditors.h"
+#include "pages/PageSequences.h"
+#include "pages/PictureFit.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "profile/CKeyboardProfiledata.h"
 
 namespace pages {
 
 class CVexmoorKeyboardDevice : public CVexmoorUSBDevice {
 public:
+    // The profile the page uses while no profile selector names one.
+    static constexpr const char* kFallbackProfileName = "profile1";
+
     CVexmoorKeyboardDevice();
     ~CVexmoorKeyboardDevice() override;
 
     std::string GetClass() const override;
     void* GetInterface(const std::string& name) override;
-    // First contact: reads the keyboard's device information.
+
+    void InitPage() override;
+    int ApplyProfile() override;
+    void PushFrame() override;
+    // First contact: the tables, the profile, the settings, the options,
+    // then the lighting worker.
     void ReadDevice() override;
+    void SyncFromDevice() override;
     void PollStatus() override { PollStatusWhenPresent(); }
     int IsWirelessOnline() override { return WirelessDeviceOnline(); }
-    // The device information record last read (zeros before first contact).
-    const std::array<uint8_t, device::DeviceLink::kInfoSize>& DeviceInfo() const {
-        return m_deviceInfo;
-    }
+    int LoadProfile() override;
+    void RefreshUi() override;
+    void OnMacrosChanged() override;
+    void ResetProfile() override;
+    std::vector<int> CollectMacroRefs() override;
+    int WriteKeyTable(int slot, const KeyList& keys) override;
+    int WriteKeyTableSlot(int slot) override { return WriteKeyTable(slot, m_keys); }
+    int WriteMacros(const std::vector<int>& refs) override;
+    // Writes the profile's settings as the block of slot; value and the
+    // further arguments are not used (byte 0 belongs to the slot before).
+    // Returns the link's result.
+    int WriteSettings(int slot, int value, int flag, int x, int y) override;
+    void SelectFunctionPanel(int code) override;
+    void SetProfilePaths() override;
+    std::string GetProfileName() override { return m_profileName; }
+    void SaveProfile() override { m_profile.Save(); }
+    void SetModelIndex(int index) override;
+    void SetLightSettings(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4) override;
+    void SetAudioLight(int a, int b, int c) override;
+    void SelectKey(int index) override;
+
+    // Reads the keyboard's tables and fits the picture to them.
+    int ReadTables();
+    // Reads the active slot's block into the lighting and system settings
+    // and saves them into the profile, only when every read succeeded.
+    int ReadSettings();
+    // In the custom colour mode: the profile's colours of the current group
+    // into the frame and into the keyboard's group.
+    void ReloadCustomGroup();
+
+    // The system panel's options as the user set them: stored in the
+    // profile, saved and written to the keyboard (the write's result).
+    int TakeOptions();
+    // The system settings (or only the repeat rate and delay) back to the
+    // default profile's; saved, shown and written.
+    int RestoreSystemDefaults(bool repeatOnly);
+
+    const KeyboardTables& Tables() const { return m_tables; }
+    const KeyboardMirror& Mirror() const { return m_mirror; }
+    const SystemSettings& System() const { return m_system; }
+    const KeyList& Keys() const { return m_keys; }
+    const KeyboardOptions& Options() const { return m_options; }
+    profile::CKeyboardProfiledata& Profile() { return m_profile; }
+
+protected:
+    // The slot keys: 0x10s and 0x11ts choose slot s (0x11 with sub-mode t).
+    void OnDeviceCode(int slot, int code) override;
+    // No frames are computed that nobody would see: in a mode the keyboard
+    // renders itself, while the window is neither active nor under the mouse.
+    int LightPass(uint32_t& passes) override;
 
 private:
-    std::array<uint8_t, device::DeviceLink::kInfoSize> m_deviceInfo{};
+    void BindEditors();
+    void FitPicture();
+    void PrepareMode();
+    void StoreLight(const LightSettings& light);
+    void StoreSystem(const SystemSettings& system);
+    LightSettings CurrentLight();
+    void FillGroupBuffer(std::vector<uint8_t>& buffer);
+
+    profile::CKeyboardProfiledata m_profile;
+    KeyboardTables m_tables;
+    KeyboardMirror m_mirror;
+    KeyboardMirror m_mirrorBefore;
+    SystemSettings m_system;
+    KeyList m_keys;
+    PageAnchors m_anchors;
+    KeyboardOptions m_options;
+    PictureFit m_fit;
 };
 
 }  // namespace pages

@@ -1,8 +1,6 @@
 #include "pages/VexmoorUSBDevice.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
@@ -12,9 +10,6 @@
 namespace pages {
 namespace {
 
-// A frame send that fails throttles streaming to a device that stopped
-// answering.
-constexpr auto kFailedSendPause = std::chrono::milliseconds(200);
 // The frame buffer holds 170 LEDs of three bytes.
 constexpr int kStreamedBytesMax = kMaxLedCount * 3;
 // Battery level, power state, ..., the wireless flag at 3, the phone type at 5.
@@ -87,9 +82,12 @@ void CVexmoorUSBDevice::SetDeviceRecord(const device::DeviceIdentity& record) {
     m_secondKind = record.role;
 }
 
+// A keyboard whose streaming comes back on is told that the host drives its
+// lights again.
 void CVexmoorUSBDevice::SetStreaming(int flag) {
+    const bool resumed = flag != 0 && m_frame.streaming == 0;
     m_frame.streaming = flag;
-    if (flag != 0 && m_deviceKind == kDeviceKeyboard) {
+    if (resumed && m_deviceKind == kDeviceKeyboard) {
         m_link.HostLight();
     }
 }
@@ -194,11 +192,10 @@ void CVexmoorUSBDevice::PushFrame() {
         CControlUI* picture = m_picture.Container();
         (picture != nullptr ? picture : this)->Invalidate();
     }
-    if (!m_link.IsWireless()) {
+    if (!m_link.IsWireless() && !m_frame.backoff.Paused()) {
         const int bytes = std::min(3 * m_picture.LedCount(), kStreamedBytesMax);
-        if (m_link.SendLightFrame(m_frame.pushBuffer.data(), static_cast<uint32_t>(bytes)) != 1) {
-            std::this_thread::sleep_for(kFailedSendPause);
-        }
+        m_frame.backoff.Note(
+            m_link.SendLightFrame(m_frame.pushBuffer.data(), static_cast<uint32_t>(bytes)));
     }
 }
 

@@ -46,6 +46,9 @@ public:
     // from the default profile and is written back at once.
     const Json::Value& LoadDocument(const std::filesystem::path& path);
     const Json::Value& LoadDefaultDocument(const std::filesystem::path& path);
+    // The profile document becomes a copy of the default document (a profile
+    // reset to its defaults; Save then writes it under the profile path).
+    void TakeDefaultDocument() { m_profileDocument = m_defaultDocument; }
 
     LightInfo ReadLightInfo();
     void WriteLightInfo(uint32_t w1, uint32_t w2, uint32_t w3, uint16_t w4);

@@ -32,14 +32,18 @@ Json::Value ZeroColor() {
 
 }  // namespace
 
-SystemWords CKeyboardProfiledata::ReadSystemStages() {
-    const Json::Value& stages = MemberOf(m_profileDocument, "SystemStages");
+SystemWords CKeyboardProfiledata::SystemStagesOf(const Json::Value& document) {
+    const Json::Value& stages = MemberOf(document, "SystemStages");
     SystemWords words;
     if (stages.isObject()) {
         ReadHalves(stages, kSystemMembers, words);
     }
-    m_system = words;
     return words;
+}
+
+SystemWords CKeyboardProfiledata::ReadSystemStages() {
+    m_system = SystemStagesOf(m_profileDocument);
+    return m_system;
 }
 
 void CKeyboardProfiledata::WriteSystemStages(uint32_t a, uint32_t b, uint32_t c) {

@@ -14,6 +14,8 @@ public:
     // A = Repeat | RepeatDelay << 16, B = Key6Flag | PollingRate << 16,
     // C = WFlag | WinFlag << 16; all 0 when the section is missing.
     SystemWords ReadSystemStages();
+    // The system words of any device entry (the default profile's, say).
+    static SystemWords SystemStagesOf(const Json::Value& document);
     void WriteSystemStages(uint32_t a, uint32_t b, uint32_t c);
 
     // The `count` colours of a group. Missing colours are created in the

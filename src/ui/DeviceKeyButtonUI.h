@@ -18,6 +18,7 @@ public:
     uint32_t GetKeyLightColor() const override { return m_dwLightColor; }
     int GetKeyLightAlpha() const override { return m_nLightAlpha; }
     bool IsKeyLit() const override { return m_bLit; }
+    void SetAssignmentMark(bool changed) override { SetKeySetMarkHidden(changed ? 0 : 1); }
     void SetKeySetMarkHidden(int hidden);
     int IsKeySetMarkHidden() const { return m_nKeySetMarkHidden; }
     void SetKeySelected(int selected) { m_nSelected = selected; }

@@ -198,7 +198,7 @@ int CDeviceOptionUI::FramePeriod(bool pictureShown) const {
 }
 
 void CDeviceOptionUI::StartTimers() {
-    Arm(kTimerFirstContact, 500);
+    Arm(kTimerFirstContact, kFirstContactMs);
 }
 
 void CDeviceOptionUI::SetPresenceTimer(int ms) {

@@ -34,6 +34,8 @@ public:
     static constexpr int kFrameMs = 5;
     static constexpr int kWirelessFrameMs = 500;
     static constexpr int kStillFrameMs = 100;
+    // The first contact with a newly found device waits this long.
+    static constexpr int kFirstContactMs = 500;
 
     std::string GetClass() const override { return "DeviceOption"; }
     void* GetInterface(const std::string& name) override;

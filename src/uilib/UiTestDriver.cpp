@@ -10,6 +10,17 @@
 
 namespace DuiLib {
 
+CControlUI* CUiTestDriver::Find(const std::string& name) const {
+    if (CControlUI* root = m_pm.GetRoot(); root != nullptr && !name.empty()) {
+        if (CControlUI* shown = root->FindControl(
+                [&name](CControlUI* c) { return c->GetName() == name && c->IsVisible(); },
+                UIFIND_ALL)) {
+            return shown;
+        }
+    }
+    return m_pm.FindControl(name);
+}
+
 bool CUiTestDriver::PointOn(CControlUI* control, std::optional<UiPoint> offset, UiPoint& pt) {
     if (control == nullptr || !control->IsVisible()) {
         return false;

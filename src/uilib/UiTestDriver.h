@@ -15,10 +15,12 @@ class CUiTestDriver {
 public:
     explicit CUiTestDriver(CPaintManagerUI& pm) : m_pm(pm) {}
 
-    CControlUI* Find(const std::string& name) const { return m_pm.FindControl(name); }
+    // The control of that name a user can reach: the first one shown, else
+    // the first one (the pages of several devices share control names).
+    CControlUI* Find(const std::string& name) const;
     template <class T>
     T* Find(const std::string& name) const {
-        return m_pm.FindControl<T>(name);
+        return dynamic_cast<T*>(Find(name));
     }
 
     // Moves onto the centre of the control, presses and releases the left

@@ -79,7 +79,7 @@ TEST_F(HotPlugWindowTest, PluggedDevicesShowTheirEntriesAndLostOnesHandTheSelect
     auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(Page(kKeyboard));
     ASSERT_NE(keyboard, nullptr);
     const auto info = devices->DeviceOf(sim::SimKind::kKeyboard)->Info();
-    EXPECT_TRUE(Waits([&] { return keyboard->DeviceInfo() == info; }));
+    EXPECT_TRUE(Waits([&] { return keyboard->Tables().info == info; }));
 
     // A second device shows up without taking the selection.
     Sim("plug mouse cable");

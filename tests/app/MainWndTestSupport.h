@@ -12,7 +12,11 @@
 
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
+#include "pages/PageClasses.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
+#include "ui/RegisterCustomControls.h"
+#include "uilib/ControlFactory.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiTestDriver.h"
@@ -48,11 +52,15 @@ struct Broadcast {
     std::vector<uint8_t> data;
 };
 
-// A created main window, shown after its first (empty) discovery scan.
+// A created main window, shown after its first (empty) discovery scan, with
+// the program's control classes as the program registers them. Its pages
+// keep their profiles in a data folder of their own.
 class MainWndHarness {
 public:
     explicit MainWndHarness(app::CMainWnd::TrayMode tray = app::CMainWnd::TrayMode::kAvailable) {
         LoadSkin();
+        ui::RegisterCustomControls();
+        pages::RegisterPageClasses();
         app::CMainWnd::SetTrayMode(tray);
         wnd = std::make_unique<app::CMainWnd>();
         wnd->SetObserver([this](const std::string& handler) { reached.push_back(handler); });
@@ -65,6 +73,7 @@ public:
     ~MainWndHarness() {
         wnd.reset();
         app::CMainWnd::SetTrayMode(app::CMainWnd::TrayMode::kAuto);
+        DuiLib::CControlFactory::GetInstance().Clear();
     }
 
     // Waits until the window has shown itself after its first scan (and is
@@ -86,6 +95,8 @@ public:
         return wnd->GetPaintManager().FindControl(name);
     }
 
+    testing_support::TempFolder data;
+    testing_support::ScopedEnv dataHome{"XDG_DATA_HOME", data.Path().string()};
     std::unique_ptr<app::CMainWnd> wnd;
     DuiLib::HWND hwnd;
     std::vector<std::string> reached;

@@ -239,7 +239,7 @@ TEST_F(DeviceLinkFaultsTest, ConcurrentTransfersAndFramesNeitherDeadlockNorMixRe
         int wrong = 0;
         for (int i = 0; i < 50; ++i) {
             uint8_t info[34] = {};
-            wrong += m_link.ReadInfo(info) != device::kResultSuccess || info[5] != 122;
+            wrong += m_link.ReadInfo(info) != device::kResultSuccess || info[5] != 114;
         }
         return wrong;
     });

@@ -56,6 +56,17 @@ TEST(SimControl, CommandLinesParseAndTravelOverTheBusUnchanged) {
          0x0401, 0},
         {"power mouse 85 1", SimControlOp::kPower, SimKind::kMouse, SimControlPath::kCable, 85, 1},
         {"power pad 100", SimControlOp::kPower, SimKind::kMousePad, SimControlPath::kCable, 100, 0},
+        {"sleep keyboard", SimControlOp::kReachable, SimKind::kKeyboard, SimControlPath::kReceiver,
+         0, 0},
+        {"wake mouse", SimControlOp::kReachable, SimKind::kMouse, SimControlPath::kReceiver, 1, 0},
+        {"set keyboard winlock 1", SimControlOp::kSet, SimKind::kKeyboard, SimControlPath::kCable,
+         1, static_cast<int>(sim::SimSetting::kWinLock)},
+        {"set keyboard mode 0x1D", SimControlOp::kSet, SimKind::kKeyboard, SimControlPath::kCable,
+         29, static_cast<int>(sim::SimSetting::kMode)},
+        {"reset keyboard", SimControlOp::kReset, SimKind::kKeyboard, SimControlPath::kCable, 0, 0},
+        {"slot keyboard 3", SimControlOp::kSlot, SimKind::kKeyboard, SimControlPath::kCable, 3, 0},
+        {"slot keyboard 3 2", SimControlOp::kSlot, SimKind::kKeyboard, SimControlPath::kCable, 3,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -75,11 +86,32 @@ TEST(SimControl, CommandLinesParseAndTravelOverTheBusUnchanged) {
 }
 
 TEST(SimControl, WrongCommandLinesAndMessagesAreRefused) {
-    for (const char* line :
-         {"", "plug", "plug toaster", "jump keyboard", "plug pad receiver", "use headset cable",
-          "use keyboard", "reachable pad on", "reachable mouse maybe", "notify mouse 0x10000",
-          "notify mouse", "power mouse 101", "power mouse 50 256", "power mouse x",
-          "plug keyboard cable extra"}) {
+    for (const char* line : {"",
+                             "plug",
+                             "plug toaster",
+                             "jump keyboard",
+                             "plug pad receiver",
+                             "use headset cable",
+                             "use keyboard",
+                             "reachable pad on",
+                             "reachable mouse maybe",
+                             "notify mouse 0x10000",
+                             "notify mouse",
+                             "power mouse 101",
+                             "power mouse 50 256",
+                             "power mouse x",
+                             "plug keyboard cable extra",
+                             "sleep pad",
+                             "wake keyboard now",
+                             "set mouse speed 1",
+                             "set keyboard colour 1",
+                             "set keyboard speed",
+                             "set keyboard speed 256",
+                             "reset mouse",
+                             "reset keyboard now",
+                             "slot keyboard 16",
+                             "slot keyboard 1 16",
+                             "slot keyboard"}) {
         SCOPED_TRACE(line);
         SimControlCommand command;
         std::string error;
@@ -91,8 +123,14 @@ TEST(SimControl, WrongCommandLinesAndMessagesAreRefused) {
     message.name = "Game_Start";
     EXPECT_FALSE(sim::DecodeSimControl(message, command));
     message.name = sim::kSimControlMessage;
-    for (auto [wParam, lParam] : std::initializer_list<std::pair<int64_t, int64_t>>{
-             {0, 0}, {7, 0}, {1, 4}, {1, 0x30}, {1, -1}, {1, 0x12 /* pad on a receiver */}}) {
+    for (auto [wParam, lParam] :
+         std::initializer_list<std::pair<int64_t, int64_t>>{{0, 0},
+                                                            {10, 0},
+                                                            {7, 1 /* a mouse setting */},
+                                                            {1, 4},
+                                                            {1, 0x30},
+                                                            {1, -1},
+                                                            {1, 0x12 /* pad on a receiver */}}) {
         message.wParam = wParam;
         message.lParam = lParam;
         EXPECT_FALSE(sim::DecodeSimControl(message, command)) << wParam << " " << lParam;
@@ -195,6 +233,21 @@ TEST_F(SimulatedDevicesTest, ControlCommandsPlugMoveAndChangeTheDevices) {
     EXPECT_FALSE(link.QueryWireless());
     EXPECT_TRUE(devices.Apply(Command("reachable keyboard on")));
     EXPECT_TRUE(link.QueryWireless());
+
+    // Asleep behind its receiver, the keyboard answers nothing; a key pressed
+    // on it wakes it, and the change it makes is in its memory.
+    EXPECT_TRUE(devices.Apply(Command("sleep keyboard")));
+    uint8_t slot = 0;
+    EXPECT_EQ(link.ReadParam(&slot, 1, 0), device::kResultUnreachable);
+    EXPECT_TRUE(devices.Apply(Command("set keyboard winlock 1")));
+    EXPECT_TRUE(link.QueryWireless());
+    EXPECT_EQ(devices.DeviceOf(SimKind::kKeyboard)->Params()[21], 1);
+    EXPECT_FALSE(devices.Apply(Command("set keyboard speed 9"))) << "no such level";
+    EXPECT_TRUE(devices.Apply(Command("slot keyboard 2")));
+    EXPECT_EQ(link.ReadParam(&slot, 1, 0), device::kResultSuccess);
+    EXPECT_EQ(slot, 2);
+    EXPECT_TRUE(devices.Apply(Command("reset keyboard")));
+    EXPECT_EQ(devices.DeviceOf(SimKind::kKeyboard)->Params()[0], 0);
 
     EXPECT_TRUE(devices.Apply(Command("power keyboard 42 1")));
     EXPECT_EQ(devices.DeviceOf(SimKind::kKeyboard)->Status()[0], 42);

@@ -2,11 +2,14 @@
 // and its picture binds every LED and every key the device has.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
+#include <regex>
 #include <set>
 
 #include "PageTestSupport.h"
 #include "device/DeviceTables.h"
+#include "profile/JsonFile.h"
 #include "uilib/ControlFactory.h"
 #include "uilib/ResourceManager.h"
 
@@ -25,15 +28,15 @@ void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.pageClass;
 }
 
-// The keyboard picture is a full-size ANSI keyboard with five macro keys and
-// two function keys; the positions of other national layouts and the empty
-// positions have no key.
+// The keyboard picture is a full-size keyboard with five macro keys and two
+// function keys, with the keys of every national layout; the empty positions
+// have no key.
 std::set<int> KeyboardKeys() {
     std::set<int> keys;
-    for (int n = 0; n <= 124; ++n) {
+    for (int n = 0; n <= 125; ++n) {
         keys.insert(n);
     }
-    for (int absent : {18, 19, 20, 62, 79, 80, 81, 82, 83, 100, 101, 102, 103, 104}) {
+    for (int absent : {18, 19, 20, 104, 125}) {
         keys.erase(absent);
     }
     return keys;
@@ -75,6 +78,17 @@ TEST_P(PageLayoutTest, BuildsCleanlyAndBindsEveryLedAndKey) {
         if (light == nullptr) {
             continue;
         }
+        if (!light->IsOwnVisible()) {
+            // A key of another national layout: placed inside the picture, and
+            // shown only for a keyboard that has it.
+            const DuiLib::UiPoint xy = light->GetFixedXY();
+            const DuiLib::CControlUI* picture = page->Picture().Container();
+            EXPECT_TRUE(c.pageRow == 1 && xy.x >= 0 && xy.y >= 0 &&
+                        xy.x + light->GetFixedWidth() <= picture->GetFixedWidth() &&
+                        xy.y + light->GetFixedHeight() <= picture->GetFixedHeight())
+                << "LED " << i;
+            continue;
+        }
         EXPECT_FALSE(light->GetPos().IsEmpty()) << "LED " << i;
         EXPECT_TRUE(page->Picture().Container()->GetPos().Contains(
             {light->GetPos().left, light->GetPos().top}))
@@ -109,5 +123,43 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
                          [](const ::testing::TestParamInfo<LayoutCase>& info) {
                              return std::string(info.param.pageClass);
                          });
+
+}  // namespace
+
+namespace {
+
+// The texts of the page layouts (but the legends of the picture's keys) and
+// the language keys the pages put into controls themselves: each has a text
+// in every language the skin ships, or the page would show the bare key.
+TEST(PageLayoutTextsTest, EveryTextOfThePagesIsTranslatedInEveryLanguage) {
+    std::set<std::string> keys = {"Key_Set",
+                                  "close_text",
+                                  "Repeat_input_text",
+                                  "Repeat_Delay_Time",
+                                  "macro_store_unreadable_text",
+                                  "device_write_failed_text"};
+    const std::regex element("<(\\w+)[^>]*\\stext=\"([^\"]*)\"");
+    for (const device::DevicePageRow& row : device::DevicePageTable()) {
+        const std::string layout = profile::ReadFileText(std::filesystem::path(ZENTOR_SOURCE_DIR) /
+                                                         "skin" / row.pageLayout);
+        ASSERT_FALSE(layout.empty()) << row.pageLayout;
+        for (std::sregex_iterator it(layout.begin(), layout.end(), element), end; it != end; ++it) {
+            if ((*it)[1] != "DeviceKeyButton" && !(*it)[2].str().empty()) {
+                keys.insert((*it)[2]);
+            }
+        }
+    }
+    EXPECT_TRUE(keys.count("tab_system") == 1 && keys.count("winlock_text") == 1)
+        << "the keyboard's tabs and options are among them";
+    for (const char* language : {"lan_cn.xml", "lan_en.xml"}) {
+        const std::string texts =
+            profile::ReadFileText(std::filesystem::path(ZENTOR_SOURCE_DIR) / "skin" / language);
+        ASSERT_FALSE(texts.empty()) << language;
+        for (const std::string& key : keys) {
+            EXPECT_NE(texts.find("id=\"" + key + "\""), std::string::npos)
+                << language << " has no text for " << key;
+        }
+    }
+}
 
 }  // namespace

@@ -161,7 +161,12 @@ TEST(PageProfileWriteTest, MacrosThatDoNotFitStopBeforeTheKeyTable) {
         const char* message;
     };
     const Case cases[] = {
-        {0, true, ""}, {-1, true, "message_text_7"}, {3, false, "message_text_16"}};
+        {0, true, ""},
+        {-1, true, "message_text_7"},
+        {3, false, "message_text_16"},
+        {pages::kMacroStoreUnreadable, false, "macro_store_unreadable_text"},
+        {pages::kMacrosNotTaken, false, "device_write_failed_text"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.macroResult);
         ScriptedPage page(c.macroResult);

@@ -63,7 +63,7 @@ TEST_F(ProbeDeviceTest, InfoRunsTheTransactionAndTracesCheckedPackets) {
         << err.str() << out.str();
     const std::string text = out.str();
     EXPECT_NE(text.find("Begin: 1\nReadInfo: 1\nEnd: 1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("key table entries (byte 5): 122"), std::string::npos) << text;
+    EXPECT_NE(text.find("key table entries (byte 5): 114"), std::string::npos) << text;
     // ReadInfo: checksum 0x25 = command 0x03 + length 0x22.
     EXPECT_TRUE(trace.Contains("04 25 00 03   22 00 00 00"));
     EXPECT_TRUE(trace.Contains("返回"));

@@ -81,8 +81,10 @@ TEST_F(SimulatorTest, EveryPathShowsTheCollectionsOfItsTableRows) {
 TEST_F(SimulatorTest, KeyboardTablesFollowTheKeyPositions) {
     auto keyboard = m_backend->AddDevice(SimKind::kKeyboard);
     const std::vector<uint8_t>& keys = keyboard->DefaultKeyTable();
-    ASSERT_EQ(keys.size(), 122u * 3) << "positions 0-125 without the four empty ones";
-    EXPECT_EQ(keyboard->KeyCount(), 122);
+    // An ISO keyboard: positions 0-125 without the four empty ones and the
+    // eight keys of Japanese, Korean and Brazilian keyboards.
+    ASSERT_EQ(keys.size(), 114u * 3);
+    EXPECT_EQ(keyboard->KeyCount(), 114);
     auto at = [&](int k) {
         return std::vector<uint8_t>(keys.begin() + k * 3, keys.begin() + k * 3 + 3);
     };
@@ -90,17 +92,19 @@ TEST_F(SimulatorTest, KeyboardTablesFollowTheKeyPositions) {
     EXPECT_EQ(at(16), std::vector<uint8_t>({0xA0, 0x1B, 0x00}));
     EXPECT_EQ(at(18), std::vector<uint8_t>({0x20, 0x00, 0x35})) << "grave accent after the gap";
     std::set<std::vector<uint8_t>> distinct;
-    for (int k = 0; k < 122; ++k) {
+    for (int k = 0; k < 114; ++k) {
         distinct.insert(at(k));
     }
-    EXPECT_EQ(distinct.size(), 122u) << "every device key identifies one physical key";
+    EXPECT_EQ(distinct.size(), 114u) << "every device key identifies one physical key";
+    EXPECT_TRUE(distinct.count({0x20, 0x00, 0x64})) << "Non-US backslash";
+    EXPECT_FALSE(distinct.count({0x20, 0x00, 0x89})) << "no Yen key";
     EXPECT_TRUE(distinct.count({0xA0, 0x01, 0x00})) << "Fn";
     EXPECT_TRUE(distinct.count({0x20, 0x80, 0x00})) << "right GUI";
     EXPECT_TRUE(distinct.count({0xD0, 0xA2, 0x05}));
 
     std::vector<uint8_t> leds = keyboard->LedTable();
     std::sort(leds.begin(), leds.end());
-    for (int k = 0; k < 122; ++k) {
+    for (int k = 0; k < 114; ++k) {
         EXPECT_EQ(leds[k], k) << "the LED table is a permutation of the LEDs";
     }
     EXPECT_EQ(keyboard->Info()[6] * 128u, keyboard->Macros().size());
@@ -184,25 +188,95 @@ TEST_F(SimulatorTest, UnpluggedDeviceDisappearsAndItsHandlesFail) {
     EXPECT_TRUE(again.Entries().empty());
 }
 
-TEST_F(SimulatorTest, SlotKeyOnTheDeviceNotifiesAndChangesTheActiveSlot) {
-    const int port = m_backend->Plug(m_backend->AddDevice(SimKind::kKeyboard), SimPath::kCable);
-    HidInterface events;
-    ASSERT_TRUE(events.Open(m_backend->PathOf(port, 0x000C, 0x01), true, true, true, false));
-    device::DeviceLink link;
-    ASSERT_TRUE(
-        link.WiredInterface().Open(m_backend->PathOf(port, 0xFF1C, 0x92), true, true, true, false));
-    link.SetOpen(true);
-    link.SetMode(device::LINK_MODE_WIRED);
+// A keyboard with its notification interface and its command channel open.
+class SimKeyboardTest : public SimulatorTest {
+protected:
+    void SetUp() override {
+        SimulatorTest::SetUp();
+        m_keyboard = m_backend->AddDevice(SimKind::kKeyboard);
+        m_port = m_backend->Plug(m_keyboard, SimPath::kCable);
+        ASSERT_TRUE(
+            m_events.Open(m_backend->PathOf(m_port, 0x000C, 0x01), true, true, true, false));
+        ASSERT_TRUE(m_link.WiredInterface().Open(m_backend->PathOf(m_port, 0xFF1C, 0x92), true,
+                                                 true, true, false));
+        m_link.SetOpen(true);
+        m_link.SetMode(device::LINK_MODE_WIRED);
+    }
+    // The next notification code, or -1.
+    int NextCode() {
+        uint8_t report[64] = {};
+        uint32_t n = 0;
+        if (!m_events.ReadReport(report, sizeof report, n, 1000) ||
+            !m_events.UnpackInputReport(report, n)) {
+            return -1;
+        }
+        return m_events.Tables().Of(device::HidReportType::kInput).items[0].Usages[0];
+    }
+    // Bytes of the settings area as the page reads them.
+    std::vector<uint8_t> Read(uint16_t offset, uint32_t n) {
+        std::vector<uint8_t> bytes(n, 0xEE);
+        EXPECT_EQ(m_link.ReadParam(bytes.data(), n, offset), device::kResultSuccess);
+        return bytes;
+    }
 
-    m_backend->PressSlotKey(port, 2);
-    uint8_t report[64] = {};
-    uint32_t n = 0;
-    ASSERT_TRUE(events.ReadReport(report, sizeof report, n, 1000));
-    ASSERT_TRUE(events.UnpackInputReport(report, n));
-    EXPECT_EQ(events.Tables().Of(device::HidReportType::kInput).items[0].Usages[0], 0x1002);
-    uint8_t slot = 0xFF;
-    ASSERT_EQ(link.ReadParam(&slot, 1, 0), device::kResultSuccess);
-    EXPECT_EQ(slot, 2);
+    std::shared_ptr<sim::FirmwareModel> m_keyboard;
+    int m_port = 0;
+    HidInterface m_events;
+    device::DeviceLink m_link;
+};
+
+TEST_F(SimKeyboardTest, SlotKeysOnTheDeviceNotifyAndChangeTheActiveSlot) {
+    m_backend->PressSlotKey(m_port, 2);
+    EXPECT_EQ(NextCode(), 0x1002);
+    EXPECT_EQ(Read(0, 1)[0], 2);
+    m_backend->PressSlotKey(m_port, 3, 2);
+    EXPECT_EQ(NextCode(), 0x1123);
+    EXPECT_EQ(Read(0, 1)[0], 3);
+    EXPECT_EQ(Read(3 * 25 + 17, 1)[0], 2) << "the sub-mode in the slot's byte 17";
+}
+
+TEST_F(SimKeyboardTest, SettingsChangedOnTheDeviceAreInTheActiveSlotsBlock) {
+    struct Case {
+        sim::SimSetting setting;
+        int value;
+        int offset;  // in the block
+        int stored;
+    };
+    const Case cases[] = {
+        {sim::SimSetting::kMode, 6, 1, 6},     {sim::SimSetting::kBrightness, 2, 2, 2},
+        {sim::SimSetting::kSpeed, 1, 3, 3},  // the block keeps 4 - speed
+        {sim::SimSetting::kWinLock, 1, 21, 1}, {sim::SimSetting::kWLock, 1, 19, 1},
+        {sim::SimSetting::kSixKey, 1, 20, 1},  {sim::SimSetting::kPolling, 2, 22, 2},
+    };
+    m_backend->PressSlotKey(m_port, 1);
+    ASSERT_EQ(NextCode(), 0x1001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(sim::SimSettingName(c.setting));
+        ASSERT_TRUE(m_backend->ChangeSetting(m_port, c.setting, c.value));
+        EXPECT_EQ(NextCode(), 0x0401);
+        EXPECT_EQ(Read(static_cast<uint16_t>(25 + c.offset), 1)[0], c.stored);
+    }
+    EXPECT_EQ(Read(0, 1)[0], 1) << "slot 0's block is untouched";
+    EXPECT_FALSE(m_backend->ChangeSetting(m_port, sim::SimSetting::kBrightness, 5));
+    EXPECT_FALSE(m_backend->ChangeSetting(m_port, sim::SimSetting::kPolling, 4));
+    EXPECT_EQ(NextCode(), -1) << "a refused change sends nothing";
+
+    // A reset brings back the memory of a new keyboard and says so.
+    const std::vector<uint8_t> fresh = sim::FirmwareModel(SimKind::kKeyboard).Params();
+    m_backend->FactoryReset(m_port);
+    EXPECT_EQ(NextCode(), 0x0402);
+    EXPECT_EQ(Read(0, 56), std::vector<uint8_t>(fresh.begin(), fresh.begin() + 56));
+    EXPECT_EQ(m_keyboard->KeyCount(), 114);
+    EXPECT_EQ(m_keyboard->DefaultKeyTable().size(), 114u * 3);
+}
+
+// Settings slots are 26 bytes, 25 apart: the last byte of one slot is the
+// first of the next, and both names reach the same byte.
+TEST_F(SimKeyboardTest, NeighbouringSlotsShareAByte) {
+    const uint8_t group[1] = {4};
+    ASSERT_EQ(m_link.WriteParam(group, 1, 25), device::kResultSuccess);  // slot 0's byte 25
+    EXPECT_EQ(Read(25, 26)[0], 4) << "byte 0 of slot 1";
+    EXPECT_EQ(Read(0, 26)[25], 4);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "KeyboardLayout.h"
+#include "PageLayouts.h"
 
 namespace devicepics {
 namespace {
@@ -327,23 +328,20 @@ bool WriteLayout(const std::filesystem::path& path, const QString& body) {
     return true;
 }
 
-// The page around a picture: the picture's select panel, a direct child of the
-// page (the page binds the buttons of its first select panel), centred.
-QString Page(const char* pageClass, const char* pageName, const char* panelName, int w, int h,
-             const QString& panelImage, const QString& children) {
+// The picture: a select panel holding the key and light buttons. The other
+// pages bind the buttons of their first select panel among their direct
+// children, so their panels stay there; the keyboard finds its panel by name.
+QString Picture(const char* panelName, int w, int h, const char* padding, const QString& panelImage,
+                const QString& children) {
     Writer x;
-    x.Line(QString("<%1 name=\"%2\" bkcolor=\"#FF15171C\">").arg(pageClass, pageName));
-    x.Line("  <Control/>");
-    x.Line(QString("  <SelectPanel name=\"%1\" width=\"%2\" height=\"%3\" padding=\"0,24,0,0\" "
-                   "bkimage=\"%4\">")
+    x.Line(QString("  <SelectPanel name=\"%1\" width=\"%2\" height=\"%3\" padding=\"%4\" "
+                   "bkimage=\"%5\">")
                .arg(panelName)
                .arg(w)
                .arg(h)
-               .arg(panelImage));
+               .arg(padding, panelImage));
     x.text += children;
     x.Line("  </SelectPanel>");
-    x.Line("  <Control/>");
-    x.Line(QString("</%1>").arg(pageClass));
     return x.text;
 }
 
@@ -360,11 +358,12 @@ QString KeyboardKeys() {
                        "hotimage=\"file='device/key_hot.png' corner='8,8,8,8'\" "
                        "pushedimage=\"file='device/key_pushed.png' corner='8,8,8,8'\" "
                        "lightimage=\"file='%4'\" "
-                       "keysetimage=\"file='device/key_mark.png' corner='10,10,10,10'\"/>")
+                       "keysetimage=\"file='device/key_mark.png' corner='10,10,10,10'\"%5/>")
                    .arg(k.position)
                    .arg(Pos(l, t, r, b))
                    .arg(Escape(k.legend))
-                   .arg(KeyLightFile(r - l, b - t)));
+                   .arg(KeyLightFile(r - l, b - t))
+                   .arg(k.international ? " visible=\"false\"" : ""));
     }
     return x.text;
 }
@@ -541,22 +540,26 @@ bool GenerateSkin(const std::string& skinFolder) {
     const int kbHeight = static_cast<int>(kKeyboardUnitsHigh * kPitch) + 2 * kMargin - kKeyGap;
     ok =
         WriteLayout(layouts / "keyboarddevice.xml",
-                    Page("VexmoorKeyboardDevice", "keyboard_device_page",
-                         "keyboard_device_key_light", kbWidth, kbHeight,
-                         "file='device/keyboard_case.png' corner='20,20,20,20'", KeyboardKeys())) &&
+                    PageLayout(PageKind::kKeyboard, "VexmoorKeyboardDevice", "keyboard_device_page",
+                               Picture("keyboard_device_key_light", kbWidth, kbHeight, "0,0,0,0",
+                                       "file='device/keyboard_case.png' corner='20,20,20,20'",
+                                       KeyboardKeys()))) &&
         ok;
     ok = WriteLayout(layouts / "mousedevice.xml",
-                     Page("VexmoorMouseDevice", "mouse_device_page", "mouse_device_key_light", 300,
-                          420, "file='device/mouse_body.png'", MouseChildren())) &&
+                     PageLayout(PageKind::kMouse, "VexmoorMouseDevice", "mouse_device_page",
+                                Picture("mouse_device_key_light", 300, 420, "40,40,0,0",
+                                        "file='device/mouse_body.png'", MouseChildren()))) &&
          ok;
-    ok = WriteLayout(
-             layouts / "mousepaddevice.xml",
-             Page("VexmoorMousePadDevice", "mousepad_device_page", "mousepad_device_key_light", 520,
-                  340, "file='device/mousepad_body.png'", PadChildren())) &&
-         ok;
+    ok =
+        WriteLayout(layouts / "mousepaddevice.xml",
+                    PageLayout(PageKind::kMousePad, "VexmoorMousePadDevice", "mousepad_device_page",
+                               Picture("mousepad_device_key_light", 520, 340, "32,60,0,0",
+                                       "file='device/mousepad_body.png'", PadChildren()))) &&
+        ok;
     ok = WriteLayout(layouts / "vo6533device.xml",
-                     Page("VexmoorVO6533Device", "vo6533_device_page", "vo6533_device_key_light",
-                          460, 380, "file='device/headset_body.png'", HeadsetChildren())) &&
+                     PageLayout(PageKind::kHeadset, "VexmoorVO6533Device", "vo6533_device_page",
+                                Picture("vo6533_device_key_light", 460, 380, "32,50,0,0",
+                                        "file='device/headset_body.png'", HeadsetChildren()))) &&
          ok;
     return ok;
 }

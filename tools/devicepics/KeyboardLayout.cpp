@@ -100,6 +100,22 @@ std::vector<KeyPlace> Build() {
     add(115, X0 + 17.25, kRow[5], 1, "\u2192");
     add(116, X0 + 18.5, kRow[5], 2, "0");
     add(117, X0 + 20.5, kRow[5], 1, ".");
+    // Keys of other national layouts, each over the part of a wider key that
+    // is shorter on keyboards of that layout.
+    auto international = [&k](int position, double x, double y, const char* legend,
+                              double h = 1.0) {
+        k.push_back({position, x, y, 1.0, h, legend, true});
+    };
+    international(101, X0 + 13, kRow[1], "\u00a5");               // JIS Yen, Backspace shorter
+    international(62, X0 + 12.75, kRow[3], "#");                  // ISO, Enter shorter
+    international(102, X0 + 1.25, kRow[4], "\\");                 // ISO, left Shift shorter
+    international(100, X0 + 12.25, kRow[4], "Ro");                // JIS, right Shift shorter
+    international(80, X0 + 3.75, kRow[5], "\u7121\u5909\u63db");  // JIS Muhenkan
+    international(82, X0 + 3.75, kRow[5], "\ud55c\uc790");        // Korean Hanja
+    international(79, X0 + 8, kRow[5], "\u5909\u63db");           // JIS Henkan
+    international(81, X0 + 8, kRow[5], "\ud55c/\uc601");          // Korean Han/Yeong
+    international(83, X0 + 9, kRow[5], "\u304b\u306a");           // JIS Kana
+    international(103, X0 + 21.5, kRow[3], ",");                  // Brazilian keypad comma
     // Macro keys beside the main block.
     const char* macro[] = {"G1", "G2", "G3", "G4", "G5"};
     for (int i = 0; i < 5; ++i) {

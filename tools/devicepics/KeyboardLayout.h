@@ -14,11 +14,15 @@ struct KeyPlace {
     double w;
     double h;
     const char* legend;
+    // A key of other national layouts: hidden until a keyboard has it. It
+    // lies over part of a wider neighbour, which makes room when both show.
+    bool international = false;
 };
 
 // The keys of the picture: the ANSI full-size block with navigation cluster
 // and keypad, five macro keys on the left and two function keys above the
-// keypad. Positions the keyboard leaves empty have no key.
+// keypad, and the keys of the ISO, JIS, Korean and Brazilian layouts over
+// the keys that are shorter there. Positions no keyboard has have no key.
 const std::vector<KeyPlace>& KeyboardPlaces();
 
 // The picture's size in key units.

@@ -117,6 +117,19 @@ bool StripTwoDevices() {
     return Written(scene.Pm(), "strip_two_devices");
 }
 
+// The keyboard's page with its system options, as a click on the system tab
+// shows it once the keyboard has been read.
+bool KeyboardOptions(int monitorWidth, int monitorHeight, const std::string& name) {
+    MainWindowScene scene("keyboard", monitorWidth, monitorHeight);
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.Click("system_Op_tab")) {
+        std::fprintf(stderr, "zentor-screens: no system tab to click\n");
+        return false;
+    }
+    Pump(200);
+    return Written(scene.Pm(), name);
+}
+
 // The mouse on its receiver reports 85 % while charging; the power control
 // polls every five seconds.
 bool WirelessMouseCharging() {
@@ -216,6 +229,10 @@ const std::vector<Scene>& Scenes() {
         {"main_window", MainWindow96},
         {"main_window_144dpi", MainWindow144},
         {"strip_two_devices", StripTwoDevices},
+        {"keyboard_options_96dpi",
+         [] { return KeyboardOptions(1366, 768, "keyboard_options_96dpi"); }},
+        {"keyboard_options_144dpi",
+         [] { return KeyboardOptions(1920, 1080, "keyboard_options_144dpi"); }},
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"power_status_battery", PowerStatusBattery},
         {"about_window", AboutWindow},

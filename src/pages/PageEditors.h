@@ -1,0 +1,89 @@
+// The editors a device page carries, as the page talks to them, and the
+// anchors by whose names the page finds them in its layout: "DeviceProfileItem"
+// (profile selector), "LightControlItem" (lighting editor), "KeySetControlItem"
+// (key assignment editor), "MacroControlItem" (macro editor),
+// "ShootControlItem" (recoil pattern editor), "MagicControlItem" and
+// "Voice6533ControlItem" (headset voice editors). A page binds those its
+// layout has; an editor a layout lacks leaves its anchor empty and the page
+// does without it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "profile/ProfileRecords.h"
+#include "uilib/WindowChannel.h"
+
+namespace DuiLib {
+class CControlUI;
+class CPaintManagerUI;
+}  // namespace DuiLib
+
+namespace pages {
+
+// The profile selector: the device's profile list, and the row of function
+// tabs above the page's panels.
+class IPageProfileSelector {
+public:
+    virtual ~IPageProfileSelector() = default;
+    virtual void SetDeviceKind(int kind) = 0;
+    virtual void SetPaths(const std::filesystem::path& userFolder,
+                          const std::filesystem::path& defaultProfile) = 0;
+    virtual void LoadProfileList() = 0;
+    virtual void SelectFunctionTab(int code) = 0;
+    // The identifier of the selected profile (the profile file's base name).
+    virtual std::string GetCurrentId() = 0;
+    // The selected profile gets the default profile's content.
+    virtual void ResetSelectedProfile() = 0;
+};
+
+// The lighting editor's set-up and the settings it shows.
+class IPageLightSetup {
+public:
+    virtual ~IPageLightSetup() = default;
+    virtual void SetEditorKind(int kind) = 0;
+    virtual void SetModeNames(const std::vector<std::string>& names,
+                              const std::vector<bool>& visible) = 0;
+    virtual void ShowLightSettings(const profile::LightInfo& settings) = 0;
+    virtual void SelectCustomGroup(int group) = 0;
+};
+
+// The key assignment editor.
+class IPageKeyEditor {
+public:
+    virtual ~IPageKeyEditor() = default;
+    virtual void SetEditorKind(int kind) = 0;
+    virtual void SetMainWindow(const DuiLib::HWND& wnd) = 0;
+    virtual void SetMacroList(const std::vector<std::string>& names) = 0;
+    virtual void SetKeyEntry(const profile::KeyEntry& entry) = 0;
+};
+
+// The macro editor, which keeps the page's macro store.
+class IPageMacroEditor {
+public:
+    virtual ~IPageMacroEditor() = default;
+    virtual void SetFolder(const std::filesystem::path& userFolder) = 0;
+    virtual void LoadStore() = 0;
+    virtual std::vector<std::string> MacroNames() const = 0;
+};
+
+// The anchors found in a page; null when the layout has none of that name.
+struct PageAnchors {
+    DuiLib::CControlUI* profile = nullptr;
+    DuiLib::CControlUI* light = nullptr;
+    DuiLib::CControlUI* keySet = nullptr;
+    DuiLib::CControlUI* macro = nullptr;
+    DuiLib::CControlUI* shoot = nullptr;
+    DuiLib::CControlUI* magic = nullptr;
+    DuiLib::CControlUI* voice = nullptr;
+
+    // Finds the anchors below page.
+    void Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page);
+    IPageProfileSelector* ProfileSelector() const;
+    IPageLightSetup* LightSetup() const;
+    IPageKeyEditor* KeyEditor() const;
+    IPageMacroEditor* MacroEditor() const;
+};
+
+}  // namespace pages

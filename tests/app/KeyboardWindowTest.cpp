@@ -1,0 +1,184 @@
+// The keyboard page in the real main window with a simulated keyboard: it
+// shows the keyboard's keys and options after first contact, an option the
+// user clicks reaches the keyboard's memory and the profile, a change made on
+// the keyboard shows in the option, and the window's own state (shown or
+// hidden, lighting control, sleep) reaches the pages.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "MainWndTestSupport.h"
+#include "app/MainWndMessages.h"
+#include "app/SimulatedDevices.h"
+#include "firmware/SimControl.h"
+#include "pages/VexmoorKeyboardDevice.h"
+#include "profile/JsonFile.h"
+#include "support/Watchdog.h"
+#include "ui/DeviceOptionUI.h"
+#include "uilib/OptionUI.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::MainWndHarness;
+using apptest::WaitUntil;
+using testing_support::Watchdog;
+
+// Strip positions: the mouse and keyboard pages are made first, in this order.
+constexpr int kMouse = 0;
+constexpr int kKeyboard = 1;
+constexpr int kEsc = 0;
+constexpr std::size_t kWinFlag = 21;
+constexpr std::size_t kPollingRate = 22;
+
+class KeyboardWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        h.reset();
+        devices.reset();
+    }
+
+    void Start(const std::string& kinds) {
+        devices = std::make_unique<app::SimulatedDevices>();
+        ASSERT_TRUE(devices->Install(kinds));
+        h = std::make_unique<MainWndHarness>();
+        ASSERT_TRUE(h->WaitShown());
+    }
+    void Sim(const std::string& line) {
+        std::vector<std::string> words;
+        std::istringstream in(line);
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+        sim::SimControlCommand command;
+        std::string error;
+        ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
+        ASSERT_TRUE(devices->Apply(command)) << line;
+    }
+    pages::CVexmoorUSBDevice* Page(int i) { return h->wnd->Strip().Option(i)->GetPage(); }
+    pages::CVexmoorKeyboardDevice* Keyboard() {
+        return dynamic_cast<pages::CVexmoorKeyboardDevice*>(Page(kKeyboard));
+    }
+    std::vector<uint8_t>& Memory() { return devices->DeviceOf(sim::SimKind::kKeyboard)->Params(); }
+    bool Selected(const std::string& name) {
+        auto* option = h->Driver().Find<DuiLib::COptionUI>(name);
+        return option != nullptr && option->IsSelected();
+    }
+    Json::Value SavedStages() {
+        const auto file = h->data.Path() / "Zentor Keyboard" / "keyboard" / "profile1.Json";
+        return profile::ReadJsonFile(file)["Device"][0]["SystemStages"];
+    }
+
+    std::unique_ptr<app::SimulatedDevices> devices;
+    std::unique_ptr<MainWndHarness> h;
+};
+
+TEST_F(KeyboardWindowTest, AnOptionClickedReachesTheKeyboardAndAChangeOnTheKeyboardShows) {
+    Watchdog watchdog(60s, "keyboard options in the window");
+    Start("keyboard");
+    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+    pages::CVexmoorKeyboardDevice* page = Keyboard();
+    // The page shows the keyboard's keys, and its options on the system tab.
+    EXPECT_TRUE(page->Picture().KeyButton(kEsc)->IsVisible());
+    EXPECT_FALSE(h->Driver().Find("winlockflag_option")->IsVisible()) << "the lighting tab first";
+    ASSERT_TRUE(h->Driver().Click("system_Op_tab"));
+    EXPECT_EQ(page->GetFunctionPanel(), 4);
+    EXPECT_TRUE(Selected("system_Op_tab"));
+    EXPECT_FALSE(Selected("deng_Op_tab"));
+    EXPECT_TRUE(h->Driver().Find("winlockflag_option")->IsVisible());
+    EXPECT_TRUE(Selected("polling_rate_option_3"));
+    EXPECT_FALSE(Selected("winlockflag_option"));
+
+    ASSERT_TRUE(h->Driver().Click("winlockflag_option"));
+    EXPECT_EQ(Memory()[kWinFlag], 1);
+    ASSERT_TRUE(h->Driver().Click("polling_rate_option_1"));
+    EXPECT_EQ(Memory()[kPollingRate], 1);
+    EXPECT_EQ(SavedStages()["WinFlag"], 1);
+    EXPECT_EQ(SavedStages()["PollingRate"], 1);
+
+    // The Windows key is unlocked on the keyboard itself, which says so.
+    Sim("set keyboard winlock 0");
+    EXPECT_EQ(Memory()[kWinFlag], 0);
+    EXPECT_TRUE(WaitUntil([&] { return !Selected("winlockflag_option"); }, 3000));
+    EXPECT_EQ(SavedStages()["WinFlag"], 0);
+    EXPECT_TRUE(Selected("polling_rate_option_1"));
+
+    // A slot key on the keyboard moves its active slot.
+    Sim("slot keyboard 2 1");
+    EXPECT_TRUE(WaitUntil([&] { return page->Mirror().slot == 2; }, 3000));
+    EXPECT_EQ(page->Mirror().block[17], 1);
+
+    // A reset on the keyboard resets the profile too.
+    Sim("reset keyboard");
+    EXPECT_TRUE(WaitUntil([&] { return Selected("polling_rate_option_3"); }, 3000));
+    EXPECT_EQ(SavedStages()["PollingRate"], 3);
+    EXPECT_EQ(page->Mirror().slot, 0);
+
+    // Back to the lighting tab: the picture shows the lights again.
+    ASSERT_TRUE(h->Driver().Click("deng_Op_tab"));
+    EXPECT_EQ(page->GetFunctionPanel(), 1);
+}
+
+TEST_F(KeyboardWindowTest, AKeyboardAsleepBehindItsReceiverIsReadOnceItWakes) {
+    Watchdog watchdog(60s, "sleeping keyboard");
+    devices = std::make_unique<app::SimulatedDevices>();
+    ASSERT_TRUE(devices->Install("keyboard:receiver"));
+    Sim("sleep keyboard");
+    h = std::make_unique<MainWndHarness>();
+    ASSERT_TRUE(h->WaitShown());
+    // The receiver is there; the keyboard answers nothing, so it is not
+    // shown and nothing of it is read.
+    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Link().IsOpen(); }, 5000));
+    apptest::WaitUntil([] { return false; }, 1500);
+    EXPECT_FALSE(h->wnd->Strip().Option(kKeyboard)->IsShown());
+    EXPECT_FALSE(Keyboard()->Tables().read);
+    EXPECT_FALSE(
+        std::filesystem::exists(h->data.Path() / "Zentor Keyboard" / "keyboard" / "profile1.Json"));
+    Sim("wake keyboard");
+    EXPECT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 8000));
+    EXPECT_TRUE(h->wnd->Strip().Option(kKeyboard)->IsShown());
+    EXPECT_TRUE(Keyboard()->Link().IsWireless());
+}
+
+TEST_F(KeyboardWindowTest, TheWindowHoldsStatusPollsWhileHiddenAndGivesThePagesItsLightControl) {
+    Watchdog watchdog(60s, "window state to the pages");
+    Start("keyboard,mouse");
+    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+    auto keyboard = devices->DeviceOf(sim::SimKind::kKeyboard);
+    for (int i : {kMouse, kKeyboard}) {
+        EXPECT_EQ(Page(i)->GetStatusHold(), 0) << i;
+    }
+    ASSERT_TRUE(h->Driver().Click("closebtn"));
+    for (int i : {kMouse, kKeyboard}) {
+        EXPECT_EQ(Page(i)->GetStatusHold(), 1) << i;
+    }
+    DuiLib::SendMessage(h->hwnd, app::Messages().broadcast, 0, 1);
+    for (int i : {kMouse, kKeyboard}) {
+        EXPECT_EQ(Page(i)->GetStatusHold(), 0) << i;
+    }
+
+    // The lighting control: off stops streaming; back on, the keyboard hears
+    // that the host drives its lights again.
+    ASSERT_TRUE(h->Driver().Click("control_light_status"));
+    for (int i : {kMouse, kKeyboard}) {
+        EXPECT_EQ(Page(i)->GetStreaming(), 0) << i;
+    }
+    ASSERT_FALSE(keyboard->HostLighting());
+    ASSERT_TRUE(h->Driver().Click("control_light_status"));
+    for (int i : {kMouse, kKeyboard}) {
+        EXPECT_EQ(Page(i)->GetStreaming(), 1) << i;
+    }
+    EXPECT_TRUE(keyboard->HostLighting());
+
+    // Sleep stops every page's streaming; waking gives each back what it had.
+    ASSERT_TRUE(h->Driver().Click("control_light_status"));
+    Page(kMouse)->SetStreaming(1);
+    DuiLib::SendMessage(h->hwnd, app::WM_POWERBROADCAST, app::PBT_APMSUSPEND, 0);
+    EXPECT_EQ(Page(kMouse)->GetStreaming(), 0);
+    EXPECT_EQ(Page(kKeyboard)->GetStreaming(), 0);
+    DuiLib::SendMessage(h->hwnd, app::WM_POWERBROADCAST, app::PBT_APMRESUMEAUTOMATIC, 0);
+    EXPECT_EQ(Page(kMouse)->GetStreaming(), 1);
+    EXPECT_EQ(Page(kKeyboard)->GetStreaming(), 0);
+}
+
+}  // namespace

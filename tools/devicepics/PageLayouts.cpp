@@ -1,0 +1,196 @@
+#include "PageLayouts.h"
+
+namespace devicepics {
+namespace {
+
+struct Writer {
+    QString text;
+    void Line(int indent, const QString& line) { text += QString(indent, ' ') + line + "\n"; }
+};
+
+struct Tab {
+    const char* name;
+    const char* text;
+};
+
+// In the order of their codes 1..8.
+constexpr Tab kTabs[] = {
+    {"deng_Op_tab", "tab_lighting"},  {"key_Op_tab", "tab_keys"},
+    {"macro_Op_tab", "tab_macros"},   {"system_Op_tab", "tab_system"},
+    {"cursor_Op_tab", "tab_pointer"}, {"6533_voice_Op_tab", "tab_audio"},
+    {"magic_Op_tab", "tab_voice_fx"}, {"Virtual7.1_Op_tab", "tab_surround"},
+};
+
+const char* kCard = "bkcolor=\"#FF1E2128\" borderround=\"6,6\" inset=\"14,12,14,12\"";
+const char* kTitle = "font=\"1\" height=\"20\"";
+const char* kSecondary = "textcolor=\"#FF9AA0A8\"";
+
+const char* Prefix(PageKind kind) {
+    switch (kind) {
+        case PageKind::kMouse:
+            return "mouse";
+        case PageKind::kKeyboard:
+            return "keyboard";
+        case PageKind::kMousePad:
+            return "mousepad";
+        case PageKind::kHeadset:
+            return "vo6533";
+    }
+    return "";
+}
+
+// The tabs a kind shows, by code: the keyboard has no pointer tab, the mouse
+// pad only lighting, the headset lighting and its three audio tabs.
+bool TabShown(PageKind kind, int code) {
+    switch (kind) {
+        case PageKind::kMouse:
+            return code <= 5;
+        case PageKind::kKeyboard:
+            return code <= 4;
+        case PageKind::kMousePad:
+            return code == 1;
+        case PageKind::kHeadset:
+            return code == 1 || code >= 6;
+    }
+    return false;
+}
+
+void Tabs(Writer& x, int indent, PageKind kind) {
+    x.Line(indent, "<HorizontalLayout name=\"function_tab_row\" height=\"34\" childpadding=\"6\">");
+    for (int code = 1; code <= 8; ++code) {
+        const Tab& tab = kTabs[code - 1];
+        x.Line(indent + 2, QString("<Option name=\"%1\" text=\"%2\" width=\"104\" height=\"34\" "
+                                   "group=\"%3_function_tab\"%4%5/>")
+                               .arg(tab.name, tab.text, Prefix(kind))
+                               .arg(code == 1 ? " selected=\"true\"" : "")
+                               .arg(TabShown(kind, code) ? "" : " visible=\"false\""));
+    }
+    x.Line(indent, "</HorizontalLayout>");
+    x.Line(indent, "<Control height=\"1\" padding=\"0,8,0,0\" bkcolor=\"#FF2A2E37\"/>");
+}
+
+// One of a row of options, as segments of a switch.
+QString Segment(const QString& name, const char* text, const char* group, int width) {
+    return QString(
+               "<Option name=\"%1\" text=\"%2\" width=\"%3\" height=\"28\" group=\"%4\" "
+               "font=\"2\"/>")
+        .arg(name, text)
+        .arg(width)
+        .arg(group);
+}
+
+void PollingCard(Writer& x, int indent) {
+    x.Line(indent, QString("<VerticalLayout width=\"250\" %1 childpadding=\"8\">").arg(kCard));
+    x.Line(indent + 2, QString("<Label text=\"polling_rate_title\" %1/>").arg(kTitle));
+    x.Line(indent + 2, "<HorizontalLayout height=\"28\" childpadding=\"2\">");
+    const char* rates[] = {"polling_rate_125", "polling_rate_250", "polling_rate_500",
+                           "polling_rate_1000"};
+    for (int i = 0; i < 4; ++i) {
+        x.Line(indent + 4, Segment(QString("polling_rate_option_%1").arg(i), rates[i],
+                                   "keyboard_polling_rate", 54));
+    }
+    x.Line(indent + 2, "</HorizontalLayout>");
+    x.Line(indent + 2, QString("<Text text=\"polling_rate_hint\" height=\"36\" wordbreak=\"true\" "
+                               "font=\"2\"/>"));
+    x.Line(indent + 2, "<Control/>");
+    x.Line(indent + 2,
+           "<Button name=\"default_btn\" text=\"system_default_text\" width=\"150\" "
+           "height=\"30\" font=\"2\"/>");
+    x.Line(indent, "</VerticalLayout>");
+}
+
+void KeysCard(Writer& x, int indent) {
+    x.Line(indent, QString("<VerticalLayout width=\"230\" %1 childpadding=\"4\">").arg(kCard));
+    x.Line(indent + 2, QString("<Label text=\"key_options_title\" %1/>").arg(kTitle));
+    x.Line(indent + 2, "<CheckBox name=\"winlockflag_option\" text=\"winlock_text\" font=\"2\"/>");
+    x.Line(indent + 2, "<CheckBox name=\"wflag_option\" text=\"wlock_text\" font=\"2\"/>");
+    x.Line(indent + 2, "<CheckBox name=\"6flag_option\" text=\"six_key_text\" font=\"2\"/>");
+    x.Line(indent, "</VerticalLayout>");
+}
+
+void RepeatCard(Writer& x, int indent) {
+    x.Line(indent, QString("<VerticalLayout %1 childpadding=\"8\">").arg(kCard));
+    x.Line(indent + 2, QString("<Label text=\"repeat_title\" %1/>").arg(kTitle));
+    x.Line(indent + 2, "<HorizontalLayout height=\"20\" childpadding=\"10\">");
+    x.Line(
+        indent + 4,
+        QString("<Label text=\"repeat_rate_text\" width=\"96\" font=\"2\" %1/>").arg(kSecondary));
+    x.Line(indent + 4, "<Slider name=\"repeat_rate_slider\" min=\"0\" max=\"31\" value=\"0\"/>");
+    x.Line(indent + 2, "</HorizontalLayout>");
+    x.Line(indent + 2, QString("<Label name=\"repeat_delay_time_label1\" height=\"18\" font=\"2\" "
+                               "%1/>")
+                           .arg(kSecondary));
+    x.Line(indent + 2, "<HorizontalLayout height=\"28\" childpadding=\"2\">");
+    const char* delays[] = {"repeat_delay_250", "repeat_delay_500", "repeat_delay_750",
+                            "repeat_delay_1000"};
+    for (int i = 0; i < 4; ++i) {
+        x.Line(indent + 4, Segment(QString("repeat_delay_check_%1").arg(i), delays[i],
+                                   "keyboard_repeat_delay", 66));
+    }
+    x.Line(indent + 2, "</HorizontalLayout>");
+    x.Line(indent + 2, "<HorizontalLayout height=\"30\" childpadding=\"8\">");
+    x.Line(indent + 4, "<RichEdit name=\"repeat_input_richedit\" font=\"2\"/>");
+    x.Line(indent + 4,
+           "<Button name=\"reset_repeat_btn\" text=\"repeat_reset_text\" width=\"96\" "
+           "font=\"2\"/>");
+    x.Line(indent + 2, "</HorizontalLayout>");
+    x.Line(indent, "</VerticalLayout>");
+}
+
+void SystemPanel(Writer& x, int indent, PageKind kind) {
+    if (kind != PageKind::kKeyboard) {
+        x.Line(indent, "<VerticalLayout name=\"system_panel\"/>");
+        return;
+    }
+    x.Line(indent, "<HorizontalLayout name=\"system_panel\" childpadding=\"16\">");
+    PollingCard(x, indent + 2);
+    KeysCard(x, indent + 2);
+    RepeatCard(x, indent + 2);
+    x.Line(indent, "</HorizontalLayout>");
+}
+
+// Function panels by code: key function panels (lighting, keys or audio,
+// voice effects) in page 0, macros or surround in 1, pointer in 2, system in 3.
+void Panels(Writer& x, int indent, PageKind kind) {
+    x.Line(indent, "<TabLayout name=\"device_function_switch\" padding=\"0,12,0,0\">");
+    x.Line(indent + 2, "<TabLayout name=\"device_key_function_switch\">");
+    x.Line(indent + 4, "<VerticalLayout name=\"light_panel\"/>");
+    x.Line(indent + 4, "<VerticalLayout name=\"keyset_panel\"/>");
+    x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\"/>");
+    x.Line(indent + 2, "</TabLayout>");
+    x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\"/>");
+    x.Line(indent + 2, "<VerticalLayout name=\"cursor_panel\"/>");
+    SystemPanel(x, indent + 2, kind);
+    x.Line(indent, "</TabLayout>");
+}
+
+}  // namespace
+
+QString PageLayout(PageKind kind, const char* pageClass, const char* pageName,
+                   const QString& picture) {
+    Writer x;
+    x.Line(0, QString("<%1 name=\"%2\" bkcolor=\"#FF15171C\">").arg(pageClass, pageName));
+    if (kind == PageKind::kKeyboard) {
+        x.Line(2, "<VerticalLayout inset=\"52,14,52,12\">");
+        x.Line(4, "<HorizontalLayout height=\"266\">");
+        x.Line(6, "<Control/>");
+        x.text += picture;
+        x.Line(6, "<Control/>");
+        x.Line(4, "</HorizontalLayout>");
+        x.Line(4, "<VerticalLayout padding=\"0,12,0,0\">");
+        Tabs(x, 6, kind);
+        Panels(x, 6, kind);
+        x.Line(4, "</VerticalLayout>");
+        x.Line(2, "</VerticalLayout>");
+    } else {
+        x.text += picture;
+        x.Line(2, "<VerticalLayout inset=\"32,24,32,16\">");
+        Tabs(x, 4, kind);
+        Panels(x, 4, kind);
+        x.Line(2, "</VerticalLayout>");
+    }
+    x.Line(0, QString("</%1>").arg(pageClass));
+    return x.text;
+}
+
+}  // namespace devicepics

@@ -100,8 +100,19 @@ LightMode Row(const std::array<LightMode, N>& table, int mode) {
 
 }  // namespace
 
-LightMode FindLightMode(int kind, int mode) {
+int LightKindOf(int kind) {
     switch (kind) {
+        case kKeyboardByReceiver:
+            return kDeviceKeyboard;
+        case kMouseByReceiver:
+            return kDeviceMouse;
+        default:
+            return kind;
+    }
+}
+
+LightMode FindLightMode(int kind, int mode) {
+    switch (LightKindOf(kind)) {
         case kDeviceKeyboard:
             return Row(kKeyboardModes, mode);
         case kDeviceMouse:
@@ -112,6 +123,7 @@ LightMode FindLightMode(int kind, int mode) {
 }
 
 int PassesPerTick(int kind) {
+    kind = LightKindOf(kind);
     return kind == kDeviceKeyboard || kind == kDeviceMouse ? 2 : 1;
 }
 

@@ -29,6 +29,13 @@ struct LightMode {
     ModeMotion motion = ModeMotion::kAnimated;
 };
 
+// A device's kind as its record may give it (by receiver: 9 keyboard, 6
+// mouse) to the page kind whose modes it has; anything else not a mouse or a
+// keyboard runs the pad's table.
+constexpr int kKeyboardByReceiver = 9;
+constexpr int kMouseByReceiver = 6;
+int LightKindOf(int kind);
+
 LightMode FindLightMode(int kind, int mode);
 
 // Worker passes per tick of the pass counter: the keyboard and the mouse

@@ -311,8 +311,7 @@ TEST(KeyboardLightWorkerTest, FramesAreComputedOnlyWhenShownOrStreamed) {
         SetMode(page, c.mode);
         page.SetWindowActive(c.windowActive);
         page.SetLedColor(5, kMarker);
-        uint32_t passes = 100;
-        page.LightPass(passes);
+        page.LightPass(100, 1000000);
         EXPECT_EQ(page.GetLedColor(5) != kMarker, c.computed);
     }
 }

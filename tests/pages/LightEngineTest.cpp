@@ -323,6 +323,29 @@ TEST_F(LightEngineTest, AudioLevelsOverflowingAsIntsStillShowLoud) {
     EXPECT_EQ(m_engine.State().intensity[106], 0) << "column 2 silent";
 }
 
+TEST(LightKeyFadeTest, OneFadeStepByIntensityAndKind) {
+    struct Case {
+        int value;
+        int kind;
+        int after;
+    };
+    const Case cases[] = {
+        {20, 29, 15},  {20, 0, 12},   {20, 10, 12}, {200, 29, 155}, {140, 29, 100}, {200, 0, 160},
+        {120, 29, 85}, {100, 29, 70}, {85, 29, 60}, {70, 29, 50},   {100, 0, 70},   {40, 0, 25},
+        {40, 29, 30},  {40, 8, 30},   {16, 0, 15},  {1, 29, 0},     {0, 0, 0},
+    };
+    pages::LightState state;
+    for (const Case& c : cases) {
+        state.intensity[5] = static_cast<uint8_t>(c.value);
+        pages::DecayKey(state, 5, c.kind);
+        EXPECT_EQ(state.intensity[5], c.after) << c.value << " kind " << c.kind;
+    }
+    pages::DecayKey(state, -1, 0);
+    pages::DecayKey(state, 171, 0);
+    pages::ResetEffectState(state);
+    EXPECT_EQ(state.intensity[5], 0);
+}
+
 TEST(LightEngineKinds, TheMouseCometRunsOverItsGroups) {
     // The same engine serves the 15-LED mouse with its own mode table.
     std::vector<LedColor> leds(15);

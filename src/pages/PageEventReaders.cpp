@@ -8,9 +8,9 @@ namespace {
 
 constexpr int kCodeSettingsChanged = 0x0401;
 constexpr int kCodeDeviceReset = 0x0402;
-// A reader checks its stop event at least this often.
-constexpr int kReadSliceMs = 100;
-constexpr int kIdleWaitMs = 100;
+// After its interface refused a read, a reader waits this long for its stop
+// (a closing page interrupts the interface first, then sets the stop).
+constexpr int kRefusedWaitMs = 100;
 
 // The first value an input report carries: the first usage of a button item or
 // the raw value of a value item.
@@ -57,10 +57,13 @@ bool PageEventReaders::Open(int slot, const std::string& path) {
     return opened;
 }
 
+// The reader waits in its read without a limit: the interface is interrupted
+// first, which ends that read, then the reader is stopped.
 platform::WorkerThread::StopOutcome PageEventReaders::Close(int slot) {
     if (SlotAt(slot) == nullptr) {
         return platform::WorkerThread::StopOutcome::kNotRunning;
     }
+    m_slots[slot]->iface.Interrupt();
     auto outcome = m_slots[slot]->reader.Stop(kStopMs);
     m_slots[slot]->iface.Close();
     return outcome;
@@ -86,11 +89,20 @@ void PageEventReaders::ReaderBody(Slot& events, int index, platform::Event& stop
     uint8_t report[device::DeviceLink::kPacketSize + 1] = {};
     while (!stop.IsSet()) {
         if (!events.iface.IsOpen()) {
-            stop.Wait(kIdleWaitMs);
+            // Nothing to read until the page opens the slot again, which
+            // starts a new reader.
+            stop.Wait(platform::Event::kInfinite);
             continue;
         }
         uint32_t got = 0;
-        if (!events.iface.ReadReport(report, sizeof(report), got, kReadSliceMs) || got == 0) {
+        platform::HidIoResult outcome = platform::HidIoResult::kOk;
+        if (!events.iface.ReadReport(report, sizeof(report), got, -1, &outcome)) {
+            if (outcome != platform::HidIoResult::kTimeout) {
+                stop.Wait(kRefusedWaitMs);
+            }
+            continue;
+        }
+        if (got == 0) {
             continue;
         }
         if (!events.iface.UnpackInputReport(report, got)) {

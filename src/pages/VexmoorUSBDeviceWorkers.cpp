@@ -22,8 +22,11 @@ constexpr DuiLib::UINT kMsgFrameReady = 3;
 // this long when nothing changes or the link is closed.
 constexpr int kMinWaitMs = 5;
 constexpr int kIdleWaitMs = 100;
-// The picture is told of new frames at most this often.
-constexpr uint64_t kShowIntervalMs = 16;
+// The picture is told of new frames at most this often: 30 times a second.
+// A repaint of the keyboard picture costs about a millisecond of the UI
+// thread at 96 DPI; at the display's rate the picture alone would take 6 % of
+// a core. The device gets every frame all the same.
+constexpr uint64_t kShowIntervalMs = 33;
 // A frame the device has is sent again after this long, in case parts of it
 // were dropped while a configuration transfer had the link.
 constexpr uint64_t kResendMs = 1000;
@@ -145,8 +148,10 @@ void PageLightLoop::Post(CVexmoorUSBDevice& page, uint64_t nowMs, int& waitMs) {
         return;
     }
     if (nowMs - lighting.postedAtMs < kShowIntervalMs) {
-        waitMs = std::max(
-            1, std::min(waitMs, static_cast<int>(lighting.postedAtMs + kShowIntervalMs - nowMs)));
+        // A frame that waits for its turn wakes a sleeping worker, but a
+        // worker that wakes for the effect anyway takes it along.
+        const int left = static_cast<int>(lighting.postedAtMs + kShowIntervalMs - nowMs);
+        waitMs = std::min(waitMs, std::max(left, kMinWaitMs));
         return;
     }
     if (lighting.framePosted.exchange(true)) {
@@ -211,7 +216,7 @@ void PageLightLoop::AfterPush(CVexmoorUSBDevice& page) {
     bool fresh = false;
     {
         auto lock = page.LockFrame();
-        fresh = page.m_lighting.generation != page.m_lighting.streamed;
+        fresh = page.WantsStream() && page.m_lighting.generation != page.m_lighting.streamed;
     }
     if (fresh) {
         page.m_lighting.wake.Set();

@@ -188,10 +188,14 @@ void CDeviceOptionUI::Arm(DuiLib::UINT id, int ms) {
 // The picture is on screen while its entry is selected and the window
 // active. Coming into view it is painted whole once: its lights were set
 // without repainting while it was out of view.
-void CDeviceOptionUI::ShowFrame() {
+void CDeviceOptionUI::ShowFrame(bool fromTimer) {
     const bool shown = m_picture != nullptr && IsSelected() && m_page->GetWindowActive() != 0;
     m_page->SetPictureShown(shown && !Wireless());
-    m_page->PushFrame();
+    // While the picture is in view by cable the lighting worker tells of each
+    // new frame; the timer's look would only repaint in between.
+    if (!fromTimer || !shown || !m_pictureShown || Wireless() || !m_page->IsLightWorkerRunning()) {
+        m_page->PushFrame();
+    }
     if (shown && !m_pictureShown) {
         m_picture->Invalidate();
     }
@@ -200,7 +204,7 @@ void CDeviceOptionUI::ShowFrame() {
 
 void CDeviceOptionUI::ShowNewFrame() {
     if (m_page != nullptr && !Wireless()) {
-        ShowFrame();
+        ShowFrame(false);
     }
 }
 
@@ -246,7 +250,7 @@ void CDeviceOptionUI::OnTimer(DuiLib::UINT id) {
     }
     switch (id) {
         case kTimerFrame:
-            ShowFrame();
+            ShowFrame(true);
             if (LinkOpen()) {
                 Arm(kTimerFrame, Wireless() ? kWirelessFrameMs : kFrameMs);
             }

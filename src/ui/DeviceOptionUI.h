@@ -89,7 +89,7 @@ private:
     bool Wireless() const;
     bool LinkOpen() const;
     // Shows the page's frame on the picture (and pushes it).
-    void ShowFrame();
+    void ShowFrame(bool fromTimer);
 
     pages::CVexmoorUSBDevice* m_page = nullptr;
     DuiLib::CControlUI* m_picture = nullptr;

@@ -187,21 +187,13 @@ void BM_LightingCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_LightingCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-int FramesBegun(const sim::FirmwareModel& keyboard) {
-    int frames = 0;
-    for (const auto& request : keyboard.Requests()) {
-        frames += request[3] == 0x12 && request[5] == 0 && request[6] == 0 ? 1 : 0;
-    }
-    return frames;
-}
-
 // The keyboard's page is fed for ms as the audio capture would feed it; the
 // frames the keyboard began to receive a second, and the new frames the
 // engine computed a second.
 std::pair<double, double> Deliver(Program& p, uint8_t mode, int ms) {
     auto keyboard = p.devices.DeviceOf(sim::SimKind::kKeyboard);
     pages::CVexmoorKeyboardDevice* page = p.Keyboard();
-    keyboard->ClearRequests();
+    const int framesBefore = keyboard->FramesBegun();
     const uint64_t generation = page->LightStats().generation;
     QElapsedTimer wall;
     wall.start();
@@ -221,7 +213,7 @@ std::pair<double, double> Deliver(Program& p, uint8_t mode, int ms) {
     RunEventLoop(ms);
     feed.stop();
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
-    return {FramesBegun(*keyboard) / seconds,
+    return {(keyboard->FramesBegun() - framesBefore) / seconds,
             static_cast<double>(page->LightStats().generation - generation) / seconds};
 }
 

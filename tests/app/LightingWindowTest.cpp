@@ -1,7 +1,7 @@
 // The lighting preview in the real main window with a simulated keyboard: a
 // mode changed on the keyboard animates the picture while the window is
 // active, a window in the background paints nothing, and the keyboard gets
-// the frames of a host-rendered mode with the window hidden.
+// every frame of a host-rendered mode whatever the window does.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -60,6 +60,15 @@ protected:
         }
         return nullptr;
     }
+    pages::CVexmoorUSBDevice* Mouse() {
+        for (int i = 0; h->wnd->Strip().Option(i) != nullptr; ++i) {
+            pages::CVexmoorUSBDevice* page = h->wnd->Strip().Option(i)->GetPage();
+            if (page != nullptr && page->GetDeviceKind() == pages::kDeviceMouse) {
+                return page;
+            }
+        }
+        return nullptr;
+    }
     DuiLib::CDeviceKeyButtonUI* Light(int position) {
         return dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(
             Keyboard()->Picture().LightButton(position));
@@ -110,35 +119,71 @@ TEST_F(LightingWindowTest, AModeChangedOnTheKeyboardAnimatesThePicture) {
     EXPECT_LE(Paints() - paints, 1);
 }
 
-TEST_F(LightingWindowTest, TheKeyboardGetsEveryGroupColourWithTheWindowHidden) {
-    Watchdog watchdog(60s, "hidden streaming");
-    Start("keyboard");
+// In the host-rendered modes the keyboard gets every frame the page computes,
+// whatever the window does: hidden by its close button, shown and active, in
+// the background, or showing the mouse's page. Each state is fed for a second
+// as the audio capture feeds it.
+TEST_F(LightingWindowTest, TheKeyboardGetsEveryHostRenderedFrameWhateverTheWindowDoes) {
+    Watchdog watchdog(90s, "host-rendered streaming");
+    Start("keyboard,mouse");
+    ASSERT_TRUE(WaitUntil([&] { return Mouse() != nullptr; }, 5000));
     auto keyboard = devices->DeviceOf(sim::SimKind::kKeyboard);
     auto* page = Keyboard();
-    ASSERT_TRUE(h->Driver().Click("closebtn"));  // hides the window
-    profile::LightInfo light = page->GetLightSettingsRecord();
-    light.selectItem = 30;
-    light.light = 4;
-    const profile::LightWords words = profile::ToWords(light);
-    page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
-    WaitUntil([] { return false; }, 100);
-    keyboard->ClearRequests();
-    // 40 colours in a second, as the audio capture gives them.
-    for (int i = 0; i < 40; ++i) {
-        const int groups[6] = {i * 6, 0, 255 - i * 6, 0, 0, 0};
-        page->SetAudioGroups(groups, 6);
-        WaitUntil([] { return false; }, 25);
+    page->SetAudioLight(0, 0xFF0000, 0);  // column bars, blue on black
+    enum class State { kHidden, kShown, kBackground, kOtherPage };
+    const struct {
+        const char* name;
+        State state;
+    } states[] = {{"hidden", State::kHidden},
+                  {"shown", State::kShown},
+                  {"background", State::kBackground},
+                  {"other page", State::kOtherPage}};
+    for (uint8_t mode : {29, 30}) {
+        profile::LightInfo light = page->GetLightSettingsRecord();
+        light.selectItem = mode;
+        light.light = 4;
+        const profile::LightWords words = profile::ToWords(light);
+        page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+        for (const auto& s : states) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", " << s.name);
+            h->wnd->Strip().ShowOption(h->wnd->Strip().OptionIndexOf(page), true, true);
+            if (s.state == State::kHidden) {
+                ASSERT_TRUE(h->Driver().Click("closebtn"));
+            } else {
+                h->wnd->ShowWindow(true, false);
+                Activate(s.state != State::kBackground);
+            }
+            if (s.state == State::kOtherPage) {
+                h->wnd->Strip().ShowOption(h->wnd->Strip().OptionIndexOf(Mouse()), true, true);
+                ASSERT_EQ(h->wnd->Strip().SelectedPage(), Mouse());
+            }
+            WaitUntil([] { return false; }, 100);
+            const int framesBefore = keyboard->FramesBegun();
+            const uint64_t computed = page->LightStats().generation;
+            // 40 feeds in a second: band levels (mode 29), group colours (30).
+            for (int i = 0; i < 40; ++i) {
+                std::vector<int> levels(25, (i * 170) % 2000);
+                page->OnAudioSpectrum(levels.data(), 25);
+                const int groups[6] = {i * 6, 0, 255 - i * 6, 0, 0, 0};
+                page->SetAudioGroups(groups, 6);
+                WaitUntil([] { return false; }, 25);
+            }
+            WaitUntil([] { return false; }, 100);
+            const int newFrames = static_cast<int>(page->LightStats().generation - computed);
+            const int frames = keyboard->FramesBegun() - framesBefore;
+            if (mode == 30) {
+                EXPECT_GE(frames, 38) << "one frame for each group colour";
+                EXPECT_LE(frames, 43);
+                const uint8_t led = page->Tables().ledMap[kEsc];
+                EXPECT_EQ(keyboard->LastFrame()[3 * led], 233) << "the last colour: 234 * 255 >> 8";
+                EXPECT_EQ(keyboard->LastFrame()[3 * led + 2], 20) << "21 * 255 >> 8";
+            } else {
+                EXPECT_GE(newFrames, 40) << "the bars rise with each level and fade between";
+                EXPECT_GE(frames, newFrames * 9 / 10) << "computed " << newFrames;
+                EXPECT_LE(frames, newFrames + 2);
+            }
+        }
     }
-    WaitUntil([] { return false; }, 100);
-    int frames = 0;
-    for (const auto& request : keyboard->Requests()) {
-        frames += request[3] == 0x12 && request[5] == 0 && request[6] == 0 ? 1 : 0;
-    }
-    EXPECT_GE(frames, 38);
-    EXPECT_LE(frames, 43);
-    const uint8_t led = page->Tables().ledMap[kEsc];
-    EXPECT_EQ(keyboard->LastFrame()[3 * led], 233) << "the last colour: 234 * 255 >> 8";
-    EXPECT_EQ(keyboard->LastFrame()[3 * led + 2], 20) << "21 * 255 >> 8";
 }
 
 }  // namespace

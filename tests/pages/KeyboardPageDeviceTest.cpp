@@ -320,15 +320,6 @@ TEST(KeyboardLightWorkerTest, FramesAreComputedOnlyWhenShownOrStreamed) {
 
 namespace {
 
-// Frames the keyboard began to receive (a frame's first chunk is at offset 0).
-int FramesBegun(const sim::FirmwareModel& keyboard) {
-    int frames = 0;
-    for (const auto& request : keyboard.Requests()) {
-        frames += request[3] == kLightFrame && request[5] == 0 && request[6] == 0 ? 1 : 0;
-    }
-    return frames;
-}
-
 // With the window hidden the worker alone streams: every frame of the audio
 // mode as the levels come, every group colour as it changes, and nothing in a
 // mode the keyboard renders itself.
@@ -356,7 +347,7 @@ TEST_F(KeyboardPageTest, HostRenderedFramesReachTheKeyboardWithTheWindowHidden) 
         SetMode(*page, c.mode);
         page->StartLightWorker();
         std::this_thread::sleep_for(50ms);
-        m_keyboard->ClearRequests();
+        const int framesBefore = m_keyboard->FramesBegun();
         const auto start = std::chrono::steady_clock::now();
         for (int tick = 0; std::chrono::steady_clock::now() - start < 1s; ++tick) {
             std::vector<int> levels(25, (tick * 170) % 2000);
@@ -368,7 +359,7 @@ TEST_F(KeyboardPageTest, HostRenderedFramesReachTheKeyboardWithTheWindowHidden) 
             std::this_thread::sleep_for(10ms);
         }
         page->StopLightWorker();
-        const int frames = FramesBegun(*m_keyboard);
+        const int frames = m_keyboard->FramesBegun() - framesBefore;
         EXPECT_GE(frames, c.minFrames);
         EXPECT_LE(frames, c.maxFrames);
     }

@@ -443,9 +443,9 @@ TEST_F(WorkerStreamingTest, ThePictureHearsOfNewFramesOnlyWhileInView) {
     RunEvents(500ms);
     page->StopLightWorker();
     page->SetSelectorEntry(nullptr);
-    // About 35 new frames; never more than one each 16 ms.
-    EXPECT_GE(entry.shown, 10);
-    EXPECT_LE(entry.shown, 33);
+    // About 35 new frames; never more than one each 33 ms.
+    EXPECT_GE(entry.shown, 8);
+    EXPECT_LE(entry.shown, 17);
 }
 
 TEST_F(WorkerStreamingTest, AFrameWrittenOnTheUiThreadReachesTheDeviceThroughTheWorker) {

@@ -17,6 +17,8 @@
 // when the argument is 1, at once when 0.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -46,10 +48,19 @@ void UseScratchDataFolder() {
     }
 }
 
+// Runs the event loop for ms, sleeping while nothing happens. (A nested
+// QEventLoop returns at once once a main window of an earlier benchmark has
+// ended the application's loop.)
 void RunEventLoop(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    QElapsedTimer wall;
+    wall.start();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(ms);
+    while (wall.elapsed() < ms) {
+        QCoreApplication::eventDispatcher()->processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 // The program with its devices, driven as the tests drive it.
@@ -217,23 +228,24 @@ std::pair<double, double> Deliver(Program& p, uint8_t mode, int ms) {
             static_cast<double>(page->LightStats().generation - generation) / seconds};
 }
 
-// Frames a second the link takes, sent one after the other on this thread.
+// Frames a second the link takes, sent one after the other on this thread
+// and counted where the keyboard received them.
 double LinkLimit(Program& p, int ms) {
     pages::CVexmoorKeyboardDevice* page = p.Keyboard();
+    auto keyboard = p.devices.DeviceOf(sim::SimKind::kKeyboard);
     page->SetStreaming(0);
     RunEventLoop(100);
     std::array<uint8_t, 510> frame{};
     const uint32_t bytes = static_cast<uint32_t>(3 * page->Tables().KeyCount());
+    const int before = keyboard->FramesBegun();
     QElapsedTimer wall;
     wall.start();
-    int frames = 0;
-    while (wall.elapsed() < ms) {
-        frame[0] = static_cast<uint8_t>(frames);
+    for (int i = 0; wall.elapsed() < ms; ++i) {
+        frame[0] = static_cast<uint8_t>(i);
         page->Link().SendLightFrame(frame.data(), bytes);
-        ++frames;
     }
     page->SetStreaming(1);
-    return frames / (static_cast<double>(wall.elapsed()) / 1000.0);
+    return (keyboard->FramesBegun() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
 }
 
 void BM_HostFrames(benchmark::State& state) {

@@ -9,7 +9,6 @@
 #include "device/DeviceTables.h"
 #include "pages/PageClasses.h"
 #include "platform/Trace.h"
-#include "ui/AboutWnd.h"
 #include "ui/DeviceOptionUI.h"
 #include "ui/MpDevicePowerUI.h"
 #include "ui/NamedLayout.h"
@@ -84,7 +83,8 @@ CMainWnd::CMainWnd()
       m_strip(m_pm, m_pageHost, [this] { CloseAuxiliaryWindows(); }),
       m_pageHost(m_pm, m_strip, *m_discovery,
                  [this](const std::string& file) { return BuildLayout(file); }),
-      m_pageActions(m_pm, m_strip, m_pageHost) {
+      m_pageActions(m_pm, m_strip, m_pageHost),
+      m_aux(*this) {
     BuildRoutes();
     BuildMessageRoutes();
 }
@@ -120,6 +120,7 @@ void CMainWnd::InitWindow() {
     auto& resources = DuiLib::CResourceManager::GetInstance();
     resources.SetTextQueryInterface(this);
     resources.LoadLanguage("lan_cn.xml");
+    m_aux.RestoreSkin();
     SetIcon(kAppIconResource);
     CreateTray();
 }
@@ -170,7 +171,7 @@ void CMainWnd::RefreshTrayMenu() {
 
 void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     Broadcast(kLightControlAnnounceGuid, 1, 1);
-    ApplyLanguage();
+    ApplyLanguage(m_aux.StartLanguage(), false);
     m_pageHost.SetMainWindow(GetHWND());
     m_pageHost.CreateFirstPages();
     GivePagesWindowFlags();
@@ -312,7 +313,7 @@ void CMainWnd::OnMenuCommand(const std::string& item) {
         CloseAuxiliaryWindows();
         Close(DuiLib::IDOK);
     } else if (item == "about_menu") {
-        OpenAboutWindow();
+        m_aux.OpenAbout(device::DeviceModelTable().back().versionText);
     } else if (item == "setwnd_menu") {
         OpenSettingsWindow(true);
     } else {
@@ -337,23 +338,7 @@ void CMainWnd::SetPowerState(bool on) {
 }
 
 void CMainWnd::CloseAuxiliaryWindows() {
-    if (m_aboutWnd != nullptr) {
-        m_aboutWnd->Close(DuiLib::IDCANCEL);
-    }
-    CloseFeatureWindows();
-}
-
-void CMainWnd::OpenAboutWindow() {
-    if (m_aboutWnd != nullptr) {
-        return;
-    }
-    ui::CAboutWnd about(device::DeviceModelTable().back().versionText);
-    m_aboutWnd = &about;
-    about.Create(GetHWND(), "  ", DuiLib::WS_POPUP | DuiLib::WS_VISIBLE, DuiLib::WS_EX_TOOLWINDOW,
-                 0, 0, 800, 572);
-    about.CenterWindow();
-    about.ShowModal();
-    m_aboutWnd = nullptr;
+    m_aux.CloseAll();
 }
 
 void CMainWnd::Broadcast(const std::string& name, int64_t wParam, int64_t lParam,

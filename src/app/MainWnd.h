@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/AuxWindows.h"
 #include "app/DeviceDiscovery.h"
 #include "app/DiscoveryMessages.h"
 #include "app/MainWndMessages.h"
@@ -22,10 +23,6 @@
 #include "app/WorkerSlots.h"
 #include "uilib/TrayIcon.h"
 #include "uilib/WindowImplBase.h"
-
-namespace ui {
-class CAboutWnd;
-}
 
 namespace app {
 
@@ -78,7 +75,8 @@ public:
     bool IsActive() const { return m_active; }
     bool IsMouseInside() const { return m_mouseInside; }
     int ChosenDpi() const { return m_dpi; }
-    bool IsAboutOpen() const { return m_aboutWnd != nullptr; }
+    bool IsAboutOpen() const { return m_aux.IsAboutOpen(); }
+    CAuxWindows& Aux() { return m_aux; }
 
     // The discovery worker and its device list (touch the list only while the
     // worker is stopped or inside the found/lost handlers).
@@ -112,7 +110,6 @@ private:
     void SetLightControl(int flag, bool broadcast);
     void SetPowerState(bool on);
     void CloseAuxiliaryWindows();
-    void OpenAboutWindow();
     void Shutdown();
     void Broadcast(const std::string& name, int64_t wParam, int64_t lParam,
                    const std::vector<uint8_t>& data = {});
@@ -153,7 +150,7 @@ private:
     void OnGameLightEnd();
     void ApplySelectedProfile();
     void InstallInputHook(bool install);
-    void ApplyLanguage();
+    void ApplyLanguage(int index, bool chosen);
     void OpenSettingsWindow(bool centred);
     void OpenSkinFrame();
     void OnMenuItemCommand(const std::string& item);
@@ -163,7 +160,6 @@ private:
     void SendAudioCaptureStart();
     void StopAudioCapture();
     void LoadAudioLightSettings();
-    void CloseFeatureWindows();
     void GivePagesWindowFlags();
     void ApplyGameLight(int change, int mode);
     // Worker bodies; wnd is this window's handle for their messages.
@@ -182,7 +178,7 @@ private:
     Broadcaster m_broadcaster;
     Observer m_observer;
     std::function<DuiLib::UiRect()> m_monitorProvider;
-    ui::CAboutWnd* m_aboutWnd = nullptr;
+    CAuxWindows m_aux;
     bool m_hasTray = false;
     bool m_powerOn = true;
     int m_lightControl = 1;

@@ -1,5 +1,5 @@
 // Operations the main window reaches from its messages, timers and workers
-// that belong to the device, lighting, macro, audio and settings features.
+// that belong to the device, lighting, macro, audio and update features.
 // Each only traces, once, that its feature is not built yet, until the feature
 // exists and fills it in.
 #include "app/MainWnd.h"
@@ -55,21 +55,9 @@ void CMainWnd::OnAudioCopyData(WPARAM, LPARAM) {
     TraceUnbuilt("audio-reactive lighting", "OnAudioCopyData");
 }
 
-// Settings window, skin frame and language.
-void CMainWnd::ApplyLanguage() {
-    TraceUnbuilt("settings and language", "ApplyLanguage");
-}
-void CMainWnd::OpenSettingsWindow(bool) {
-    TraceUnbuilt("settings and language", "OpenSettingsWindow");
-}
-void CMainWnd::OpenSkinFrame() {
-    TraceUnbuilt("settings and language", "OpenSkinFrame");
-}
+// The update worker of the settings window.
 void CMainWnd::OnUpdateProcessMessage(WPARAM, LPARAM) {
     TraceUnbuilt("update", "OnUpdateProcessMessage");
-}
-void CMainWnd::CloseFeatureWindows() {
-    TraceUnbuilt("settings and language", "CloseFeatureWindows");
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/RegisteredMessages.h"
 #include "device/DeviceTables.h"
 #include "platform/Trace.h"
+#include "ui/SkinFrame.h"
 #include "ui/WindowDpi.h"
 #include "uilib/ButtonUI.h"
 #include "uilib/MenuWnd.h"
@@ -127,8 +128,10 @@ CMainWnd::LRESULT CMainWnd::HandleInternalMessage(UINT msg, WPARAM wParam, LPARA
             }
             return 0;
         case kMsgLanguageChanged:
-            ApplyLanguage();
-            RefreshTrayMenu();
+            ApplyLanguage(static_cast<int>(wParam), true);
+            return 0;
+        case ui::kMsgChooseSkinImage:
+            m_aux.ChooseSkinImage();
             return 0;
         case kMsgDeviceFound:
             HandleDeviceFound(wParam);

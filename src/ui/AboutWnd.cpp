@@ -62,7 +62,7 @@ DuiLib::LRESULT CAboutWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM 
             return result;
         }
         case kMsgLanguageChanged:
-            m_pm.NeedUpdate();
+            m_pm.Redraw();
             handled = true;
             return 0;
         case DuiLib::WM_TIMER:

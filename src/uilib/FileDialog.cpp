@@ -3,6 +3,18 @@
 #include <QFileDialog>
 
 namespace DuiLib {
+namespace {
+
+CFileDialog::Answerer& TheAnswerer() {
+    static CFileDialog::Answerer answerer;
+    return answerer;
+}
+
+}  // namespace
+
+void CFileDialog::SetAnswerer(Answerer answerer) {
+    TheAnswerer() = std::move(answerer);
+}
 
 std::string CFileDialog::ToQtFilter(const std::string& filter) {
     size_t open = filter.find('(');
@@ -13,6 +25,9 @@ std::string CFileDialog::ToQtFilter(const std::string& filter) {
 }
 
 bool CFileDialog::Open(const std::string& filter, std::string& path) {
+    if (TheAnswerer()) {
+        return TheAnswerer()(false, filter, path);
+    }
     QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
                                                   QString::fromStdString(ToQtFilter(filter)));
     if (chosen.isEmpty()) {
@@ -24,6 +39,9 @@ bool CFileDialog::Open(const std::string& filter, std::string& path) {
 
 bool CFileDialog::Save(const std::string& filter, const std::string& defaultName,
                        std::string& path) {
+    if (TheAnswerer()) {
+        return TheAnswerer()(true, filter, path);
+    }
     QString chosen =
         QFileDialog::getSaveFileName(nullptr, QString(), QString::fromStdString(defaultName),
                                      QString::fromStdString(ToQtFilter(filter)));

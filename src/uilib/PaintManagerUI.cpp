@@ -105,6 +105,11 @@ void CPaintManagerUI::AddFont(int id, const std::string& family, int pixelSize, 
     CRenderEngine::FlushTexts();
 }
 
+void CPaintManagerUI::RemoveAllFonts() {
+    CFontTable::Instance().Clear();
+    CRenderEngine::FlushTexts();
+}
+
 void CPaintManagerUI::Init(QWidget* host, const std::string& name) {
     m_host = host;
     m_name = name;
@@ -413,6 +418,11 @@ void CPaintManagerUI::NeedUpdate() {
         Invalidate({0, 0, 0, 0});
         m_flushTimer->start(0);
     }
+}
+
+void CPaintManagerUI::Redraw() {
+    NeedUpdate();
+    Invalidate({0, 0, m_clientSize.cx, m_clientSize.cy});
 }
 
 void CPaintManagerUI::UpdateLayout() {

@@ -41,6 +41,8 @@ public:
     // The font a layout names by id (see CFontTable).
     static void AddFont(int id, const std::string& family, int pixelSize, bool bold, bool underline,
                         bool italic, bool isDefault);
+    // Forgets every font; texts fall back to the library's default font.
+    static void RemoveAllFonts();
 
     // host may be nullptr: then nothing is shown and paints happen on request.
     void Init(QWidget* host, const std::string& name = {});
@@ -124,6 +126,8 @@ public:
     // Marks an area for repainting; repaints are coalesced to the display rate.
     void Invalidate(const UiRect& rc);
     void NeedUpdate();
+    // Lays the tree out again and repaints all of it (its texts or fonts changed).
+    void Redraw();
     // Lays the tree out now when something asked for it.
     void UpdateLayout();
     // Paints the tree into rcPaint (unscaled); the painter is already scaled.

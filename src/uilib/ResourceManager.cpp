@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/Trace.h"
@@ -57,10 +58,20 @@ bool CResourceManager::LoadResource(const std::string& file) {
     return ReadXml(file, [&](QXmlStreamReader& xml) {
         auto name = xml.name();
         if (name == QLatin1String("Font")) {
-            CPaintManagerUI::AddFont(
-                ParseInt(Attr(xml, "id"), -1), Attr(xml, "name"), ParseInt(Attr(xml, "size"), 12),
-                ParseBool(Attr(xml, "bold")), ParseBool(Attr(xml, "underline")),
-                ParseBool(Attr(xml, "italic")), ParseBool(Attr(xml, "default")));
+            FontSpec font{ParseInt(Attr(xml, "id"), -1),     Attr(xml, "name"),
+                          ParseInt(Attr(xml, "size"), 12),   ParseBool(Attr(xml, "bold")),
+                          ParseBool(Attr(xml, "underline")), ParseBool(Attr(xml, "italic")),
+                          ParseBool(Attr(xml, "default"))};
+            CPaintManagerUI::AddFont(font.id, font.family, font.size, font.bold, font.underline,
+                                     font.italic, font.isDefault);
+            // A description read again replaces the fonts it declared before.
+            auto same = std::find_if(m_fonts.begin(), m_fonts.end(),
+                                     [&font](const FontSpec& f) { return f.id == font.id; });
+            if (same != m_fonts.end()) {
+                *same = std::move(font);
+            } else {
+                m_fonts.push_back(std::move(font));
+            }
         } else if (name == QLatin1String("Xml")) {
             m_xmls[Attr(xml, "name")] = Attr(xml, "file");
         } else if (name == QLatin1String("Default")) {
@@ -132,6 +143,7 @@ void CResourceManager::Release() {
     m_xmls.clear();
     m_icons.clear();
     m_defaults.clear();
+    m_fonts.clear();
     m_texts.clear();
     m_sLanguage.clear();
     m_pQuery = nullptr;

@@ -11,10 +11,22 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "uilib/UiEvent.h"
 
 namespace DuiLib {
+
+// A font the description declares (<Font .../>).
+struct FontSpec {
+    int id = -1;
+    std::string family;
+    int size = 12;
+    bool bold = false;
+    bool underline = false;
+    bool italic = false;
+    bool isDefault = false;
+};
 
 class CResourceManager {
 public:
@@ -31,6 +43,9 @@ public:
     // Attributes every control of a class starts with (<Default name="Button"
     // value="..."/>); a window's own defaults take precedence.
     const std::string* GetDefaultAttributeList(const std::string& className) const;
+    // The fonts of the description, in its order (a language in another
+    // script sets them again in its own face).
+    const std::vector<FontSpec>& GetFonts() const { return m_fonts; }
 
     // Replaces the current translations with those of a language file in the
     // resource folder.
@@ -49,6 +64,7 @@ private:
     std::unordered_map<std::string, std::string> m_xmls;
     std::unordered_map<unsigned, std::string> m_icons;
     std::unordered_map<std::string, std::string> m_defaults;
+    std::vector<FontSpec> m_fonts;
     std::unordered_map<std::string, std::string> m_texts;
     std::string m_sLanguage;
     IQueryControlText* m_pQuery = nullptr;

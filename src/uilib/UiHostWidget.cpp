@@ -106,6 +106,13 @@ static UiPoint Logical(const QPointF& pos, double scale) {
 }
 
 void CUiHostWidget::mousePressEvent(QMouseEvent* event) {
+    // A pop-up holds the pointer while it is open: a press anywhere else
+    // reaches it here, and closes it (the press does nothing more).
+    if (windowType() == Qt::Popup && !rect().contains(event->position().toPoint())) {
+        event->accept();
+        close();
+        return;
+    }
     UiPoint pt = Logical(event->position(), m_manager->GetScale());
     uint16_t state = KeyState(event->modifiers(), event->buttons());
     if (event->button() == Qt::RightButton) {

@@ -1,7 +1,8 @@
 // CUiHostWidget: the one Qt widget of a window. It paints the window's control
 // tree through its paint manager, scaled to the manager's DPI, and turns Qt's
 // mouse, wheel, key, text input and focus events into the manager's events.
-// Pressing on the window's caption area (outside buttons and edits) moves it.
+// Pressing on the window's caption area (outside buttons and edits) moves it;
+// pressing outside a pop-up closes the pop-up.
 #pragma once
 
 #include <QWidget>

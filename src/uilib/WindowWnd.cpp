@@ -173,6 +173,12 @@ void CWindowWnd::SetWindowPos(int x, int y, int cx, int cy) {
                           m_pm.ScaleValue(cy));
 }
 
+void CWindowWnd::MoveTo(int x, int y) {
+    if (m_widget != nullptr) {
+        m_widget->move(x, y);
+    }
+}
+
 UiRect CWindowWnd::GetWindowRect() const {
     if (m_widget == nullptr) {
         return {};

@@ -47,6 +47,8 @@ public:
     void CenterWindow();
     // Position and size in unscaled units.
     void SetWindowPos(int x, int y, int cx, int cy);
+    // Moves the window's top-left corner to the screen pixel x, y.
+    void MoveTo(int x, int y);
     UiRect GetWindowRect() const;
     void SetCaption(const std::string& caption);
     void SetTopMost(bool topMost);

@@ -14,8 +14,10 @@
 #include "app/MainWndMessages.h"
 #include "app/WorkerSlots.h"
 #include "platform/RegisteredMessage.h"
+#include "platform/SettingsStore.h"
 #include "platform/Trace.h"
 #include "support/Watchdog.h"
+#include "ui/LanguageList.h"
 #include "ui/WindowDpi.h"
 #include "uilib/MenuWnd.h"
 
@@ -182,7 +184,7 @@ TEST(MainWndTest, OutOfRangeAndUnknownMessagesAreIgnored) {
     EXPECT_EQ(h.wnd->LightControl(), 1);
     DuiLib::SendMessage(h.hwnd, m.lightControlRequest, 1, 0);
     EXPECT_EQ(h.wnd->LightControl(), 0);
-    EXPECT_EQ(h.Find("control_light_status")->GetText(), "不控制灯光");
+    EXPECT_EQ(h.Find("control_light_status")->GetRawText(), "不控制灯光");
     EXPECT_TRUE(h.broadcasts.empty()) << "a companion's request is not announced back";
 
     // A registered name the window has no use for, a hook-control value other
@@ -201,10 +203,10 @@ TEST(MainWndTest, LightingControlSwitchAnnouncesEachChange) {
     h.broadcasts.clear();
     ASSERT_TRUE(h.Driver().Click("control_light_status"));
     EXPECT_EQ(h.wnd->LightControl(), 0);
-    EXPECT_EQ(h.Find("control_light_status")->GetText(), "不控制灯光");
+    EXPECT_EQ(h.Find("control_light_status")->GetRawText(), "不控制灯光");
     ASSERT_TRUE(h.Driver().Click("control_light_status"));
     EXPECT_EQ(h.wnd->LightControl(), 1);
-    EXPECT_EQ(h.Find("control_light_status")->GetText(), "控制灯光");
+    EXPECT_EQ(h.Find("control_light_status")->GetRawText(), "控制灯光");
     ASSERT_EQ(h.broadcasts.size(), 2u);
     EXPECT_EQ(h.broadcasts[0].name, app::kLightControlAnnounceGuid);
     EXPECT_EQ(h.broadcasts[0].lParam, 0);
@@ -323,18 +325,19 @@ namespace {
 
 TEST(MainWndTest, TrayIconCarriesTheMenuItemsAndItsExitEndsTheProgram) {
     Watchdog watchdog(20s, "tray menu");
+    apptest::IsolatedHome();
+    ASSERT_TRUE(platform::WriteLanguageSetting(ui::kLanguageIdChinese));
     MainWndHarness h;
     ASSERT_TRUE(h.WaitShown());
     std::vector<std::pair<std::string, std::string>> items;
     for (const auto& item : h.wnd->Tray().GetMenuItems()) {
         items.emplace_back(item.name, item.text);
     }
-    // The window starts in Chinese.
+    // The window starts in the stored language, Chinese.
     EXPECT_EQ(items, (std::vector<std::pair<std::string, std::string>>{
                          {"setwnd_menu", "设置"}, {"about_menu", "关于"}, {"exit", "退出"}}));
-    // A language change renames the items.
-    ASSERT_TRUE(DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml"));
-    DuiLib::SendMessage(h.hwnd, app::kMsgLanguageChanged);
+    // A language change (to the list's second entry, English) renames the items.
+    DuiLib::SendMessage(h.hwnd, app::kMsgLanguageChanged, 1);
     ASSERT_EQ(h.wnd->Tray().GetMenuItems().size(), 3u);
     EXPECT_EQ(h.wnd->Tray().GetMenuItems()[2].text, "Exit");
 

@@ -1,6 +1,7 @@
 // A main window on the shipped skin for tests: one Qt application for the
 // process, the skin and English texts loaded, the program's messages
-// registered, and a record of the operations the window reached.
+// registered, the settings store in a folder of the test process, and a
+// record of the operations the window reached.
 #pragma once
 
 #include <QElapsedTimer>
@@ -25,7 +26,21 @@ namespace apptest {
 
 using testing_support::EnsureApp;
 
+// The settings store of the test process ($XDG_CONFIG_HOME, read once per
+// process): a folder of its own, so the window's language choices never
+// reach the user's. (Each harness has a user data folder of its own.)
+inline const std::filesystem::path& IsolatedHome() {
+    static const testing_support::TempFolder home;
+    static const bool set = [] {
+        setenv("XDG_CONFIG_HOME", (home.Path() / "config").c_str(), 1);
+        return true;
+    }();
+    (void)set;
+    return home.Path();
+}
+
 inline void LoadSkin() {
+    IsolatedHome();
     EnsureApp();
     DuiLib::CPaintManagerUI::SetResourcePath(
         (std::filesystem::path(ZENTOR_SOURCE_DIR) / "skin").string() + "/");
@@ -57,7 +72,11 @@ struct Broadcast {
 // keep their profiles in a data folder of their own.
 class MainWndHarness {
 public:
-    explicit MainWndHarness(app::CMainWnd::TrayMode tray = app::CMainWnd::TrayMode::kAvailable) {
+    // dataFolder: the user data folder to use instead of one of its own (a
+    // second harness finding what a first one kept).
+    explicit MainWndHarness(app::CMainWnd::TrayMode tray = app::CMainWnd::TrayMode::kAvailable,
+                            const std::filesystem::path& dataFolder = {})
+        : dataHome("XDG_DATA_HOME", (dataFolder.empty() ? data.Path() : dataFolder).string()) {
         LoadSkin();
         ui::RegisterCustomControls();
         pages::RegisterPageClasses();
@@ -96,7 +115,7 @@ public:
     }
 
     testing_support::TempFolder data;
-    testing_support::ScopedEnv dataHome{"XDG_DATA_HOME", data.Path().string()};
+    testing_support::ScopedEnv dataHome;
     std::unique_ptr<app::CMainWnd> wnd;
     DuiLib::HWND hwnd;
     std::vector<std::string> reached;

@@ -48,6 +48,11 @@ TEST(QuitWhileModal, TerminationSignalEndsTheModalLoopAndClosesTheWindow) {
                  h.hwnd, app::kMsgMenuCommand,
                  reinterpret_cast<DuiLib::WPARAM>(new DuiLib::MenuCmd{"about_menu", "", ""}));
          }},
+        {"settings window", "SetWnd",
+         [](MainWndHarness& h) {
+             DuiLib::SendMessage(h.hwnd, app::kMsgOpenSettings);
+             EXPECT_FALSE(h.wnd->Aux().IsSettingsOpen());
+         }},
         {"message box", "MsgWnd",
          [](MainWndHarness& h) {
              EXPECT_EQ(

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include "UiTestSupport.h"
 #include "support/Watchdog.h"
 #include "uilib/ComboUI.h"
@@ -110,6 +114,27 @@ TEST_F(ListAndComboTest, ComboDropDownPicksAnItemAndGivesItsItemsBack) {
     EXPECT_EQ(red->GetManager(), &pm());
     EXPECT_EQ(red->GetParent(), combo);
     EXPECT_EQ(combo->GetSelectedText(), "Red");
+}
+
+// The drop-down holds the pointer while it is open: a press outside it (on
+// the window below, say) closes it and changes nothing.
+TEST_F(ListAndComboTest, APressOutsideTheDropDownClosesIt) {
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
+    auto* combo = pm().FindControl<CComboUI>("combo");
+    ASSERT_TRUE(combo->SelectItem(1));
+    wnd.recorder.events.clear();
+    wnd.ShowWindow(true);
+    ASSERT_TRUE(driver.Click("combo"));
+    ASSERT_TRUE(combo->IsDropped());
+    QWidget* dropDown = pm().FindControl("c0")->GetManager()->GetHost();
+    const QPointF outside(dropDown->width() / 2.0, dropDown->height() + 60.0);
+    QMouseEvent press(QEvent::MouseButtonPress, outside, dropDown->mapToGlobal(outside),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dropDown, &press);
+    CUiTestDriver::ProcessEvents(50);
+    EXPECT_FALSE(combo->IsDropped());
+    EXPECT_EQ(combo->GetSelectedText(), "Green");
+    EXPECT_TRUE(wnd.recorder.Of("itemselect").empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <atomic>
@@ -274,6 +275,34 @@ TEST_F(WindowTest, MenuCommandReachesTheOwnerAndTrayEventsArePosted) {
     tray.Trigger(WM_LBUTTONUP);
     CUiTestDriver::ProcessEvents(20);
     EXPECT_EQ(owner.trayEvents.size(), 2u);
+}
+
+// A pop-up holds the pointer while it is open, so a press anywhere on the
+// screen reaches it: outside it closes the menu without a command, inside it
+// goes to the menu's items.
+TEST_F(WindowTest, APressOutsideAPopUpMenuClosesItWithoutACommand) {
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
+    MessageWnd owner;
+    HWND hwnd = owner.Create({}, "Owner", 0, 0);
+    CMenuWnd* menu =
+        CMenuWnd::CreateMenu(hwnd,
+                             R"(<Window><VerticalLayout width="160" height="60" bkcolor="#FF1E2128">
+             <MenuElement name="exit" text="Exit" height="30"/>
+           </VerticalLayout></Window>)",
+                             10, 10);
+    ASSERT_NE(menu, nullptr);
+    QWidget* widget = menu->GetWidget();
+    auto press = [widget](QPointF at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+        CUiTestDriver::ProcessEvents(50);
+    };
+    press(QPointF(20, 15));
+    EXPECT_NE(CUiTestDriver::FindShownWindow("MenuWnd"), nullptr) << "a press inside closed it";
+    press(QPointF(widget->width() + 40, widget->height() + 40));
+    EXPECT_EQ(CUiTestDriver::FindShownWindow("MenuWnd"), nullptr);
+    EXPECT_EQ(owner.menuChoice, "");
 }
 
 // The window system's own news reaches the window as the messages a window

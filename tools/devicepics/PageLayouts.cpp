@@ -169,7 +169,9 @@ void Panels(Writer& x, int indent, PageKind kind) {
 QString PageLayout(PageKind kind, const char* pageClass, const char* pageName,
                    const QString& picture) {
     Writer x;
-    x.Line(0, QString("<%1 name=\"%2\" bkcolor=\"#FF15171C\">").arg(pageClass, pageName));
+    // No background of its own: the main window's, chosen in the skin
+    // palette, shows behind the page.
+    x.Line(0, QString("<%1 name=\"%2\">").arg(pageClass, pageName));
     if (kind == PageKind::kKeyboard) {
         x.Line(2, "<VerticalLayout inset=\"52,14,52,12\">");
         x.Line(4, "<HorizontalLayout height=\"266\">");

@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "app/MainWnd.h"
+#include "app/MainWndMessages.h"
 #include "app/RegisteredMessages.h"
 #include "app/SimulatedDevices.h"
 #include "device/DeviceTables.h"
 #include "firmware/SimControl.h"
 #include "pages/PageClasses.h"
 #include "platform/Paths.h"
+#include "platform/SettingsStore.h"
 #include "ui/AboutWnd.h"
+#include "ui/LanguageList.h"
 #include "ui/MsgWnd.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
@@ -96,6 +99,7 @@ public:
     }
     DuiLib::CPaintManagerUI& Pm() { return m_wnd->GetPaintManager(); }
     DuiLib::HWND Hwnd() { return m_wnd->GetHWND(); }
+    app::CMainWnd& Wnd() { return *m_wnd; }
 
 private:
     std::unique_ptr<app::SimulatedDevices> m_devices;
@@ -154,9 +158,12 @@ bool PowerStatusBattery() {
     return saved;
 }
 
-// The dialogs are shown in English; the main window loads its own language.
+// The dialogs are shown in English, in the skin's own faces; the main window
+// loads its own language and sets the fonts in its face.
 void UseEnglish() {
-    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    auto& resources = DuiLib::CResourceManager::GetInstance();
+    resources.LoadResource("res.xml");
+    resources.LoadLanguage("lan_en.xml");
 }
 
 bool AboutWindow() {
@@ -219,6 +226,57 @@ bool Sample() {
     return written;
 }
 
+// The main window with a keyboard and mouse in a language of the list, as the
+// settings window switches it.
+bool MainWindowIn(uint32_t languageId, const char* name) {
+    MainWindowScene scene("keyboard,mouse", 1366, 768);
+    const int index = ui::LanguageIndexOf(scene.Wnd().Aux().Language().Entries(), languageId);
+    DuiLib::SendMessage(scene.Hwnd(), app::kMsgLanguageChanged, static_cast<DuiLib::WPARAM>(index));
+    Pump(300);
+    return Written(scene.Pm(), name);
+}
+
+bool MainWindowChinese() {
+    return MainWindowIn(ui::kLanguageIdChinese, "main_window_cn");
+}
+
+bool MainWindowEnglish() {
+    return MainWindowIn(ui::kLanguageIdEnglish, "main_window_en");
+}
+
+// The settings window as the settings button opens it, over the main window.
+bool SettingsWindow() {
+    MainWindowScene scene("keyboard,mouse", 1366, 768);
+    bool written = false;
+    uilib::CUiApplication::RunLater(400, [&written] {
+        if (DuiLib::CPaintManagerUI* pm = DuiLib::CUiTestDriver::FindShownWindow("SetWnd")) {
+            written = Written(*pm, "settings_window");
+            DuiLib::CUiTestDriver(*pm).Click("closebtn");
+        }
+    });
+    // Returns once the modal window has closed.
+    DuiLib::CUiTestDriver(scene.Pm()).Click("setbtn");
+    return written;
+}
+
+// Both pages of the skin palette below the skin button.
+bool SkinPalette() {
+    MainWindowScene scene("keyboard,mouse", 1366, 768);
+    DuiLib::CUiTestDriver(scene.Pm()).Click("skinbtn");
+    Pump(200);
+    DuiLib::CPaintManagerUI* pm = DuiLib::CUiTestDriver::FindShownWindow("UISkinFrame");
+    if (pm == nullptr) {
+        std::fprintf(stderr, "zentor-screens: the skin palette did not open\n");
+        return false;
+    }
+    bool written = Written(*pm, "skin_palette");
+    DuiLib::CUiTestDriver(*pm).Click("skin_color");
+    Pump(100);
+    written = Written(*pm, "skin_palette_colours") && written;
+    scene.Wnd().Aux().CloseAll();
+    return written;
+}
+
 struct Scene {
     const char* name;
     std::function<bool()> draw;
@@ -239,6 +297,10 @@ const std::vector<Scene>& Scenes() {
         {"message_box", MessageBox},
         {"tray_menu", TrayMenu},
         {"sample_window", Sample},
+        {"main_window_cn", MainWindowChinese},
+        {"main_window_en", MainWindowEnglish},
+        {"settings_window", SettingsWindow},
+        {"skin_palette", SkinPalette},
     };
     return scenes;
 }
@@ -266,6 +328,9 @@ int main(int argc, char** argv) {
     fs::create_directories(g_out, error);
     std::set<std::string> wanted(argv + 2, argv + argc);
     LoadProgramSkin();
+    // The main window speaks the language chosen last, else the session's:
+    // the pictures are drawn in Chinese, whoever draws them.
+    platform::WriteLanguageSetting(ui::kLanguageIdChinese);
     int failed = 0;
     for (const Scene& scene : Scenes()) {
         if (wanted.empty() || wanted.count(scene.name) != 0) {

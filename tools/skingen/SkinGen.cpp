@@ -1,7 +1,8 @@
 // Draws the common images of the skin with QPainter: buttons, tabs, radio and
 // check marks, combo and edit frames, scroll bar and slider parts, window
-// buttons and the program icon, all in the program's dark style with one
-// cyan accent; with a second folder also the desktop icons (SVG and PNGs).
+// buttons, the program icon and the main window's backgrounds, all in the
+// program's dark style with one cyan accent; with a second folder also the
+// desktop icons (SVG and PNGs).
 // Run by hand after changing a colour or a shape:
 //   zentor-skingen <repository>/skin <repository>/packaging/icons
 #include <QDir>
@@ -209,10 +210,26 @@ void WindowButtons() {
             } else if (kind == "set") {
                 p.drawEllipse(QPointF(16, 14), 3.0, 3.0);
                 p.drawEllipse(QPointF(16, 14), 6.5, 6.5);
+            } else if (kind == "skin") {
+                // A shirt: the skin the window wears.
+                QPainterPath shirt;
+                shirt.moveTo(13.5, 7.5);
+                shirt.lineTo(9, 10);
+                shirt.lineTo(10.5, 13.5);
+                shirt.lineTo(12, 12.8);
+                shirt.lineTo(12, 20.5);
+                shirt.lineTo(20, 20.5);
+                shirt.lineTo(20, 12.8);
+                shirt.lineTo(21.5, 13.5);
+                shirt.lineTo(23, 10);
+                shirt.lineTo(18.5, 7.5);
+                shirt.quadTo(16, 10, 13.5, 7.5);
+                p.setPen(QPen(s.mark, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.drawPath(shirt);
             }
         });
     };
-    for (const char* kind : {"min", "max", "restore", "set"}) {
+    for (const char* kind : {"min", "max", "restore", "set", "skin"}) {
         draw(kind, {"normal", QColor(), kTextDim}, false);
         draw(kind, {"hot", kRaised, kText}, false);
         draw(kind, {"pushed", kPanel, kAccent}, false);
@@ -237,6 +254,75 @@ void Pictures() {
         p.drawRoundedRect(QRectF(0, 0, 48, 48), 6, 6);
     });
     Save("common/app_icon.png", 64, 64, AppIcon);
+}
+
+// The main window's backgrounds: the default one and those the skin palette
+// offers, calm dark surfaces with one soft glow, at the window's size.
+void Backgrounds() {
+    struct Background {
+        const char* file;
+        QColor top;
+        QColor bottom;
+        QColor glow;
+        QPointF glowAt;  // in parts of the width and height
+    };
+    const Background backgrounds[] = {
+        {"common/background.png",
+         QColor(0x17, 0x19, 0x1f),
+         QColor(0x12, 0x14, 0x18),
+         QColor(0x18, 0xc8, 0xff, 10),
+         {0.85, 0.1}},
+        {"backgrounds/bg_1.png",
+         QColor(0x14, 0x1e, 0x30),
+         QColor(0x0b, 0x0f, 0x18),
+         QColor(0x3a, 0x7b, 0xff, 34),
+         {0.8, 0.15}},
+        {"backgrounds/bg_2.png",
+         QColor(0x24, 0x26, 0x2c),
+         QColor(0x11, 0x12, 0x15),
+         QColor(0xff, 0xff, 0xff, 12),
+         {0.2, 0.1}},
+        {"backgrounds/bg_3.png",
+         QColor(0x0e, 0x24, 0x29),
+         QColor(0x0a, 0x10, 0x13),
+         QColor(0x18, 0xc8, 0xc0, 30),
+         {0.15, 0.85}},
+        {"backgrounds/bg_4.png",
+         QColor(0x24, 0x17, 0x2a),
+         QColor(0x10, 0x0e, 0x15),
+         QColor(0xc0, 0x5a, 0xff, 28),
+         {0.85, 0.8}},
+        {"backgrounds/bg_5.png",
+         QColor(0x2a, 0x1c, 0x17),
+         QColor(0x12, 0x0f, 0x0e),
+         QColor(0xff, 0x8a, 0x3a, 26),
+         {0.5, 0.0}},
+        {"backgrounds/bg_6.png",
+         QColor(0x18, 0x24, 0x1a),
+         QColor(0x0d, 0x12, 0x0e),
+         QColor(0x5a, 0xff, 0x8a, 22),
+         {0.1, 0.2}},
+    };
+    const int w = 1000;
+    const int h = 640;
+    for (const Background& b : backgrounds) {
+        Save(b.file, w, h, [&](QPainter& p) {
+            QLinearGradient fall(0, 0, 0, h);
+            fall.setColorAt(0, b.top);
+            fall.setColorAt(1, b.bottom);
+            p.fillRect(QRect(0, 0, w, h), fall);
+            QRadialGradient glow(b.glowAt.x() * w, b.glowAt.y() * h, w * 0.6);
+            glow.setColorAt(0, b.glow);
+            glow.setColorAt(1, QColor(b.glow.red(), b.glow.green(), b.glow.blue(), 0));
+            p.fillRect(QRect(0, 0, w, h), glow);
+        });
+    }
+    // The frame a background's thumbnail shows under the pointer.
+    Save("backgrounds/thumb_hot.png", 24, 24, [](QPainter& p) {
+        p.setPen(QPen(kAccent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1, 1, 22, 22), 6, 6);
+    });
 }
 
 // The program icon on a 64 x 64 grid: a cyan "Z" on a rounded panel. The
@@ -300,6 +386,7 @@ int main(int argc, char** argv) {
     Bars();
     WindowButtons();
     Pictures();
+    Backgrounds();
     if (argc == 3) {
         DesktopIcons(QString::fromLocal8Bit(argv[2]));
     }

@@ -1,0 +1,133 @@
+#include "ui/SetWnd.h"
+
+#include "ui/WindowDpi.h"
+#include "uilib/ComboUI.h"
+#include "uilib/ListLabelElementUI.h"
+
+namespace ui {
+
+CSetWnd::CSetWnd(DuiLib::HWND owner, std::vector<LanguageEntry> languages, int languageIndex)
+    : m_owner(std::move(owner)),
+      m_languages(std::move(languages)),
+      m_languageIndex(languageIndex) {}
+
+void CSetWnd::InitWindow() {
+    m_closeButton = m_pm.FindControl("closebtn");
+    m_maxButton = m_pm.FindControl("maxbtn");
+    m_restoreButton = m_pm.FindControl("restorebtn");
+    m_minButton = m_pm.FindControl("minbtn");
+    m_menuButton = m_pm.FindControl("menubtn");
+    m_laterButton = m_pm.FindControl("laterbtn");
+    m_updateList = m_pm.FindControl("device_update_list_info");
+    m_languageCombo = m_pm.FindControl("Language_combox_info");
+    FillLanguages();
+}
+
+void CSetWnd::SetDpi(int dpi) {
+    m_dpi = CheckedDpi(dpi, "SET_WND DPI SET ERROR");
+    m_pm.SetDPI(m_dpi);
+}
+
+// One item per language, in the list's order, each in its own language's
+// text; the entry in use is shown without asking for it again.
+void CSetWnd::FillLanguages() {
+    auto* combo = dynamic_cast<DuiLib::CComboUI*>(m_languageCombo);
+    if (combo == nullptr) {
+        return;
+    }
+    combo->RemoveAll();
+    for (const LanguageEntry& entry : m_languages) {
+        auto* item = new DuiLib::CListLabelElementUI();
+        item->SetText(entry.text);
+        combo->Add(item);
+    }
+    if (m_languageIndex >= 0 && m_languageIndex < combo->GetCount()) {
+        combo->SelectItem(m_languageIndex, false, false);
+    }
+}
+
+// The owner answers with 3089 once the language has changed; without an
+// answer (a language it could not apply) the combo shows the one in use again.
+void CSetWnd::OnLanguageSelected(int index) {
+    if (index == m_languageIndex || index < 0 || static_cast<size_t>(index) >= m_languages.size()) {
+        return;
+    }
+    m_answered = false;
+    DuiLib::SendMessage(m_owner, kMsgLanguageChanged, static_cast<DuiLib::WPARAM>(index), 0);
+    if (m_answered) {
+        m_languageIndex = index;
+    } else if (auto* combo = dynamic_cast<DuiLib::CComboUI*>(m_languageCombo)) {
+        combo->SelectItem(m_languageIndex, false, false);
+    }
+}
+
+void CSetWnd::Notify(DuiLib::TNotifyUI& msg) {
+    if (msg.pSender == nullptr) {
+        WindowImplBase::Notify(msg);
+        return;
+    }
+    if (msg.sType == "itemselect" && msg.pSender == m_languageCombo) {
+        OnLanguageSelected(static_cast<int>(msg.wParam));
+    } else if (msg.sType == "click") {
+        if (msg.pSender == m_closeButton || msg.pSender == m_laterButton) {
+            Close(DuiLib::IDCANCEL);
+            return;
+        }
+        if (msg.pSender == m_minButton) {
+            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MINIMIZE);
+        } else if (msg.pSender == m_maxButton) {
+            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MAXIMIZE);
+        } else if (msg.pSender == m_restoreButton) {
+            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
+        }
+    }
+    WindowImplBase::Notify(msg);
+}
+
+DuiLib::LRESULT CSetWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wParam,
+                                             DuiLib::LPARAM lParam, bool& handled) {
+    handled = false;
+    switch (msg) {
+        case DuiLib::WM_SYSCOMMAND: {
+            // The system's close closes this window only: ending the whole
+            // program's loop for it would quit the program.
+            DuiLib::LRESULT result = OnSysCommand(msg, wParam, lParam, handled);
+            if (wParam == DuiLib::SC_MAXIMIZE || wParam == DuiLib::SC_RESTORE) {
+                m_maximized = wParam == DuiLib::SC_MAXIMIZE;
+                ShowMaximizeState();
+            }
+            handled = true;
+            return result;
+        }
+        case kMsgLanguageChanged:
+            // The main window has applied a language: texts and fonts are
+            // drawn again and labels that size themselves measured again.
+            m_answered = true;
+            m_pm.Redraw();
+            handled = true;
+            return 0;
+        case DuiLib::WM_DPICHANGED: {
+            SetDpi(static_cast<int>(wParam & 0xFFFF));
+            if (const auto* suggested = reinterpret_cast<const DuiLib::UiRect*>(lParam)) {
+                SetWindowPos(suggested->left, suggested->top, suggested->Width(),
+                             suggested->Height());
+            }
+            m_pm.NeedUpdate();
+            handled = true;
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+void CSetWnd::ShowMaximizeState() {
+    if (m_maxButton != nullptr) {
+        m_maxButton->SetVisible(!m_maximized);
+    }
+    if (m_restoreButton != nullptr) {
+        m_restoreButton->SetVisible(m_maximized);
+    }
+}
+
+}  // namespace ui

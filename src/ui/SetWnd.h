@@ -1,0 +1,60 @@
+// CSetWnd: the settings window, shown modally by the main window. It offers
+// the languages of the language list; choosing one asks the main window to
+// apply it (message 3089 with the entry's index), and the main window's
+// answer (3089 again) makes it repaint in the new language. Its update list
+// ("device_update_list_info") has its place in the layout.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/LanguageList.h"
+#include "uilib/WindowImplBase.h"
+
+namespace ui {
+
+// The language message: to the main window with the chosen index, from the
+// main window to its open windows once the language has changed.
+constexpr DuiLib::UINT kMsgLanguageChanged = 3089;
+
+class CSetWnd : public DuiLib::WindowImplBase {
+public:
+    // owner receives the language choice; languageIndex is the entry in use.
+    CSetWnd(DuiLib::HWND owner, std::vector<LanguageEntry> languages, int languageIndex);
+
+    std::string GetWindowClassName() const override { return "SetWnd"; }
+    std::string GetSkinFile() override { return "XML/setwnd.xml"; }
+    void InitWindow() override;
+    void Notify(DuiLib::TNotifyUI& msg) override;
+    DuiLib::LRESULT HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wParam,
+                                        DuiLib::LPARAM lParam, bool& handled) override;
+
+    // 48, 72, 96, 120, 144, 168 or 192; anything else is taken as 96 (with
+    // the trace "SET_WND DPI SET ERROR").
+    void SetDpi(int dpi);
+    int GetDpi() const { return m_dpi; }
+    // The entry the window shows as chosen.
+    int LanguageIndex() const { return m_languageIndex; }
+
+private:
+    void FillLanguages();
+    void OnLanguageSelected(int index);
+    void ShowMaximizeState();
+
+    DuiLib::HWND m_owner;
+    std::vector<LanguageEntry> m_languages;
+    int m_languageIndex = -1;
+    int m_dpi = 96;
+    bool m_maximized = false;
+    bool m_answered = false;
+    DuiLib::CControlUI* m_closeButton = nullptr;
+    DuiLib::CControlUI* m_maxButton = nullptr;
+    DuiLib::CControlUI* m_restoreButton = nullptr;
+    DuiLib::CControlUI* m_minButton = nullptr;
+    DuiLib::CControlUI* m_menuButton = nullptr;
+    DuiLib::CControlUI* m_laterButton = nullptr;
+    DuiLib::CControlUI* m_updateList = nullptr;
+    DuiLib::CControlUI* m_languageCombo = nullptr;
+};
+
+}  // namespace ui

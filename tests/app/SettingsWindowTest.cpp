@@ -1,0 +1,295 @@
+// The settings window on the shipped skin, offscreen, with a simulated
+// keyboard and mouse: choosing English in it turns every text of the main
+// window and of the settings window into English at once, and the program
+// starts in English again, in this process and as a program of its own; the
+// session's locale decides the first start; the window's buttons, its place
+// and its system close.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MainWndTestSupport.h"
+#include "app/MainWndMessages.h"
+#include "app/SimulatedDevices.h"
+#include "pages/PageClasses.h"
+#include "platform/SettingsStore.h"
+#include "support/ProgramProcesses.h"
+#include "support/Watchdog.h"
+#include "ui/DeviceOptionUI.h"
+#include "ui/LanguageList.h"
+#include "ui/RegisterCustomControls.h"
+#include "ui/SetWnd.h"
+#include "uilib/ComboUI.h"
+#include "uilib/UiApplication.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::MainWndHarness;
+using apptest::WaitUntil;
+using DuiLib::CControlUI;
+using DuiLib::CPaintManagerUI;
+using DuiLib::CUiTestDriver;
+using testing_support::ProgramProcesses;
+using testing_support::Watchdog;
+
+// Whether the text holds CJK letters.
+bool HasCjk(const std::string& text) {
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // Three-byte UTF-8 sequences from U+2E80 to U+9FFF and U+FF00 up.
+        if (c >= 0xE2 && c <= 0xE9) {
+            const uint32_t cp = ((c & 0x0F) << 12) |
+                                ((static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6) |
+                                (static_cast<unsigned char>(text[i + 2]) & 0x3F);
+            if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xFF00 && cp <= 0xFFEF)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A language key shown as it is, untranslated.
+bool LooksLikeKey(const std::string& text) {
+    return text.find('_') != std::string::npos && text.find(' ') == std::string::npos;
+}
+
+// Every text a window shows, with the control it belongs to: the text and
+// tooltip of each visible control; a combo shows its chosen item's text only.
+std::vector<std::pair<std::string, std::string>> ShownTexts(CPaintManagerUI& pm) {
+    std::vector<std::pair<std::string, std::string>> texts;
+    std::function<void(CControlUI*)> visit = [&](CControlUI* control) {
+        if (!control->IsVisible()) {
+            return;
+        }
+        if (auto* combo = dynamic_cast<DuiLib::CComboUI*>(control)) {
+            texts.emplace_back(control->GetName(), combo->GetSelectedText());
+            return;
+        }
+        const std::string name =
+            control->GetName().empty() ? control->GetClass() : control->GetName();
+        texts.emplace_back(name, control->GetText());
+        texts.emplace_back(name + " (tooltip)", control->GetToolTip());
+        if (auto* container = dynamic_cast<DuiLib::CContainerUI*>(control)) {
+            for (int i = 0; i < container->GetCount(); ++i) {
+                visit(container->GetItemAt(i));
+            }
+        }
+    };
+    visit(pm.GetRoot());
+    return texts;
+}
+
+// Fails for every shown text that is Chinese or an untranslated key; the
+// number of texts looked at.
+int ExpectAllEnglish(CPaintManagerUI& pm, const char* window) {
+    int seen = 0;
+    for (const auto& [control, text] : ShownTexts(pm)) {
+        if (text.empty()) {
+            continue;
+        }
+        ++seen;
+        EXPECT_FALSE(HasCjk(text)) << window << " " << control << ": " << text;
+        EXPECT_FALSE(LooksLikeKey(text)) << window << " " << control << ": " << text;
+    }
+    return seen;
+}
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        apptest::IsolatedHome();
+        // A user who chose Chinese before.
+        ASSERT_TRUE(platform::WriteLanguageSetting(ui::kLanguageIdChinese));
+        // The program's control classes, as at its start: the device pictures
+        // show the legends of their keys.
+        ui::RegisterCustomControls();
+        pages::RegisterPageClasses();
+        ASSERT_TRUE(devices.Install("keyboard,mouse"));
+    }
+    void TearDown() override {
+        uilib::CUiApplication::RunLater(0, [] {});
+        h.reset();
+    }
+    void StartWindow() {
+        h = std::make_unique<MainWndHarness>();
+        ASSERT_TRUE(h->WaitShown());
+        ASSERT_TRUE(WaitUntil([&] { return Shown(0) && Shown(1); }, 5000));
+        CUiTestDriver::ProcessEvents(50);
+    }
+    bool Shown(int i) {
+        return h->wnd->Strip().Option(i) != nullptr && h->wnd->Strip().Option(i)->IsShown();
+    }
+    // Runs act on the settings window once it shows, then closes it with its
+    // close button; returns once the modal window is gone.
+    void WithSettings(const std::function<void(CPaintManagerUI&)>& act,
+                      const std::function<void()>& open) {
+        bool acted = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            CPaintManagerUI* pm = CUiTestDriver::FindShownWindow("SetWnd");
+            if (acted || pm == nullptr) {
+                return;
+            }
+            acted = true;
+            act(*pm);
+            EXPECT_TRUE(CUiTestDriver(*pm).Click("closebtn"));
+        });
+        poll.start(10);
+        open();
+        poll.stop();
+        EXPECT_TRUE(acted) << "the settings window never showed";
+        EXPECT_FALSE(h->wnd->Aux().IsSettingsOpen());
+        EXPECT_EQ(CUiTestDriver::FindShownWindow("SetWnd"), nullptr);
+    }
+
+    app::SimulatedDevices devices;
+    std::unique_ptr<MainWndHarness> h;
+};
+
+TEST_F(SettingsWindowTest, ChoosingEnglishTurnsEveryWindowEnglishAndIsKeptForTheNextStart) {
+    Watchdog watchdog(90s, "settings window language");
+    StartWindow();
+    ASSERT_EQ(h->Find("status_text")->GetText(), "就绪");
+    ASSERT_EQ(h->Find("control_light_status")->GetText(), "控制灯光");
+    WithSettings(
+        [&](CPaintManagerUI& pm) {
+            auto* combo = pm.FindControl<DuiLib::CComboUI>("Language_combox_info");
+            ASSERT_NE(combo, nullptr);
+            ASSERT_EQ(combo->GetCount(), 2);
+            EXPECT_EQ(combo->GetSelectedText(), "简体中文");
+            EXPECT_EQ(pm.FindControl("setwnd_title")->GetText(), "设置");
+            ASSERT_TRUE(CUiTestDriver(pm).SelectItem("Language_combox_info", 1));
+            // Both windows have changed before the choice returns.
+            EXPECT_GT(ExpectAllEnglish(h->wnd->GetPaintManager(), "main window"), 12);
+            EXPECT_GT(ExpectAllEnglish(pm, "settings window"), 8);
+            EXPECT_EQ(pm.FindControl("setwnd_title")->GetText(), "Settings");
+            EXPECT_EQ(combo->GetSelectedText(), "English");
+            EXPECT_EQ(h->wnd->Aux().Language().CurrentIndex(), 1);
+        },
+        [&] { ASSERT_TRUE(h->Driver().Click("setbtn")); });
+    EXPECT_EQ(platform::ReadLanguageSetting(), ui::kLanguageIdEnglish);
+    EXPECT_EQ(h->wnd->Tray().GetMenuItems().back().text, "Exit");
+    // The keyboard's page, with the legends of its keys.
+    h->wnd->Strip().ShowOption(1, true, true);
+    EXPECT_GT(ExpectAllEnglish(h->wnd->GetPaintManager(), "main window with the keyboard"), 100);
+
+    // The next start, in this process: English from the first paint.
+    h.reset();
+    StartWindow();
+    EXPECT_GT(ExpectAllEnglish(h->wnd->GetPaintManager(), "main window after a restart"), 12);
+
+    // And the program of its own, in a Chinese session.
+    h.reset();
+    ProgramProcesses processes;
+    processes.Environment().insert(
+        "XDG_CONFIG_HOME", QString::fromStdString((apptest::IsolatedHome() / "config").string()));
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LANG"}) {
+        processes.Environment().insert(variable, "zh_CN.UTF-8");
+    }
+    const std::string png = (processes.Root() / "main.png").string();
+    QProcess* program = processes.Start("zentor-keyboard", {"--screenshot", png.c_str()});
+    std::string trace;
+    EXPECT_TRUE(ProgramProcesses::WaitForTrace(program, "language: en (lan_en.xml)", &trace))
+        << trace;
+    EXPECT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(program->exitCode(), 0);
+}
+
+TEST_F(SettingsWindowTest, OpensBesideTheSettingsButtonOrCentredAndOnlyOnce) {
+    Watchdog watchdog(60s, "settings window placement");
+    StartWindow();
+    const DuiLib::UiRect main = h->wnd->GetWindowRect();
+    const int scale = h->wnd->GetPaintManager().GetDPI();
+    auto scaled = [scale](int v) { return v * scale / 96; };
+    WithSettings(
+        [&](CPaintManagerUI& pm) {
+            const QRect at = pm.GetHost()->geometry();
+            EXPECT_EQ(at.width(), scaled(630));
+            EXPECT_EQ(at.height(), scaled(500));
+            EXPECT_EQ(at.right() + 1, main.right - scaled(30));
+            EXPECT_EQ(at.top(), main.top + scaled(60));
+            EXPECT_EQ(pm.GetDPI(), scale);
+            // Asking again while it is open opens no second window.
+            DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings);
+            int open = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                open += widget->objectName() == "SetWnd" && widget->isVisible() ? 1 : 0;
+            }
+            EXPECT_EQ(open, 1);
+        },
+        [&] { ASSERT_TRUE(h->Driver().Click("setbtn")); });
+    // The tray menu's item and message 3093 open it as well.
+    WithSettings([](CPaintManagerUI&) {},
+                 [&] { DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings); });
+}
+
+// Its buttons: "laterbtn" closes it as "closebtn" does; the system's close
+// closes it without ending the program; choosing the language in use asks
+// the main window for nothing.
+TEST_F(SettingsWindowTest, ButtonsAndTheSystemCloseEndOnlyTheSettingsWindow) {
+    Watchdog watchdog(60s, "settings window buttons");
+    StartWindow();
+    struct Row {
+        const char* name;
+        std::function<void(CPaintManagerUI&)> close;
+    };
+    const Row rows[] = {
+        {"laterbtn", [](CPaintManagerUI& pm) { EXPECT_TRUE(CUiTestDriver(pm).Click("laterbtn")); }},
+        {"system close",
+         [](CPaintManagerUI& pm) {
+             DuiLib::SendMessage(pm.GetPaintWindow(), DuiLib::WM_SYSCOMMAND, DuiLib::SC_CLOSE);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const unsigned quits = uilib::CUiApplication::QuitRequests();
+        bool closed = false;
+        QTimer::singleShot(200, [&] {
+            CPaintManagerUI* pm = CUiTestDriver::FindShownWindow("SetWnd");
+            ASSERT_NE(pm, nullptr);
+            const std::size_t reached = h->reached.size();
+            ASSERT_TRUE(CUiTestDriver(*pm).SelectItem("Language_combox_info", 0));
+            EXPECT_EQ(h->reached.size(), reached) << "the language in use was asked for";
+            row.close(*pm);
+            closed = true;
+        });
+        DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings);
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(h->wnd->Aux().IsSettingsOpen());
+        EXPECT_EQ(uilib::CUiApplication::QuitRequests(), quits);
+        EXPECT_TRUE(h->wnd->IsWindowVisible());
+    }
+}
+
+// Without a stored choice the session's interface language decides.
+TEST(SettingsLocale, TheFirstStartSpeaksTheSessionsLanguage) {
+    Watchdog watchdog(90s, "locale");
+    const std::pair<const char*, const char*> rows[] = {
+        {"zh_CN.UTF-8", "language: cn (lan_cn.xml)"},
+        {"zh_TW.UTF-8", "language: cn (lan_cn.xml)"},
+        {"de_DE.UTF-8", "language: en (lan_en.xml)"},
+        {"C", "language: en (lan_en.xml)"}};
+    for (const auto& [locale, applied] : rows) {
+        SCOPED_TRACE(locale);
+        ProgramProcesses processes;
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LANG"}) {
+            processes.Environment().insert(variable, locale);
+        }
+        const std::string png = (processes.Root() / "main.png").string();
+        QProcess* program = processes.Start("zentor-keyboard", {"--screenshot", png.c_str()});
+        std::string trace;
+        EXPECT_TRUE(ProgramProcesses::WaitForTrace(program, applied, &trace)) << trace;
+        EXPECT_TRUE(program->waitForFinished(30000));
+        EXPECT_EQ(trace.find("写成功！"), std::string::npos) << "the start was stored as a choice";
+    }
+}
+
+}  // namespace

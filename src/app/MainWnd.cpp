@@ -7,6 +7,7 @@
 #include "app/RegisteredMessages.h"
 #include "app/WorkToolQuery.h"
 #include "device/DeviceTables.h"
+#include "lighting/KeySetControlUI.h"
 #include "pages/PageClasses.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
@@ -84,6 +85,7 @@ CMainWnd::CMainWnd()
       m_pageHost(m_pm, m_strip, *m_discovery,
                  [this](const std::string& file) { return BuildLayout(file); }),
       m_pageActions(m_pm, m_strip, m_pageHost),
+      m_keySet(m_pm, m_strip, [this] { return m_dpi; }),
       m_aux(*this) {
     BuildRoutes();
     BuildMessageRoutes();
@@ -217,6 +219,9 @@ CControlUI* CMainWnd::CreateControl(const std::string& className) {
     }
     if (DuiLib::EqualsNoCase(className, "MpDevicePower")) {
         return new ui::CMpDevicePowerUI();
+    }
+    if (DuiLib::EqualsNoCase(className, "KeySetControl")) {
+        return new lighting::CKeySetControlUI();
     }
     // The factory does not register the keyboard and mouse pages; they are
     // made by their layout tag.
@@ -424,10 +429,6 @@ void CMainWnd::OnSkinButton(TNotifyUI&, const ControlName&) {
 
 void CMainWnd::OnSettingsButton(TNotifyUI&, const ControlName&) {
     OpenSettingsWindow(false);
-}
-
-void CMainWnd::OnKeyCaptureFocus(TNotifyUI&, const ControlName&) {
-    SendMessage(kMsgHookControl, 1, 0);
 }
 
 void CMainWnd::OnProfileComboSelect(TNotifyUI&, const ControlName&) {

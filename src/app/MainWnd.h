@@ -15,6 +15,7 @@
 #include "app/AuxWindows.h"
 #include "app/DeviceDiscovery.h"
 #include "app/DiscoveryMessages.h"
+#include "app/KeySetActions.h"
 #include "app/MainWndMessages.h"
 #include "app/NotifyRouter.h"
 #include "app/PageActions.h"
@@ -128,7 +129,6 @@ private:
     void OnMenuButton(TNotifyUI&, const ControlName&);
     void OnSkinButton(TNotifyUI&, const ControlName&);
     void OnSettingsButton(TNotifyUI&, const ControlName&);
-    void OnKeyCaptureFocus(TNotifyUI&, const ControlName&);
     void OnProfileComboSelect(TNotifyUI&, const ControlName&);
     void OnAudioColorSlider(TNotifyUI&, const ControlName&);
     void OnNoAction(TNotifyUI&, const ControlName&);
@@ -144,12 +144,10 @@ private:
     void OnDeviceSelectorScroll(TNotifyUI&, const ControlName&);
     void OnDeviceSelected(TNotifyUI&, const ControlName&);
     void ShowAccessNotice();
-    void OnHookKeyCapture(WPARAM wParam, LPARAM lParam);
     void OnHookMacroRecord(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnGameEvent(WPARAM wParam, LPARAM lParam);
     void OnGameLightEnd();
     void ApplySelectedProfile();
-    void InstallInputHook(bool install);
     void ApplyLanguage(int index, bool chosen);
     void OpenSettingsWindow(bool centred);
     void OpenSkinFrame();
@@ -171,6 +169,7 @@ private:
     CSelectorStrip m_strip;
     CPageHost m_pageHost;
     CPageActions m_pageActions;
+    CKeySetActions m_keySet;
     CNotifyRouter m_router;
     std::unordered_map<UINT, MessageRoute> m_messageRoutes;
     WorkerSlots m_workers;

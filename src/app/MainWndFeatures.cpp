@@ -15,7 +15,7 @@ void CMainWnd::RunLightSync(platform::Event&, const DuiLib::HWND&) {
     TraceUnbuilt("lighting synchronisation", "RunLightSync");
 }
 
-// Profiles, game lighting, key capture and macro recording.
+// Profiles, game lighting and macro recording.
 void CMainWnd::ApplySelectedProfile() {
     TraceUnbuilt("profiles", "ApplySelectedProfile");
 }
@@ -24,12 +24,6 @@ void CMainWnd::ApplyGameLight(int, int) {
 }
 void CMainWnd::OnGameLightEnd() {
     TraceUnbuilt("game lighting", "OnGameLightEnd");
-}
-void CMainWnd::InstallInputHook(bool) {
-    TraceUnbuilt("key capture and macro recording", "InstallInputHook");
-}
-void CMainWnd::OnHookKeyCapture(WPARAM, LPARAM) {
-    TraceUnbuilt("key capture and macro recording", "OnHookKeyCapture");
 }
 void CMainWnd::OnHookMacroRecord(UINT, WPARAM, LPARAM) {
     TraceUnbuilt("key capture and macro recording", "OnHookMacroRecord");

@@ -35,7 +35,7 @@ void CMainWnd::BuildMessageRoutes() {
     add(numbers.workToolQuery, "AnswerWorkToolQuery",
         [this](WPARAM, LPARAM) { AnswerWorkToolQuery(); });
     add(numbers.hookKeySingleKey, "OnHookKeyCapture",
-        [this](WPARAM w, LPARAM l) { OnHookKeyCapture(w, l); });
+        [this](WPARAM w, LPARAM l) { m_keySet.OnKeyCaptured(w, l); });
     for (uint32_t number :
          {numbers.hookKeyKbMacro, numbers.hookKeyKbMacroPrevious, numbers.hookKeyKbMacroLater,
           numbers.hookKeyKbMacroSingle, numbers.hookKeyMsMacro, numbers.hookKeyMsMacroPrevious,
@@ -108,7 +108,7 @@ CMainWnd::LRESULT CMainWnd::HandleInternalMessage(UINT msg, WPARAM wParam, LPARA
             return 0;
         case kMsgHookControl:
             if (wParam == 0 || wParam == 1) {
-                InstallInputHook(wParam == 1);
+                m_keySet.SetCapture(wParam == 1, GetHWND());
             }
             return 0;
         case kMsgMenuCommand: {

@@ -22,6 +22,11 @@ void CMainWnd::Route(const std::string& type, Match match, const std::vector<std
     m_router.AddAll(                          \
         type, match, {__VA_ARGS__}, #handler, \
         [this](TNotifyUI& msg, const ControlName& name) { m_pageActions.handler(msg, name); })
+// Routes to the main window's share of the key assignment editor.
+#define KEYSET_ROUTE(handler, type, match, ...) \
+    m_router.AddAll(                            \
+        type, match, {__VA_ARGS__}, #handler,   \
+        [this](TNotifyUI& msg, const ControlName& name) { m_keySet.handler(msg, name); })
 
 void CMainWnd::BuildRoutes() {
     ROUTE(OnWindowInit, "windowinit", Match::kAnySender, "");
@@ -40,7 +45,7 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnKeySelectionEnd, "click_select_end", Match::kName, "device_key_light",
           "mouse_device_key_light");
     ROUTE(OnMacroActionMenu, "itemactivate", Match::kName, "macro_action");
-    ROUTE(OnKeyCaptureFocus, "setfocus", Match::kName, "keyset_keyboard_text_edit");
+    KEYSET_ROUTE(OnKeyCaptureFocus, "setfocus", Match::kName, "keyset_keyboard_text_edit");
 
     // Clicks: the window itself.
     ROUTE(OnCloseButton, "click", Match::kName, "closebtn");
@@ -53,7 +58,7 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnSettingsButton, "click", Match::kName, "setbtn");
     ROUTE(OnMenuButton, "click", Match::kName, "menubtn");
     // Clicks: numbered controls.
-    ROUTE(OnKeyButtonClick, "click", Match::kPrefix, "key_");
+    KEYSET_ROUTE(OnKeyButtonClick, "click", Match::kPrefix, "key_");
     ROUTE(OnLightColorOption, "click", Match::kPrefix, "color_option_");
     ROUTE(OnAudioColorOption, "click", Match::kPrefix, "audiocolor_option_");
     ROUTE(OnMouseWindowSetting, "click", Match::kPrefix, "windowdeviceset_");
@@ -63,8 +68,8 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnProfileButton, "click", Match::kName, "device_add_btn", "device_sub_btn",
           "device_export_btn", "device_import_btn", "device_copy_btn", "device_reset_btn",
           "device_profile_edit_save_btn", "profile_fun_spread_btn");
-    ROUTE(OnKeySetButton, "click", Match::kName, "key_butt_keysave", "key_butt_keydefalut",
-          "key_butt_keycancel", "key_butt_prosave");
+    KEYSET_ROUTE(OnKeySetButton, "click", Match::kName, "key_butt_keysave", "key_butt_keydefalut",
+                 "key_butt_keycancel", "key_butt_prosave");
     ROUTE(OnMacroButton, "click", Match::kName, "macro_btn_starredio", "macro_btn_stopredio",
           "macro_btn_name_add", "macro_btn_name_sub", "macro_btn_name_edit", "macro_btn_save",
           "macro_btn_cancel", "macro_btn_export", "macro_btn_import", "macro_btn_up",
@@ -89,7 +94,7 @@ void CMainWnd::BuildRoutes() {
                "repeat_delay_check_");
     ROUTE(OnRecoilOption, "selectchanged", Match::kPrefix, "shoot_gun_op_", "bullet_op_");
     ROUTE(OnHeadsetOption, "selectchanged", Match::kPrefix, "magic_option_", "6533_eq_option_");
-    ROUTE(OnKeySetOption, "selectchanged", Match::kPrefix, "key_ComBox_check_");
+    KEYSET_ROUTE(OnKeySetOption, "selectchanged", Match::kPrefix, "key_ComBox_check_");
     ROUTE(OnMousePointerOption, "selectchanged", Match::kName, "pointer_precision_check",
           "scrolls_page_check");
     PAGE_ROUTE(OnKeyboardFlagOption, "selectchanged", Match::kName, "winlockflag_option",
@@ -124,11 +129,11 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnLightModeSelect, "itemselect", Match::kName, "light_combo_modeSelect",
           "light_combo_custommodeSelect", "light_combo_ZZCCmodeSelect",
           "light_combo_audiomodeSelect");
-    ROUTE(OnKeySetComboSelect, "itemselect", Match::kName, "keyset_function_combo",
-          "keyset_macro_over_combo", "keyset_mousekey_combo", "keyset_mouseswing_combo",
-          "keyset_mousewheel_combo", "keyset_mousedpi_combo", "keyset_media_combo",
-          "keyset_system_combo", "keyset_macro_combo", "keyset_gunkey_combo",
-          "keyset_combokey_combo");
+    KEYSET_ROUTE(OnKeySetComboSelect, "itemselect", Match::kName, "keyset_function_combo",
+                 "keyset_macro_over_combo", "keyset_mousekey_combo", "keyset_mouseswing_combo",
+                 "keyset_mousewheel_combo", "keyset_mousedpi_combo", "keyset_media_combo",
+                 "keyset_system_combo", "keyset_macro_combo", "keyset_gunkey_combo",
+                 "keyset_combokey_combo");
     ROUTE(OnMacroListSelect, "itemselect", Match::kName, "macro_name_list");
     ROUTE(OnHeadsetEqComboSelect, "itemselect", Match::kName, "custom_eq_name_combo");
 
@@ -138,16 +143,18 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnLightColorEdit, "killfocus", Match::kName, "deng_edit_R", "deng_edit_G", "deng_edit_B");
     ROUTE(OnAudioColorEdit, "killfocus", Match::kName, "deng_audioedit_R", "deng_audioedit_G",
           "deng_audioedit_B");
-    ROUTE(OnKeySetEditDone, "killfocus", Match::kName, "keyset_keyboard_text_edit",
-          "keyset_mouseswing_num_edit", "keyset_mouseswing_delay_edit",
-          "keyset_mouseswing_speed_edit", "keyset_mousewheel_num_edit",
-          "keyset_mousewheel_delay_edit", "keyset_mousewheel_speed_edit",
-          "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit", "keyset_macro_cycle_edit");
+    KEYSET_ROUTE(OnKeySetEditDone, "killfocus", Match::kName, "keyset_keyboard_text_edit",
+                 "keyset_mouseswing_num_edit", "keyset_mouseswing_delay_edit",
+                 "keyset_mouseswing_speed_edit", "keyset_mousewheel_num_edit",
+                 "keyset_mousewheel_delay_edit", "keyset_mousewheel_speed_edit",
+                 "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit",
+                 "keyset_macro_cycle_edit");
     ROUTE(OnRecoilEditDone, "killfocus", Match::kName, "bullet_x_eidt", "bullet_y_eidt",
           "bullet_delay_eidt");
     ROUTE(OnMacroDelayEdit, "killfocus", Match::kName, "macro_delay");
 }
 
+#undef KEYSET_ROUTE
 #undef PAGE_ROUTE
 #undef ROUTE
 

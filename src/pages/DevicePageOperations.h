@@ -38,6 +38,12 @@ public:
     virtual std::string GetProfileName() { return {}; }
     virtual void SaveProfile() {}
 
+    // The key assignments of a keyboard or mouse: the list (nullptr for a
+    // page without one), and a new entry for the selected key, taken into
+    // the profile document (not yet saved) and shown in the key tooltips.
+    virtual const KeyList* KeyAssignments() const { return nullptr; }
+    virtual void StoreSelectedKey(const profile::KeyEntry&) {}
+
     // The keyboard's key reactions and audio lighting.
     virtual void RingToKeys() {}
     virtual void RotateRing(int) {}

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/KeyNames.h"
 #include "profile/ProfileRecords.h"
 #include "uilib/WindowChannel.h"
 
@@ -49,14 +50,18 @@ public:
     virtual void SelectCustomGroup(int group) = 0;
 };
 
-// The key assignment editor.
+// The key assignment editor, which also names the codes for the key
+// tooltips.
 class IPageKeyEditor {
 public:
     virtual ~IPageKeyEditor() = default;
+    // Looks up its controls; once the page's layout is built.
+    virtual void FindControls() = 0;
     virtual void SetEditorKind(int kind) = 0;
     virtual void SetMainWindow(const DuiLib::HWND& wnd) = 0;
     virtual void SetMacroList(const std::vector<std::string>& names) = 0;
     virtual void SetKeyEntry(const profile::KeyEntry& entry) = 0;
+    virtual const IKeyCodeNamer& Namer() const = 0;
 };
 
 // The macro editor, which keeps the page's macro store.

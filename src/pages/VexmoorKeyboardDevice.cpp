@@ -93,12 +93,12 @@ void CVexmoorKeyboardDevice::BindEditors() {
         macros->LoadStore();
     }
     if (IPageKeyEditor* keys = m_anchors.KeyEditor()) {
+        keys->FindControls();
         keys->SetEditorKind(m_deviceKind);
         m_anchors.keySet->SetVisible(false);
         keys->SetMainWindow(m_mainWnd);
-        if (macros != nullptr) {
-            keys->SetMacroList(macros->MacroNames());
-        }
+        // Without a macro editor the store's own names are the list.
+        keys->SetMacroList(macros != nullptr ? macros->MacroNames() : m_names.macros);
     }
 }
 
@@ -227,6 +227,7 @@ int CVexmoorKeyboardDevice::LoadProfile() {
     SetProfilePaths();
     m_profile.LoadDocument(m_profile.GetProfilePath());
     m_keys = m_profile.ReadKeyList();
+    FollowSelectedKey();
     ApplyProfile();
     m_system = SystemSettings::FromWords(m_profile.ReadSystemStages());
     return 1;
@@ -265,6 +266,7 @@ void CVexmoorKeyboardDevice::ResetProfile() {
     m_profile.LoadDefaultDocument(m_profile.GetDefaultPath());
     m_profile.TakeDefaultDocument();
     m_keys = m_profile.ReadKeyList();
+    FollowSelectedKey();
     ApplyProfile();
     m_system = SystemSettings::FromWords(m_profile.ReadSystemStages());
     SaveProfile();
@@ -410,7 +412,7 @@ int CVexmoorKeyboardDevice::LightPass(int passes, uint64_t nowMs) {
 
 void CVexmoorKeyboardDevice::RefreshUi() {
     LoadNameLists();
-    pages::ShowKeyTooltips(m_picture, m_keys, m_names.macros);
+    ShowTooltips();
     const LightSettings light = CurrentLight();
     if (IPageLightSetup* editor = m_anchors.LightSetup()) {
         editor->ShowLightSettings(light);
@@ -441,6 +443,32 @@ void CVexmoorKeyboardDevice::SelectKey(int index) {
     }
 }
 
+void CVexmoorKeyboardDevice::StoreSelectedKey(const profile::KeyEntry& entry) {
+    if (m_currentKey < 0 || m_currentKey >= static_cast<int>(m_keys.size())) {
+        return;
+    }
+    m_keys[static_cast<std::size_t>(m_currentKey)] = entry;
+    m_profile.WriteKeyList(m_keys);
+    ShowTooltips();
+}
+
+// Otherwise the editor would go on showing the previous profile's
+// assignment, and a change made there would carry that profile's code into
+// this one.
+void CVexmoorKeyboardDevice::FollowSelectedKey() {
+    if (m_anchors.keySet != nullptr && m_anchors.keySet->IsVisible()) {
+        SelectKey(m_currentKey);
+    }
+}
+
+// The names come from the key assignment editor; a layout without one has
+// no tooltips to give.
+void CVexmoorKeyboardDevice::ShowTooltips() {
+    if (IPageKeyEditor* editor = m_anchors.KeyEditor()) {
+        pages::ShowKeyTooltips(m_picture, m_keys, m_names.macros, editor->Namer());
+    }
+}
+
 void CVexmoorKeyboardDevice::OnMacrosChanged() {
     LoadNameLists();
     std::vector<MacroStoreEntry> store;
@@ -460,7 +488,7 @@ void CVexmoorKeyboardDevice::OnMacrosChanged() {
     }
     if (changed) {
         m_profile.WriteKeyList(m_keys);
-        pages::ShowKeyTooltips(m_picture, m_keys, m_names.macros);
+        ShowTooltips();
     }
     LoadNameLists();
 }

@@ -57,6 +57,8 @@ public:
     void SetLightSettings(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4) override;
     void SetAudioLight(int a, int b, int c) override;
     void SelectKey(int index) override;
+    const KeyList* KeyAssignments() const override { return &m_keys; }
+    void StoreSelectedKey(const profile::KeyEntry& entry) override;
 
     // Reads the keyboard's tables and fits the picture to them.
     int ReadTables();
@@ -102,6 +104,10 @@ private:
     void StoreSystem(const SystemSettings& system);
     LightSettings CurrentLight();
     void FillGroupBuffer(std::vector<uint8_t>& buffer);
+    void ShowTooltips();
+    // The key shown in the editor shows its entry of the key list just
+    // loaded.
+    void FollowSelectedKey();
 
     profile::CKeyboardProfiledata m_profile;
     KeyboardTables m_tables;

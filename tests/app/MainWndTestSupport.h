@@ -73,10 +73,15 @@ struct Broadcast {
 class MainWndHarness {
 public:
     // dataFolder: the user data folder to use instead of one of its own (a
-    // second harness finding what a first one kept).
+    // second harness finding what a first one kept). prepare, when given,
+    // fills the data folder before the window starts.
     explicit MainWndHarness(app::CMainWnd::TrayMode tray = app::CMainWnd::TrayMode::kAvailable,
-                            const std::filesystem::path& dataFolder = {})
+                            const std::filesystem::path& dataFolder = {},
+                            const std::function<void(const std::filesystem::path&)>& prepare = {})
         : dataHome("XDG_DATA_HOME", (dataFolder.empty() ? data.Path() : dataFolder).string()) {
+        if (prepare) {
+            prepare(dataFolder.empty() ? data.Path() : dataFolder);
+        }
         LoadSkin();
         ui::RegisterCustomControls();
         pages::RegisterPageClasses();

@@ -54,7 +54,7 @@ TEST_P(PageLayoutTest, BuildsCleanlyAndBindsEveryLedAndKey) {
     const LayoutCase& c = GetParam();
     const device::DevicePageRow& row = device::DevicePageTable()[c.pageRow];
     DuiLib::CPaintManagerUI pm;
-    pagetest::Callback callback;
+    pagetest::Callback callback(&pm);
     DuiLib::CDialogBuilder builder;
     auto* page =
         dynamic_cast<CVexmoorUSBDevice*>(builder.Create(row.pageLayout, {}, &callback, &pm));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lighting/LightingControls.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "support/QtApp.h"
@@ -17,14 +18,23 @@ namespace pagetest {
 
 using testing_support::EnsureApp;
 
+// The page classes, the custom controls and the editors the page layouts
+// name, the editors built into manager.
 class Callback : public DuiLib::IDialogBuilderCallback {
 public:
+    explicit Callback(DuiLib::CPaintManagerUI* manager = nullptr) : m_manager(manager) {}
     DuiLib::CControlUI* CreateControl(const std::string& name) override {
         if (DuiLib::CControlUI* page = pages::CreatePageControl(name)) {
             return page;
         }
+        if (DuiLib::CControlUI* editor = lighting::CreateLightingControl(name, this, m_manager)) {
+            return editor;
+        }
         return ui::CreateCustomControl(name);
     }
+
+private:
+    DuiLib::CPaintManagerUI* m_manager;
 };
 
 // A base page that records what the timers and readers ask of it.
@@ -46,7 +56,7 @@ protected:
 template <class Page = pages::CVexmoorUSBDevice>
 Page* BuildPage(DuiLib::CPaintManagerUI& pm, const std::string& xml) {
     EnsureApp();
-    Callback callback;
+    Callback callback(&pm);
     DuiLib::CDialogBuilder builder;
     auto* page = dynamic_cast<Page*>(builder.Create(xml, {}, &callback, &pm));
     if (page != nullptr) {

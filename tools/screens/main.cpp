@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include "pages/PageClasses.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "support/MacroStoreFiles.h"
 #include "ui/AboutWnd.h"
 #include "ui/LanguageList.h"
 #include "ui/MsgWnd.h"
@@ -132,6 +136,68 @@ bool KeyboardOptions(int monitorWidth, int monitorHeight, const std::string& nam
     }
     Pump(200);
     return Written(scene.Pm(), name);
+}
+
+// A key pressed on the keyboard while the program has the focus, as the
+// window system hands it to the window (Linux key code + 8).
+void PressKeyIn(DuiLib::CPaintManagerUI& pm, int qtKey, int linuxCode) {
+    QWindow* window = pm.GetHost() != nullptr ? pm.GetHost()->windowHandle() : nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    const auto native = static_cast<quint32>(linuxCode + 8);
+    QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier, native, 0, 0);
+    QCoreApplication::sendEvent(window, &down);
+    QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier, native, 0, 0);
+    QCoreApplication::sendEvent(window, &up);
+}
+
+// The key assignment editor on the keyboard's keys panel with the A key
+// chosen on the picture, in English; fill gives the key its new function.
+bool KeyAssignment(
+    const std::string& name,
+    const std::function<bool(DuiLib::CUiTestDriver&, DuiLib::CPaintManagerUI&)>& fill) {
+    MainWindowScene scene("keyboard", 1366, 768);
+    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.Click("key_Op_tab") || !driver.Click("key_64") || !fill(driver, scene.Pm())) {
+        std::fprintf(stderr, "zentor-screens: the key assignment of %s did not go through\n",
+                     name.c_str());
+        return false;
+    }
+    Pump(200);
+    return Written(scene.Pm(), name);
+}
+
+// Left Ctrl and B pressed in the key field.
+bool KeyAssignmentKeyboardKey() {
+    return KeyAssignment("key_assignment_keyboard_key",
+                         [](DuiLib::CUiTestDriver& driver, DuiLib::CPaintManagerUI& pm) {
+                             if (!driver.SelectItem("keyset_function_combo", 6) ||
+                                 !driver.Click("keyset_keyboard_text_edit")) {
+                                 return false;
+                             }
+                             PressKeyIn(pm, Qt::Key_Control, 29);
+                             PressKeyIn(pm, Qt::Key_B, 48);
+                             return driver.Focus("keyset_function_combo");
+                         });
+}
+
+// The macro "Reload" of the keyboard's store, played five times.
+bool KeyAssignmentMacro() {
+    testing_support::WriteMacroStore(platform::DeviceDataFolder("keyboard"),
+                                     {{"Reload", 24}, {"Jump", 6}});
+    return KeyAssignment("key_assignment_macro",
+                         [](DuiLib::CUiTestDriver& driver, DuiLib::CPaintManagerUI&) {
+                             if (!driver.SelectItem("keyset_function_combo", 9) ||
+                                 !driver.SelectItem("keyset_macro_combo", 0) ||
+                                 !driver.SelectItem("keyset_macro_over_combo", 4)) {
+                                 return false;
+                             }
+                             driver.Find("keyset_macro_cycle_edit")->SetText("");
+                             return driver.TypeText("keyset_macro_cycle_edit", "5") &&
+                                    driver.Focus("keyset_macro_combo");
+                         });
 }
 
 // The mouse on its receiver reports 85 % while charging; the power control
@@ -291,6 +357,8 @@ const std::vector<Scene>& Scenes() {
          [] { return KeyboardOptions(1366, 768, "keyboard_options_96dpi"); }},
         {"keyboard_options_144dpi",
          [] { return KeyboardOptions(1920, 1080, "keyboard_options_144dpi"); }},
+        {"key_assignment_keyboard_key", KeyAssignmentKeyboardKey},
+        {"key_assignment_macro", KeyAssignmentMacro},
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"power_status_battery", PowerStatusBattery},
         {"about_window", AboutWindow},

@@ -1,0 +1,22 @@
+#include "lighting/LightingControls.h"
+
+#include "lighting/KeySetControlUI.h"
+#include "uilib/DialogBuilder.h"
+#include "uilib/UiTypes.h"
+
+namespace lighting {
+
+DuiLib::CControlUI* CreateLightingControl(const std::string& tag,
+                                          DuiLib::IDialogBuilderCallback* callback,
+                                          DuiLib::CPaintManagerUI* manager) {
+    if (DuiLib::EqualsNoCase(tag, "KeySetControl")) {
+        return new CKeySetControlUI();
+    }
+    if (DuiLib::EqualsNoCase(tag, "KeySetControlUI")) {
+        DuiLib::CDialogBuilder builder;
+        return builder.Create(kKeySetLayout, {}, callback, manager);
+    }
+    return nullptr;
+}
+
+}  // namespace lighting

@@ -1,0 +1,25 @@
+// The controls of the lighting library as layouts name them, for layout
+// builder callbacks other than the main window's (which has its own table):
+// "KeySetControl" is the key assignment editor itself, "KeySetControlUI" the
+// editor built from its layout file "XML/CustomControlXML/KeySetControl.xml".
+#pragma once
+
+#include <string>
+
+namespace DuiLib {
+class CControlUI;
+class CPaintManagerUI;
+class IDialogBuilderCallback;
+}  // namespace DuiLib
+
+namespace lighting {
+
+constexpr char kKeySetLayout[] = "XML/CustomControlXML/KeySetControl.xml";
+
+// A new control for the tag (compared without case), or nullptr. Layouts are
+// built with callback for the classes they name, into manager.
+DuiLib::CControlUI* CreateLightingControl(const std::string& tag,
+                                          DuiLib::IDialogBuilderCallback* callback,
+                                          DuiLib::CPaintManagerUI* manager);
+
+}  // namespace lighting

@@ -23,6 +23,7 @@
 #include "support/QtApp.h"
 #include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
+#include "ui/SelectPanelUI.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/RenderEngine.h"
@@ -188,6 +189,10 @@ void BM_KeyboardPictureCpu(benchmark::State& state) {
                 ? static_cast<double>(DuiLib::CRenderEngine::GetTintCount() - tintsBefore) / paints
                 : 0;
         state.counters["frames_streamed"] = static_cast<double>(keyboard->LastFrame().size());
+        if (auto* panel = dynamic_cast<DuiLib::CSelectPanelUI*>(
+                pm.FindControl("keyboard_device_key_light"))) {
+            state.counters["layer_builds"] = panel->LayerBuilds();
+        }
     }
     frames.stop();
     page->StopLightWorker();

@@ -8,6 +8,7 @@
 #include "app/WorkToolQuery.h"
 #include "device/DeviceTables.h"
 #include "lighting/KeySetControlUI.h"
+#include "lighting/LightControlUI.h"
 #include "pages/PageClasses.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
@@ -86,6 +87,7 @@ CMainWnd::CMainWnd()
                  [this](const std::string& file) { return BuildLayout(file); }),
       m_pageActions(m_pm, m_strip, m_pageHost),
       m_keySet(m_pm, m_strip, [this] { return m_dpi; }),
+      m_light(m_pm, m_strip),
       m_aux(*this) {
     BuildRoutes();
     BuildMessageRoutes();
@@ -222,6 +224,9 @@ CControlUI* CMainWnd::CreateControl(const std::string& className) {
     }
     if (DuiLib::EqualsNoCase(className, "KeySetControl")) {
         return new lighting::CKeySetControlUI();
+    }
+    if (DuiLib::EqualsNoCase(className, "LightControl")) {
+        return new lighting::CLightControlUI();
     }
     // The factory does not register the keyboard and mouse pages; they are
     // made by their layout tag.

@@ -27,11 +27,16 @@ void CMainWnd::Route(const std::string& type, Match match, const std::vector<std
     m_router.AddAll(                            \
         type, match, {__VA_ARGS__}, #handler,   \
         [this](TNotifyUI& msg, const ControlName& name) { m_keySet.handler(msg, name); })
+// Routes to the main window's share of the lighting editor.
+#define LIGHT_ROUTE(handler, type, match, ...) \
+    m_router.AddAll(                           \
+        type, match, {__VA_ARGS__}, #handler,  \
+        [this](TNotifyUI& msg, const ControlName& name) { m_light.handler(msg, name); })
 
 void CMainWnd::BuildRoutes() {
     ROUTE(OnWindowInit, "windowinit", Match::kAnySender, "");
     ROUTE(OnRootWindowSize, "windowsize", Match::kName, "root");
-    ROUTE(OnLightPaletteColor, "colorchanged", Match::kName, "deng_Color_Pallet");
+    LIGHT_ROUTE(OnLightPaletteColor, "colorchanged", Match::kName, "deng_Color_Pallet");
     ROUTE(OnAudioPaletteColor, "colorchanged", Match::kName, "deng_audioColor_Pallet");
     ROUTE(OnMouseKeyHover, "msleave", Match::kStartsWith, "tolvarms_key_");
     ROUTE(OnMouseKeyHover, "msenter", Match::kStartsWith, "tolvarms_key_");
@@ -43,7 +48,7 @@ void CMainWnd::BuildRoutes() {
         ROUTE(OnNoAction, type, Match::kAnySender, "");
     }
     ROUTE(OnKeySelectionEnd, "click_select_end", Match::kName, "device_key_light",
-          "mouse_device_key_light");
+          "mouse_device_key_light", "keyboard_device_key_light");
     ROUTE(OnMacroActionMenu, "itemactivate", Match::kName, "macro_action");
     KEYSET_ROUTE(OnKeyCaptureFocus, "setfocus", Match::kName, "keyset_keyboard_text_edit");
 
@@ -59,7 +64,7 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnMenuButton, "click", Match::kName, "menubtn");
     // Clicks: numbered controls.
     KEYSET_ROUTE(OnKeyButtonClick, "click", Match::kPrefix, "key_");
-    ROUTE(OnLightColorOption, "click", Match::kPrefix, "color_option_");
+    LIGHT_ROUTE(OnLightColorOption, "click", Match::kPrefix, "color_option_");
     ROUTE(OnAudioColorOption, "click", Match::kPrefix, "audiocolor_option_");
     ROUTE(OnMouseWindowSetting, "click", Match::kPrefix, "windowdeviceset_");
     ROUTE(OnDpiColorOption, "click", Match::kPrefix, "DPI_color_option_");
@@ -104,8 +109,8 @@ void CMainWnd::BuildRoutes() {
     PAGE_ROUTE(OnFunctionTab, "selectchanged", Match::kName, "deng_Op_tab", "key_Op_tab",
                "macro_Op_tab", "system_Op_tab", "cursor_Op_tab", "6533_voice_Op_tab",
                "magic_Op_tab", "Virtual7.1_Op_tab");
-    ROUTE(OnLightOptionCheck, "selectchanged", Match::kName, "deng_FXL_check", "deng_FXR_check",
-          "deng_7color_check");
+    LIGHT_ROUTE(OnLightOptionCheck, "selectchanged", Match::kName, "deng_FXL_check",
+                "deng_FXR_check", "deng_7color_check");
     ROUTE(OnRecoilOption, "selectchanged", Match::kName, "bullet_x_check", "bullet_y_check");
     ROUTE(OnHeadsetOption, "selectchanged", Match::kName, "magic_enable_option",
           "6533_MicIn_option", "6533_MicMoniter_option");
@@ -118,7 +123,8 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnMousePointerSlider, "valuechanged", Match::kName, "pointer_speed_slider",
           "scroll_speed_slider", "double_click_slider");
     PAGE_ROUTE(OnKeyboardRepeatSlider, "valuechanged", Match::kName, "repeat_rate_slider");
-    ROUTE(OnLightSlider, "valuechanged", Match::kName, "deng_light_slider", "deng_speed_slider");
+    LIGHT_ROUTE(OnLightSlider, "valuechanged", Match::kName, "deng_light_slider",
+                "deng_speed_slider");
     ROUTE(OnHeadsetMicSlider, "valuechanged", Match::kName, "6533_MicIn_slider",
           "6533_MicMoniter_slider");
     ROUTE(OnAudioColorSlider, "valuechanged", Match::kName, "R_light_slider", "G_light_slider",
@@ -126,9 +132,9 @@ void CMainWnd::BuildRoutes() {
 
     // Combos and lists.
     ROUTE(OnProfileComboSelect, "itemselect", Match::kName, "device_profile_combo");
-    ROUTE(OnLightModeSelect, "itemselect", Match::kName, "light_combo_modeSelect",
-          "light_combo_custommodeSelect", "light_combo_ZZCCmodeSelect",
-          "light_combo_audiomodeSelect");
+    LIGHT_ROUTE(OnLightModeSelect, "itemselect", Match::kName, "light_combo_modeSelect",
+                "light_combo_custommodeSelect", "light_combo_ZZCCmodeSelect",
+                "light_combo_audiomodeSelect");
     KEYSET_ROUTE(OnKeySetComboSelect, "itemselect", Match::kName, "keyset_function_combo",
                  "keyset_macro_over_combo", "keyset_mousekey_combo", "keyset_mouseswing_combo",
                  "keyset_mousewheel_combo", "keyset_mousedpi_combo", "keyset_media_combo",
@@ -140,7 +146,8 @@ void CMainWnd::BuildRoutes() {
     // Edit boxes losing the focus.
     ROUTE(OnDpiEditDone, "killfocus", Match::kPrefix, "tolvar_DPI_edit_", "tolvar_DPI_slider_",
           "DPI_edit_");
-    ROUTE(OnLightColorEdit, "killfocus", Match::kName, "deng_edit_R", "deng_edit_G", "deng_edit_B");
+    LIGHT_ROUTE(OnLightColorEdit, "killfocus", Match::kName, "deng_edit_R", "deng_edit_G",
+                "deng_edit_B");
     ROUTE(OnAudioColorEdit, "killfocus", Match::kName, "deng_audioedit_R", "deng_audioedit_G",
           "deng_audioedit_B");
     KEYSET_ROUTE(OnKeySetEditDone, "killfocus", Match::kName, "keyset_keyboard_text_edit",
@@ -155,6 +162,7 @@ void CMainWnd::BuildRoutes() {
 }
 
 #undef KEYSET_ROUTE
+#undef LIGHT_ROUTE
 #undef PAGE_ROUTE
 #undef ROUTE
 

@@ -1,6 +1,7 @@
 #include "lighting/LightingControls.h"
 
 #include "lighting/KeySetControlUI.h"
+#include "lighting/LightControlUI.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/UiTypes.h"
 
@@ -11,6 +12,13 @@ DuiLib::CControlUI* CreateLightingControl(const std::string& tag,
                                           DuiLib::CPaintManagerUI* manager) {
     if (DuiLib::EqualsNoCase(tag, "KeySetControl")) {
         return new CKeySetControlUI();
+    }
+    if (DuiLib::EqualsNoCase(tag, "LightControl")) {
+        return new CLightControlUI();
+    }
+    if (DuiLib::EqualsNoCase(tag, "LightSetControlUI")) {
+        DuiLib::CDialogBuilder builder;
+        return builder.Create(kLightLayout, {}, callback, manager);
     }
     if (DuiLib::EqualsNoCase(tag, "KeySetControlUI")) {
         DuiLib::CDialogBuilder builder;

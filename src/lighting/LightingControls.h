@@ -1,7 +1,8 @@
 // The controls of the lighting library as layouts name them, for layout
 // builder callbacks other than the main window's (which has its own table):
 // "KeySetControl" is the key assignment editor itself, "KeySetControlUI" the
-// editor built from its layout file "XML/CustomControlXML/KeySetControl.xml".
+// editor built from its layout file "XML/CustomControlXML/KeySetControl.xml";
+// "LightControl" and "LightSetControlUI" the same for the lighting editor.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ class IDialogBuilderCallback;
 namespace lighting {
 
 constexpr char kKeySetLayout[] = "XML/CustomControlXML/KeySetControl.xml";
+constexpr char kLightLayout[] = "XML/CustomControlXML/LightControl.xml";
 
 // A new control for the tag (compared without case), or nullptr. Layouts are
 // built with callback for the classes they name, into manager.

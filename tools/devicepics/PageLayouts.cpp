@@ -105,7 +105,10 @@ void SystemPanel(Writer& x, int indent, PageKind kind) {
 void Panels(Writer& x, int indent, PageKind kind) {
     x.Line(indent, "<TabLayout name=\"device_function_switch\" padding=\"0,12,0,0\">");
     x.Line(indent + 2, "<TabLayout name=\"device_key_function_switch\">");
-    x.Line(indent + 4, "<VerticalLayout name=\"light_panel\"/>");
+    // Every page's lighting editor, built from its own layout.
+    x.Line(indent + 4, "<VerticalLayout name=\"light_panel\">");
+    x.Line(indent + 6, "<LightSetControlUI/>");
+    x.Line(indent + 4, "</VerticalLayout>");
     if (kind == PageKind::kKeyboard) {
         // The key assignment editor, built from its own layout.
         x.Line(indent + 4, "<VerticalLayout name=\"keyset_panel\">");

@@ -1,0 +1,210 @@
+// The lighting editor in the real main window with a simulated keyboard:
+// every control changes its field of the page's settings, the profile file
+// and the keyboard's settings block; typed colour components are clamped
+// and rewritten; the sections follow the mode.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "MainWndTestSupport.h"
+#include "app/SimulatedDevices.h"
+#include "lighting/LightControlUI.h"
+#include "pages/VexmoorKeyboardDevice.h"
+#include "profile/JsonFile.h"
+#include "support/Watchdog.h"
+#include "ui/DeviceOptionUI.h"
+#include "uilib/ColorPaletteUI.h"
+#include "uilib/SliderUI.h"
+#include "uilib/TabLayoutUI.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using apptest::MainWndHarness;
+using apptest::WaitUntil;
+using testing_support::Watchdog;
+
+// Bytes of the keyboard's settings block of slot 0.
+constexpr std::size_t kMode = 1;
+constexpr std::size_t kBrightness = 2;
+constexpr std::size_t kSpeedInverse = 3;
+constexpr std::size_t kFx = 4;
+constexpr std::size_t kMultiColour = 5;
+constexpr std::size_t kRed = 6;
+constexpr std::size_t kGreen = 7;
+constexpr std::size_t kBlue = 8;
+
+class LightEditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        devices = std::make_unique<app::SimulatedDevices>();
+        ASSERT_TRUE(devices->Install("keyboard"));
+        h = std::make_unique<MainWndHarness>();
+        ASSERT_TRUE(h->WaitShown());
+        ASSERT_TRUE(
+            WaitUntil([&] { return Keyboard() != nullptr && Keyboard()->Tables().read; }, 5000));
+        ASSERT_NE(Editor(), nullptr);
+    }
+    void TearDown() override {
+        h.reset();
+        devices.reset();
+    }
+    pages::CVexmoorKeyboardDevice* Keyboard() {
+        for (int i = 0; h->wnd->Strip().Option(i) != nullptr; ++i) {
+            if (auto* page = dynamic_cast<pages::CVexmoorKeyboardDevice*>(
+                    h->wnd->Strip().Option(i)->GetPage())) {
+                return page;
+            }
+        }
+        return nullptr;
+    }
+    lighting::CLightControlUI* Editor() {
+        return h->Driver().Find<lighting::CLightControlUI>("LightControlItem");
+    }
+    uint8_t Block(std::size_t offset) {
+        return devices->DeviceOf(sim::SimKind::kKeyboard)->Params()[offset];
+    }
+    Json::Value LightInfo() {
+        return profile::ReadJsonFile(Keyboard()->ProfilePath())["Device"][0]["LightInfo"];
+    }
+    const profile::LightInfo& Page() { return Keyboard()->GetLightSettingsRecord(); }
+    // A slider let go at value, as the slider reports it.
+    void Slide(const std::string& name, int value) {
+        auto* slider = h->Driver().Find<DuiLib::CSliderUI>(name);
+        ASSERT_NE(slider, nullptr) << name;
+        slider->SetValue(value);
+        h->wnd->GetPaintManager().SendNotify(slider, "valuechanged");
+    }
+    // A colour typed into an edit, then the edit left.
+    void Type(const std::string& name, const std::string& text) {
+        DuiLib::CControlUI* edit = h->Driver().Find(name);
+        ASSERT_NE(edit, nullptr) << name;
+        edit->SetPlainText("");
+        ASSERT_TRUE(h->Driver().TypeText(name, text));
+        ASSERT_TRUE(h->Driver().Focus("light_combo_modeSelect"));
+    }
+
+    std::unique_ptr<app::SimulatedDevices> devices;
+    std::unique_ptr<MainWndHarness> h;
+};
+
+TEST_F(LightEditorWindowTest, EachControlChangesItsFieldTheProfileAndTheKeyboard) {
+    Watchdog watchdog(90s, "lighting editor controls");
+    // Wave: colour, speed and direction all on.
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 1));
+    EXPECT_EQ(Page().selectItem, 1);
+    EXPECT_EQ(LightInfo()["SelectItem"].asInt(), 1);
+    const uint8_t waveCode = Block(kMode);
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 7));
+    EXPECT_EQ(LightInfo()["SelectItem"].asInt(), 7);
+    EXPECT_NE(Block(kMode), waveCode) << "the keyboard runs the new mode";
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 1));
+    EXPECT_EQ(Block(kMode), waveCode);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* member;
+        int profile;
+        std::size_t offset;
+        int device;
+    };
+    const Case cases[] = {
+        {"brightness", [&] { Slide("deng_light_slider", 2); }, "Light", 2, kBrightness, 2},
+        {"speed", [&] { Slide("deng_speed_slider", 3); }, "Speed", 3, kSpeedInverse, 1},
+        {"right to left", [&] { h->Driver().Click("deng_FXL_check"); }, "Fx", 1, kFx, 1},
+        {"left to right", [&] { h->Driver().Click("deng_FXR_check"); }, "Fx", 0, kFx, 0},
+        // The seven colours on (the default profile may have them on).
+        {"seven colours",
+         [&] {
+             if (Editor()->GetSevenColour()) {
+                 h->Driver().Click("deng_7color_check");
+             }
+             h->Driver().Click("deng_7color_check");
+         },
+         "MultiColor", 1, kMultiColour, 1},
+        {"preset green", [&] { h->Driver().Click("color_option_3"); }, "Green", 255, kGreen, 255},
+        {"typed red", [&] { Type("deng_edit_R", "200"); }, "Red", 200, kRed, 200},
+        {"typed blue", [&] { Type("deng_edit_B", "17"); }, "Blue", 17, kBlue, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_EQ(LightInfo()[c.member].asInt(), c.profile);
+        EXPECT_EQ(Block(c.offset), c.device);
+    }
+    EXPECT_EQ(Page().light, 2);
+    EXPECT_EQ(Page().speed, 3);
+    EXPECT_EQ(Page().multiColor, 0) << "a preset colour ends the seven colours";
+    EXPECT_EQ(Block(kMultiColour), 0);
+    EXPECT_EQ(h->Driver().Find("deng_colordp_btn")->GetBkColor(), 0xFFC8FF11u)
+        << "the colour button shows the typed colour";
+
+    // A colour picked in the palette.
+    auto* palette = h->Driver().Find<DuiLib::CColorPaletteUI>("deng_Color_Pallet");
+    ASSERT_NE(palette, nullptr);
+    palette->SetSelectColor(0xFF102030);
+    h->wnd->GetPaintManager().SendNotify(palette, "colorchanged");
+    EXPECT_EQ(Block(kRed), 0x10);
+    EXPECT_EQ(Block(kGreen), 0x20);
+    EXPECT_EQ(Block(kBlue), 0x30);
+    EXPECT_EQ(Editor()->GetColourText(1), "32");
+    EXPECT_EQ(LightInfo()["Blue"].asInt(), 0x30);
+}
+
+// Typed components: digits as far as they go, however many, within 0..255;
+// the edit shows what was taken when it differs from what was typed.
+TEST_F(LightEditorWindowTest, TypedColourComponentsAreClampedAndShown) {
+    Watchdog watchdog(60s, "typed colour components");
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 1));
+    const struct {
+        const char* edit;
+        const char* typed;
+        int stored;
+        const char* shown;
+    } cases[] = {
+        {"deng_edit_R", "300", 255, "255"},
+        {"deng_edit_G", "99999999999999999999", 255, "255"},
+        {"deng_edit_B", "", 0, "0"},
+        {"deng_edit_R", "12", 12, "12"},
+        {"deng_edit_G", "4294967296", 255, "255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+        Type(c.edit, c.typed);
+        const std::size_t offset = c.edit[10] == 'R' ? kRed : c.edit[10] == 'G' ? kGreen : kBlue;
+        EXPECT_EQ(Block(offset), c.stored);
+        EXPECT_EQ(h->Driver().Find(c.edit)->GetText(), c.shown);
+    }
+}
+
+// The sections follow the mode of the keyboard.
+TEST_F(LightEditorWindowTest, TheSectionsFollowTheMode) {
+    Watchdog watchdog(60s, "sections by mode");
+    auto shown = [&](const char* name) { return h->Driver().Find(name)->IsVisible(); };
+    auto enabled = [&](const char* name) { return h->Driver().Find(name)->IsEnabled(); };
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 17));
+    EXPECT_FALSE(shown("deng_speed_layout"));
+    EXPECT_TRUE(shown("light_combo_ZZCCmodeSelectLayout"));
+    EXPECT_FALSE(enabled("light_color_layout"));
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 1));
+    EXPECT_TRUE(shown("deng_speed_layout"));
+    EXPECT_FALSE(shown("light_combo_ZZCCmodeSelectLayout"));
+    EXPECT_TRUE(enabled("light_color_layout"));
+    EXPECT_TRUE(enabled("deng_fx_layout"));
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 20));
+    EXPECT_TRUE(shown("lightcustom_layout"));
+    EXPECT_FALSE(enabled("deng_7color_check"));
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 29));
+    EXPECT_TRUE(shown("light_combo_AudiomodeSelectLayout"));
+    EXPECT_EQ(h->Driver().Find<DuiLib::CTabLayoutUI>("light_color_tablayout")->GetCurSel(), 1);
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 5));
+    EXPECT_EQ(h->Driver().Find<DuiLib::CTabLayoutUI>("light_color_tablayout")->GetCurSel(), 0);
+    EXPECT_FALSE(enabled("deng_fx_layout"));
+    // One device: the same-mode button stays hidden even in a mode that
+    // allows it, and it is never enabled yet.
+    EXPECT_FALSE(shown("deng_same_mode"));
+    EXPECT_FALSE(enabled("deng_same_mode"));
+}
+
+}  // namespace

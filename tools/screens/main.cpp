@@ -183,6 +183,35 @@ bool KeyAssignmentKeyboardKey() {
                          });
 }
 
+// The lighting editor on the keyboard's lighting panel, in English, after
+// set picks the mode and its settings.
+bool LightEditor(const std::string& name, const std::function<bool(DuiLib::CUiTestDriver&)>& set) {
+    MainWindowScene scene("keyboard", 1366, 768);
+    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!set(driver)) {
+        std::fprintf(stderr, "zentor-screens: the lighting of %s did not go through\n",
+                     name.c_str());
+        return false;
+    }
+    Pump(300);
+    return Written(scene.Pm(), name);
+}
+
+// Static orange at full brightness.
+bool LightEditorStatic() {
+    return LightEditor("light_editor_static", [](DuiLib::CUiTestDriver& driver) {
+        return driver.SelectItem("light_combo_modeSelect", 6) && driver.Click("color_option_1");
+    });
+}
+
+// The wave, right to left.
+bool LightEditorWave() {
+    return LightEditor("light_editor_wave", [](DuiLib::CUiTestDriver& driver) {
+        return driver.SelectItem("light_combo_modeSelect", 1) && driver.Click("deng_FXL_check");
+    });
+}
+
 // The macro "Reload" of the keyboard's store, played five times.
 bool KeyAssignmentMacro() {
     testing_support::WriteMacroStore(platform::DeviceDataFolder("keyboard"),
@@ -377,6 +406,8 @@ const std::vector<Scene>& Scenes() {
          [] { return KeyboardOptions(1920, 1080, "keyboard_options_144dpi"); }},
         {"key_assignment_keyboard_key", KeyAssignmentKeyboardKey},
         {"key_assignment_macro", KeyAssignmentMacro},
+        {"light_editor_static", LightEditorStatic},
+        {"light_editor_wave", LightEditorWave},
         {"profile_selector", ProfileSelector},
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"power_status_battery", PowerStatusBattery},

@@ -152,6 +152,22 @@ TEST_F(LightEditorWindowTest, EachControlChangesItsFieldTheProfileAndTheKeyboard
     EXPECT_EQ(LightInfo()["Blue"].asInt(), 0x30);
 }
 
+// The keyboard's sub-mode list and custom colour group list.
+TEST_F(LightEditorWindowTest, SubModeAndCustomGroupReachTheProfileAndTheKeyboard) {
+    Watchdog watchdog(60s, "sub-mode and custom group");
+    constexpr std::size_t kSubMode = 18;
+    constexpr std::size_t kCustomGroup = 25;
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 17));
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_ZZCCmodeSelect", 3));
+    EXPECT_EQ(LightInfo()["ZZCCLedMode"].asInt(), 3);
+    EXPECT_EQ(Block(kSubMode), 3);
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 20));
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_custommodeSelect", 2));
+    EXPECT_EQ(Page().customGroup, 2);
+    EXPECT_EQ(LightInfo()["CustomGroup"].asInt(), 2);
+    EXPECT_EQ(Block(kCustomGroup), 2);
+}
+
 // Typed components: digits as far as they go, however many, within 0..255;
 // the edit shows what was taken when it differs from what was typed.
 TEST_F(LightEditorWindowTest, TypedColourComponentsAreClampedAndShown) {

@@ -125,4 +125,25 @@ const QPixmap& CNinePartCache::Composed(const CachedImage& image, const QRect& s
     return m_composed.emplace(key, QPixmap::fromImage(composed)).first->second;
 }
 
+const QPixmap& CNinePartCache::Scaled(const CachedImage& image, const QRect& s, const QSize& size) {
+    // Corners of -1 and no scale set these apart from the composed nine parts.
+    const Key key{&image,
+                  {s.left(), s.top(), s.width(), s.height()},
+                  {-1, -1, -1, -1},
+                  false,
+                  size.width(),
+                  size.height(),
+                  0.0};
+    auto it = m_composed.find(key);
+    if (it != m_composed.end()) {
+        return it->second;
+    }
+    if (m_composed.size() > kMaxComposed) {
+        m_composed.clear();
+    }
+    QImage scaled =
+        image.image.copy(s).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_composed.emplace(key, QPixmap::fromImage(scaled)).first->second;
+}
+
 }  // namespace DuiLib

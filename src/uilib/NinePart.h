@@ -36,6 +36,9 @@ public:
     // the scale so that it stays sharp at any DPI.
     const QPixmap& Composed(const CachedImage& image, const QRect& s, const UiRect& c, bool hole,
                             const QSize& size, double scale);
+    // Part s of the image stretched to size in device pixels, made once so
+    // that a repaint of a stretched image under the window's scale is a copy.
+    const QPixmap& Scaled(const CachedImage& image, const QRect& s, const QSize& size);
     void Drop() { m_composed.clear(); }
 
 private:

@@ -97,9 +97,34 @@ void DrawTinted(QPainter& p, CTintCache& tints, const ImageDraw& draw, uint32_t 
     }
 }
 
+// A plain part stretched on the device (by its dest or the window's scale)
+// is drawn from a copy made once at its device size, not scaled every paint.
+bool DrawPrescaled(QPainter& p, CNinePartCache& nineParts, const ImageDraw& draw) {
+    const TDrawInfo& info = *draw.info;
+    const QTransform t = p.transform();
+    if (draw.image->image.isNull() || info.rcCorner != UiRect{} || info.bTiledX || info.bTiledY ||
+        t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+        return false;
+    }
+    const QRectF d = t.mapRect(QRectF(draw.dest));
+    const QPoint topLeft(qRound(d.left()), qRound(d.top()));
+    const QSize size(qRound(d.right()) - topLeft.x(), qRound(d.bottom()) - topLeft.y());
+    if (size == draw.source.size() || size.isEmpty()) {
+        return false;
+    }
+    const QPixmap& scaled = nineParts.Scaled(*draw.image, draw.source, size);
+    p.setTransform(QTransform());
+    p.drawPixmap(topLeft, scaled);
+    p.setTransform(t);
+    return true;
+}
+
 void DrawPlain(QPainter& p, CNinePartCache& nineParts, const ImageDraw& draw) {
     const TDrawInfo& info = *draw.info;
     const QPixmap& pixmap = draw.image->pixmap;
+    if (DrawPrescaled(p, nineParts, draw)) {
+        return;
+    }
     if (info.rcCorner == UiRect{}) {
         DrawPart(p, pixmap, draw.dest, draw.source, info.bTiledX, info.bTiledY);
     } else if (!info.bTiledX && !info.bTiledY) {

@@ -375,4 +375,34 @@ TEST(GoldenFramesTest, EffectSequenceStepsFollowTheirTime) {
     EXPECT_EQ(frames[101].leds[0], (LedColor{255, 3, 0, 255})) << "spectrum: T10[4]=1, W[1]";
 }
 
+// The custom colour mode shows a group of a keyboard profile by key position:
+// the group the profile selects unless one is given, the alpha replaced by the
+// brightness, positions the group leaves out dark.
+TEST(GoldenFramesTest, CustomColourModeShowsTheProfilesGroup) {
+    testing_support::TempFolder folder;
+    const auto file = folder.Write("custom.json", R"({"Device": [{"CustomLightMode": {
+        "CustomLightModeGroupIndex": 1,
+        "LightColorInfo": [
+          [{"Red": 1, "Green": 2, "Blue": 3, "Alpha": 255}],
+          [{"Red": 9, "Green": 8, "Blue": 7, "Alpha": 0},
+           {"Red": 40, "Green": 50, "Blue": 60, "Alpha": 255}]]}}]})");
+    struct Case {
+        std::string group;
+        LedColor first;
+        LedColor second;
+    };
+    const Case cases[] = {
+        {"", {9, 8, 7, 135}, {40, 50, 60, 135}},  // the selected group 1, L=135
+        {" --group 0", {1, 2, 3, 135}, {0, 0, 0, 135}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        const auto frames = Dump("--mode 20 --brightness 2 --custom " + file.string() + c.group, 1);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].leds[0], c.first);
+        EXPECT_EQ(frames[0].leds[1], c.second);
+        EXPECT_EQ(frames[0].leds[2], (LedColor{0, 0, 0, 135}));
+    }
+}
+
 }  // namespace

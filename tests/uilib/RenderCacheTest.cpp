@@ -330,3 +330,53 @@ TEST_F(RenderCacheTest, ColouredDrawsAtAScaleAreTintedAtTheirSizeOnce) {
         EXPECT_EQ(CRenderEngine::GetTintCount(), before + 2) << "unscaled: a size of its own";
     }
 }
+
+// A plain image stretched on the screen, by its place or by the window's
+// scale, is drawn from a copy made at its size there: it shows the part at
+// the place and size the painter gives it (but for the rounding of two ways of
+// resampling), the second draw as the first, and the painter keeps its scale.
+TEST_F(RenderCacheTest, StretchedImagesAreDrawnWhereAndAsLargeAsThePainterDrawsThem) {
+    // Smooth in colour and alpha, so that the two ways of resampling differ
+    // little, but with no two places alike.
+    QImage file(48, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < file.height(); ++y) {
+        for (int x = 0; x < file.width(); ++x) {
+            file.setPixel(x, y, qRgba(x * 5, y * 6, 240 - x * 2, 100 + x + y * 2));
+        }
+    }
+    const std::string name = Save(file, "stretched.png");
+    struct Case {
+        double scale;
+        UiRect item;
+        std::string description;
+        QRect part;
+    };
+    const Case cases[] = {
+        {1.5, {3, 5, 51, 45}, "file='" + name + "'", {0, 0, 48, 40}},
+        {1.0, {2, 1, 62, 61}, "file='" + name + "'", {0, 0, 48, 40}},
+        {1.5, {1, 2, 25, 22}, "file='" + name + "' source='8,4,32,24'", {8, 4, 24, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description + " at " + std::to_string(c.scale));
+        const QRect dest(c.item.left, c.item.top, c.item.Width(), c.item.Height());
+        QImage expected = Background();
+        {
+            const QImage premultiplied = file.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(c.scale, c.scale);
+            p.drawImage(dest, premultiplied, c.part);
+        }
+        auto draw = [&] {
+            QImage out = Background();
+            QPainter p(&out);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(c.scale, c.scale);
+            EXPECT_TRUE(CRenderEngine::DrawImageString(&p, nullptr, c.item, c.item, c.description));
+            EXPECT_EQ(p.transform(), QTransform::fromScale(c.scale, c.scale));
+            return out;
+        };
+        EXPECT_LE(LargestDifference(draw(), expected), 8) << "first draw";
+        EXPECT_LE(LargestDifference(draw(), expected), 8) << "from the copy";
+    }
+}

@@ -137,6 +137,15 @@ const std::map<std::string, Setter>& ValueOptions() {
          }},
         {"--effect",
          [](const std::string& t, DumpOptions& o) { return !(o.effectFile = t).empty(); }},
+        {"--custom",
+         [](const std::string& t, DumpOptions& o) { return !(o.customFile = t).empty(); }},
+        {"--group",
+         [](const std::string& t, DumpOptions& o) {
+             long v = 0;
+             const bool ok = ParseInt(t, 0, 4, &v);
+             o.customGroup = static_cast<int>(v);
+             return ok;
+         }},
         {"--png", [](const std::string& t, DumpOptions& o) { return !(o.pngFile = t).empty(); }},
         {"--skin",
          [](const std::string& t, DumpOptions& o) { return !(o.skinFolder = t).empty(); }},
@@ -204,6 +213,9 @@ const char* DumpUsage() {
            "  --groups R,G,B      audio group values of the group colour mode\n"
            "  --press P           key position held down for the first ten frames\n"
            "  --effect FILE       user effect file (.light) for the effect sequence modes\n"
+           "  --custom FILE       keyboard profile whose custom colour group the custom\n"
+           "                      colour mode shows\n"
+           "  --group G           that group 0..4 (default the one the profile selects)\n"
            "  --seed N            seed of the effects' random numbers (default 1)\n"
            "  --png FILE          also draw the picture lit frame by frame into FILE\n"
            "  --strip K           frames the picture strip shows (default up to 8)\n"

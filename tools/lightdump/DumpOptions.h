@@ -25,6 +25,10 @@ struct DumpOptions {
     int press = -1;
     // A user effect file (".light") whose steps the sequence modes play.
     std::string effectFile;
+    // A keyboard profile file whose custom colour group the custom colour
+    // mode shows: the group given, or the one the file selects (-1).
+    std::string customFile;
+    int customGroup = -1;
     // The picture strip: the file, how many of the frames it shows, its scale.
     std::string pngFile;
     int stripFrames = 0;

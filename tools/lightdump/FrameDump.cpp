@@ -4,6 +4,7 @@
 
 #include "device/DeviceTables.h"
 #include "pages/LightEngine.h"
+#include "profile/CKeyboardProfiledata.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
@@ -43,6 +44,30 @@ bool ReadEffect(const std::string& file, std::vector<profile::EffectStep>* steps
         step.time = static_cast<int32_t>(profile::IntegerOf(profile::MemberOf(list[i], "Time")));
         step.cyle = static_cast<int32_t>(profile::IntegerOf(profile::MemberOf(list[i], "Cyle")));
         steps->push_back(step);
+    }
+    return true;
+}
+
+// The keyboard's profile entry is the first device of the file.
+constexpr int kKeyboardEntry = 0;
+
+// The LEDs (by key position) take the colours of a custom colour group of
+// a keyboard profile, as the page does when the custom colour mode is chosen.
+bool ReadCustomGroup(const DumpOptions& options, std::vector<pages::LedColor>& leds,
+                     std::string* error) {
+    profile::CKeyboardProfiledata profile;
+    profile.SetDeviceIndex(kKeyboardEntry);
+    if (!profile.LoadDocument(options.customFile).isObject()) {
+        *error = "no keyboard profile in " + options.customFile;
+        return false;
+    }
+    const int group =
+        options.customGroup >= 0 ? options.customGroup : profile.ReadCustomGroupIndex();
+    const std::vector<profile::CustomColor> colours =
+        profile.ReadCustomColors(group, static_cast<int>(leds.size()));
+    for (std::size_t i = 0; i < colours.size() && i < leds.size(); ++i) {
+        const profile::CustomColor& c = colours[i];
+        leds[i] = {c.red, c.green, c.blue, c.alpha};
     }
     return true;
 }
@@ -89,6 +114,9 @@ bool ComputeFrames(const DumpOptions& options, std::vector<DumpedFrame>* frames,
     std::vector<pages::LedColor> leds(static_cast<std::size_t>(LedCountOf(options.kind)));
     uint64_t now = kClockStartMs;
     engine.Prepare(options.light.selectItem, leds);
+    if (!options.customFile.empty() && !ReadCustomGroup(options, leds, error)) {
+        return false;
+    }
     if (!options.groups.empty()) {
         engine.SetAudioGroups(options.groups.data(), static_cast<int>(options.groups.size()));
     }

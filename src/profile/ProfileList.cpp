@@ -20,6 +20,8 @@ constexpr char kSelect[] = "profileselect";
 constexpr char kDevice[] = "Device";
 constexpr char kProfileFileExtension[] = ".Json";
 constexpr int kHeadsetKind = 7;
+// Profile texts kept: the default and the few files an operation works on.
+constexpr size_t kKeptTexts = 8;
 // The members of the headset's device entry a reset keeps: the user's own
 // equalisers.
 constexpr const char* kKeptByHeadsetReset[] = {"CustomEQNameInfo", "CustomEQHzValueInfo"};
@@ -171,7 +173,7 @@ bool ProfileList::Load() {
     ProfileEntry first;
     first.name = kFirstName;
     first.id = NewId();
-    if (!WriteProfile(ReadDefault(), first)) {
+    if (!WriteDefault(first)) {
         return false;
     }
     m_entries.push_back(first);
@@ -192,8 +194,66 @@ bool ProfileList::WriteProfile(Json::Value document, const ProfileEntry& entry) 
     if (!document.isObject()) {
         document = Json::Value(Json::objectValue);
     }
+    ProfileText text;
+    if (text.Make(document)) {
+        return WriteProfileText(text, entry);
+    }
     WriteTexts(document, kProfileFileTexts, entry);
     return TryWriteJsonFile(document, ProfilePath(entry.id));
+}
+
+bool ProfileList::WriteProfileText(const ProfileText& text, const ProfileEntry& entry) const {
+    const fs::path path = ProfilePath(entry.id);
+    const std::string bytes = text.Text(entry.name, entry.id);
+    platform::FileStamp stamp;
+    if (bytes.empty() || !platform::ReplaceFile(path, bytes, &stamp)) {
+        platform::TraceF("profile write: %s not written, the old file stays", path.c_str());
+        return false;
+    }
+    KeepText(path, stamp, text);
+    return true;
+}
+
+const ProfileText* ProfileList::KeptText(const fs::path& path) const {
+    platform::FileStamp stamp;
+    const bool present = platform::StampFile(path, stamp);
+    for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+        if (it->path == path) {
+            if (present && it->stamp == stamp) {
+                return &it->text;
+            }
+            m_kept.erase(it);
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void ProfileList::KeepText(const fs::path& path, const platform::FileStamp& stamp,
+                           ProfileText text) const {
+    std::erase_if(m_kept, [&path](const KeptFile& kept) { return kept.path == path; });
+    if (m_kept.size() >= kKeptTexts) {
+        m_kept.erase(m_kept.begin());
+    }
+    m_kept.push_back({path, stamp, std::move(text)});
+}
+
+const ProfileText* ProfileList::DefaultText() const {
+    if (const ProfileText* kept = KeptText(m_defaultProfile)) {
+        return kept;
+    }
+    // Kept only when the file did not change while it was read.
+    platform::FileStamp before;
+    platform::FileStamp after;
+    const bool stamped = platform::StampFile(m_defaultProfile, before);
+    const Json::Value document = ReadDefault();
+    ProfileText text;
+    if (!document.isObject() || !text.Make(document) || !stamped ||
+        !platform::StampFile(m_defaultProfile, after) || before != after) {
+        return nullptr;
+    }
+    KeepText(m_defaultProfile, before, std::move(text));
+    return KeptText(m_defaultProfile);
 }
 
 Json::Value ProfileList::ReadDefault() const {
@@ -228,12 +288,17 @@ ProfileResult ProfileList::Select(int index) {
     return WriteList(m_entries, index) ? ProfileResult::kDone : ProfileResult::kFileFailed;
 }
 
-ProfileChange ProfileList::AppendProfile(const std::string& name, const Json::Value& document,
+bool ProfileList::WriteDefault(const ProfileEntry& entry) const {
+    const ProfileText* text = DefaultText();
+    return text != nullptr ? WriteProfileText(*text, entry) : WriteProfile(ReadDefault(), entry);
+}
+
+ProfileChange ProfileList::AppendProfile(const std::string& name, const ProfileWriter& write,
                                          bool select) {
     ProfileEntry entry;
     entry.name = name;
     entry.id = NewId();
-    if (!WriteProfile(document, entry)) {
+    if (!write(entry)) {
         return {ProfileResult::kFileFailed, -1};
     }
     std::vector<ProfileEntry> entries = m_entries;
@@ -255,7 +320,8 @@ ProfileChange ProfileList::Add() {
     const std::string name = UniqueName(kFirstName, Names(), [](const std::string&, int n) {
         return "profile" + std::to_string(n + 1);
     });
-    return AppendProfile(name, ReadDefault(), true);
+    return AppendProfile(
+        name, [this](const ProfileEntry& entry) { return WriteDefault(entry); }, true);
 }
 
 ProfileChange ProfileList::Copy(int index) {
@@ -263,15 +329,24 @@ ProfileChange ProfileList::Copy(int index) {
     if (!Valid(index)) {
         return {};
     }
-    const Json::Value source = ReadJsonFile(ProfilePath(m_entries[index].id));
-    if (!source.isObject()) {
+    // The source as written here last needs no reading: its kept text is it.
+    const fs::path path = ProfilePath(m_entries[index].id);
+    const ProfileText* kept = KeptText(path);
+    const Json::Value source = kept != nullptr ? Json::Value() : ReadJsonFile(path);
+    if (kept == nullptr && !source.isObject()) {
         platform::TraceF("profile copy: %s cannot be read", m_entries[index].id.c_str());
         return {ProfileResult::kFileFailed, -1};
     }
     const std::string name =
         UniqueName(m_entries[index].name + " copy", Names(),
                    [](const std::string& current, int) { return current + " copy"; });
-    return AppendProfile(name, source, false);
+    const ProfileText copied = kept != nullptr ? *kept : ProfileText();
+    return AppendProfile(
+        name,
+        [&](const ProfileEntry& entry) {
+            return copied.Made() ? WriteProfileText(copied, entry) : WriteProfile(source, entry);
+        },
+        false);
 }
 
 RenameResult ProfileList::Rename(int index, const std::string& name) {
@@ -294,7 +369,12 @@ RenameResult ProfileList::Rename(int index, const std::string& name) {
     }
     // The list holds the name; the profile file repeats it for an export.
     const ProfileEntry& entry = m_entries[index];
-    WriteProfile(ReadJsonFile(ProfilePath(entry.id)), entry);
+    if (const ProfileText* kept = KeptText(ProfilePath(entry.id))) {
+        const ProfileText text = *kept;
+        WriteProfileText(text, entry);
+    } else {
+        WriteProfile(ReadJsonFile(ProfilePath(entry.id)), entry);
+    }
     return RenameResult::kRenamed;
 }
 
@@ -312,6 +392,7 @@ ProfileChange ProfileList::Delete(int index) {
     }
     std::error_code error;
     fs::remove(ProfilePath(id), error);
+    KeptText(ProfilePath(id));  // drops the text of the removed file
     return {ProfileResult::kDone, selected};
 }
 
@@ -324,14 +405,22 @@ ProfileChange ProfileList::Import(const fs::path& file) {
     const std::string name = UniqueName(
         file.stem().string(), Names(),
         [](const std::string& current, int n) { return current + "(" + std::to_string(n) + ")"; });
-    return AppendProfile(name, document, false);
+    return AppendProfile(
+        name, [&](const ProfileEntry& entry) { return WriteProfile(document, entry); }, false);
 }
 
 ProfileResult ProfileList::Export(int index, const fs::path& file) const {
     if (!Valid(index)) {
         return ProfileResult::kRefused;
     }
-    const Json::Value document = ReadJsonFile(ProfilePath(m_entries[index].id));
+    const ProfileEntry& entry = m_entries[index];
+    if (const ProfileText* kept = KeptText(ProfilePath(entry.id))) {
+        // Written here last, the file's text is the kept one.
+        const std::string text = kept->Text(entry.name, entry.id);
+        return !text.empty() && platform::ReplaceFile(file, text) ? ProfileResult::kDone
+                                                                  : ProfileResult::kFileFailed;
+    }
+    const Json::Value document = ReadJsonFile(ProfilePath(entry.id));
     if (!document.isObject()) {
         return ProfileResult::kFileFailed;
     }
@@ -343,12 +432,17 @@ ProfileResult ProfileList::Reset(int index, int deviceKind) {
     if (!Valid(index)) {
         return ProfileResult::kRefused;
     }
+    const ProfileEntry& entry = m_entries[index];
+    const ProfileText* defaultText = deviceKind == kHeadsetKind ? nullptr : DefaultText();
+    if (defaultText != nullptr) {
+        const ProfileText text = *defaultText;
+        return WriteProfileText(text, entry) ? ProfileResult::kDone : ProfileResult::kFileFailed;
+    }
     Json::Value document = ReadDefault();
     if (!document.isObject()) {
         // Without the default nothing can replace the user's settings.
         return ProfileResult::kFileFailed;
     }
-    const ProfileEntry& entry = m_entries[index];
     if (deviceKind == kHeadsetKind) {
         const Json::Value old = ReadJsonFile(ProfilePath(entry.id));
         const Json::Value& oldDevice = ElementOf(MemberOf(old, kDevice), 0);

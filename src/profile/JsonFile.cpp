@@ -131,6 +131,10 @@ Json::Value ReadJsonFile(const fs::path& path) {
         platform::Trace(path.string());
         return Json::Value();
     }
+    return ParseJsonText(text);
+}
+
+Json::Value ParseJsonText(const std::string& text) {
     Json::Value root;
     try {
         static const Json::CharReaderBuilder builder;  // comments allowed and kept

@@ -20,6 +20,9 @@ std::string ReadFileText(const std::filesystem::path& path);
 // empty or not valid JSON.
 Json::Value ReadJsonFile(const std::filesystem::path& path);
 
+// The parsed text, as ReadJsonFile parses a file's.
+Json::Value ParseJsonText(const std::string& text);
+
 // The exact bytes a JSON file is written with: the styled text, one more
 // newline, and every line ended by CR LF.
 std::string RenderJsonFileText(const Json::Value& value);

@@ -256,6 +256,29 @@ const ProfileText* ProfileList::DefaultText() const {
     return KeptText(m_defaultProfile);
 }
 
+bool ProfileList::ReadProfileText(const fs::path& path, ProfileText& text) const {
+    if (const ProfileText* kept = KeptText(path)) {
+        text = *kept;
+        return true;
+    }
+    platform::FileStamp before;
+    platform::FileStamp after;
+    const bool stamped = platform::StampFile(path, before);
+    const std::string bytes = ReadFileText(path);
+    const Json::Value document = ParseJsonText(bytes);
+    if (!document.isObject() || !text.Make(document)) {
+        return false;
+    }
+    // A file as this program writes it is kept for the next operation.
+    const Json::Value& name = MemberOf(document, "profilename");
+    const Json::Value& id = MemberOf(document, "profileUUID");
+    if (stamped && name.isString() && id.isString() && platform::StampFile(path, after) &&
+        before == after && text.Text(name.asString(), id.asString()) == bytes) {
+        KeepText(path, before, text);
+    }
+    return true;
+}
+
 Json::Value ProfileList::ReadDefault() const {
     return ReadJsonFile(m_defaultProfile);
 }
@@ -329,24 +352,16 @@ ProfileChange ProfileList::Copy(int index) {
     if (!Valid(index)) {
         return {};
     }
-    // The source as written here last needs no reading: its kept text is it.
-    const fs::path path = ProfilePath(m_entries[index].id);
-    const ProfileText* kept = KeptText(path);
-    const Json::Value source = kept != nullptr ? Json::Value() : ReadJsonFile(path);
-    if (kept == nullptr && !source.isObject()) {
+    ProfileText source;
+    if (!ReadProfileText(ProfilePath(m_entries[index].id), source)) {
         platform::TraceF("profile copy: %s cannot be read", m_entries[index].id.c_str());
         return {ProfileResult::kFileFailed, -1};
     }
     const std::string name =
         UniqueName(m_entries[index].name + " copy", Names(),
                    [](const std::string& current, int) { return current + " copy"; });
-    const ProfileText copied = kept != nullptr ? *kept : ProfileText();
     return AppendProfile(
-        name,
-        [&](const ProfileEntry& entry) {
-            return copied.Made() ? WriteProfileText(copied, entry) : WriteProfile(source, entry);
-        },
-        false);
+        name, [&](const ProfileEntry& entry) { return WriteProfileText(source, entry); }, false);
 }
 
 RenameResult ProfileList::Rename(int index, const std::string& name) {
@@ -369,11 +384,11 @@ RenameResult ProfileList::Rename(int index, const std::string& name) {
     }
     // The list holds the name; the profile file repeats it for an export.
     const ProfileEntry& entry = m_entries[index];
-    if (const ProfileText* kept = KeptText(ProfilePath(entry.id))) {
-        const ProfileText text = *kept;
+    ProfileText text;
+    if (ReadProfileText(ProfilePath(entry.id), text)) {
         WriteProfileText(text, entry);
     } else {
-        WriteProfile(ReadJsonFile(ProfilePath(entry.id)), entry);
+        WriteProfile(Json::Value(), entry);
     }
     return RenameResult::kRenamed;
 }

@@ -133,6 +133,9 @@ private:
     const ProfileText* KeptText(const std::filesystem::path& path) const;
     void KeepText(const std::filesystem::path& path, const platform::FileStamp& stamp,
                   ProfileText text) const;
+    // The text of a profile file (an object), kept or read; false when the
+    // file cannot be read or is no object.
+    bool ReadProfileText(const std::filesystem::path& path, ProfileText& text) const;
     // The default profile's text, rendered once while its file is unchanged.
     const ProfileText* DefaultText() const;
     // Writes the profile file of entry from the text, keeping it.

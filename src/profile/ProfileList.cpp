@@ -204,67 +204,55 @@ bool ProfileList::WriteProfile(Json::Value document, const ProfileEntry& entry) 
 
 bool ProfileList::WriteProfileText(const ProfileText& text, const ProfileEntry& entry) const {
     const fs::path path = ProfilePath(entry.id);
-    const std::string bytes = text.Text(entry.name, entry.id);
-    platform::FileStamp stamp;
-    if (bytes.empty() || !platform::ReplaceFile(path, bytes, &stamp)) {
+    std::string bytes = text.Text(entry.name, entry.id);
+    if (bytes.empty() || !platform::ReplaceFile(path, bytes)) {
         platform::TraceF("profile write: %s not written, the old file stays", path.c_str());
         return false;
     }
-    KeepText(path, stamp, text);
+    KeepText(path, std::move(bytes), text);
     return true;
 }
 
-const ProfileText* ProfileList::KeptText(const fs::path& path) const {
-    platform::FileStamp stamp;
-    const bool present = platform::StampFile(path, stamp);
-    for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
-        if (it->path == path) {
-            if (present && it->stamp == stamp) {
-                return &it->text;
-            }
-            m_kept.erase(it);
-            return nullptr;
+// A kept text is taken only while the file holds the very bytes it was kept
+// with: reading and comparing them costs a fraction of parsing them, and no
+// change made outside (in place, within one tick of the clock) goes unseen.
+const ProfileText* ProfileList::KeptText(const fs::path& path, const std::string& bytes) const {
+    for (const KeptFile& kept : m_kept) {
+        if (kept.path == path && !bytes.empty() && kept.bytes == bytes) {
+            return &kept.text;
         }
     }
     return nullptr;
 }
 
-void ProfileList::KeepText(const fs::path& path, const platform::FileStamp& stamp,
-                           ProfileText text) const {
+void ProfileList::KeepText(const fs::path& path, std::string bytes, ProfileText text) const {
     std::erase_if(m_kept, [&path](const KeptFile& kept) { return kept.path == path; });
     if (m_kept.size() >= kKeptTexts) {
         m_kept.erase(m_kept.begin());
     }
-    m_kept.push_back({path, stamp, std::move(text)});
+    m_kept.push_back({path, std::move(bytes), std::move(text)});
 }
 
 const ProfileText* ProfileList::DefaultText() const {
-    if (const ProfileText* kept = KeptText(m_defaultProfile)) {
+    std::string bytes = ReadFileText(m_defaultProfile);
+    if (const ProfileText* kept = KeptText(m_defaultProfile, bytes)) {
         return kept;
     }
-    // Kept only when the file did not change while it was read.
-    platform::FileStamp before;
-    platform::FileStamp after;
-    const bool stamped = platform::StampFile(m_defaultProfile, before);
-    const Json::Value document = ReadDefault();
+    const Json::Value document = ParseJsonText(bytes);
     ProfileText text;
-    if (!document.isObject() || !text.Make(document) || !stamped ||
-        !platform::StampFile(m_defaultProfile, after) || before != after) {
+    if (!document.isObject() || !text.Make(document)) {
         return nullptr;
     }
-    KeepText(m_defaultProfile, before, std::move(text));
-    return KeptText(m_defaultProfile);
+    KeepText(m_defaultProfile, std::move(bytes), std::move(text));
+    return &m_kept.back().text;
 }
 
 bool ProfileList::ReadProfileText(const fs::path& path, ProfileText& text) const {
-    if (const ProfileText* kept = KeptText(path)) {
+    std::string bytes = ReadFileText(path);
+    if (const ProfileText* kept = KeptText(path, bytes)) {
         text = *kept;
         return true;
     }
-    platform::FileStamp before;
-    platform::FileStamp after;
-    const bool stamped = platform::StampFile(path, before);
-    const std::string bytes = ReadFileText(path);
     const Json::Value document = ParseJsonText(bytes);
     if (!document.isObject() || !text.Make(document)) {
         return false;
@@ -272,9 +260,8 @@ bool ProfileList::ReadProfileText(const fs::path& path, ProfileText& text) const
     // A file as this program writes it is kept for the next operation.
     const Json::Value& name = MemberOf(document, "profilename");
     const Json::Value& id = MemberOf(document, "profileUUID");
-    if (stamped && name.isString() && id.isString() && platform::StampFile(path, after) &&
-        before == after && text.Text(name.asString(), id.asString()) == bytes) {
-        KeepText(path, before, text);
+    if (name.isString() && id.isString() && text.Text(name.asString(), id.asString()) == bytes) {
+        KeepText(path, std::move(bytes), text);
     }
     return true;
 }
@@ -407,7 +394,8 @@ ProfileChange ProfileList::Delete(int index) {
     }
     std::error_code error;
     fs::remove(ProfilePath(id), error);
-    KeptText(ProfilePath(id));  // drops the text of the removed file
+    const fs::path removed = ProfilePath(id);
+    std::erase_if(m_kept, [&removed](const KeptFile& kept) { return kept.path == removed; });
     return {ProfileResult::kDone, selected};
 }
 
@@ -429,13 +417,13 @@ ProfileResult ProfileList::Export(int index, const fs::path& file) const {
         return ProfileResult::kRefused;
     }
     const ProfileEntry& entry = m_entries[index];
-    if (const ProfileText* kept = KeptText(ProfilePath(entry.id))) {
-        // Written here last, the file's text is the kept one.
-        const std::string text = kept->Text(entry.name, entry.id);
-        return !text.empty() && platform::ReplaceFile(file, text) ? ProfileResult::kDone
-                                                                  : ProfileResult::kFileFailed;
+    const std::string bytes = ReadFileText(ProfilePath(entry.id));
+    if (KeptText(ProfilePath(entry.id), bytes) != nullptr) {
+        // The file is as this program writes it: its bytes are the export.
+        return platform::ReplaceFile(file, bytes) ? ProfileResult::kDone
+                                                  : ProfileResult::kFileFailed;
     }
-    const Json::Value document = ReadJsonFile(ProfilePath(entry.id));
+    const Json::Value document = ParseJsonText(bytes);
     if (!document.isObject()) {
         return ProfileResult::kFileFailed;
     }

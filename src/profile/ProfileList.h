@@ -10,9 +10,9 @@
 // operation never builds on a list it did not see. Every file is written
 // through the safe replacement, the new content read whole first; an
 // operation that cannot write a file changes nothing. The rendered text of
-// the default profile and of the profile files last written here is kept
-// while those files stay unchanged (by their stamp), so that add, copy,
-// rename, reset and export neither parse nor render them again.
+// the default profile and of the profile files last written or read here is
+// kept, so that add, copy, rename, reset and export neither parse nor render
+// them again; a kept text is used only while its file holds the same bytes.
 #pragma once
 
 #include <json/json.h>
@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileStore.h"
 #include "profile/ProfileText.h"
 
 namespace profile {
@@ -129,10 +128,9 @@ private:
     std::string NewId() const;
     std::vector<std::string> Names() const;
     Json::Value ReadDefault() const;
-    // The kept text of a file still as it was kept; null otherwise.
-    const ProfileText* KeptText(const std::filesystem::path& path) const;
-    void KeepText(const std::filesystem::path& path, const platform::FileStamp& stamp,
-                  ProfileText text) const;
+    // The text kept for a file that holds bytes; null when none is.
+    const ProfileText* KeptText(const std::filesystem::path& path, const std::string& bytes) const;
+    void KeepText(const std::filesystem::path& path, std::string bytes, ProfileText text) const;
     // The text of a profile file (an object), kept or read; false when the
     // file cannot be read or is no object.
     bool ReadProfileText(const std::filesystem::path& path, ProfileText& text) const;
@@ -148,7 +146,7 @@ private:
     int m_selected = 0;
     struct KeptFile {
         std::filesystem::path path;
-        platform::FileStamp stamp;
+        std::string bytes;  // what the file held when kept
         ProfileText text;
     };
     mutable std::vector<KeptFile> m_kept;  // the last few, oldest first

@@ -1,18 +1,23 @@
 // The profile selector of the keyboard page with 50 profiles, against a
 // simulated keyboard that takes 1 ms for each report in each direction:
 // - each list operation (add, copy, rename, delete, import, export, reset,
-//   select), files and combo included;
+//   select), files and combo included; besides the wall and CPU time each
+//   reports "disk_wait_ms", the wall time its safe file replacements spend
+//   bringing their content to the disk (sync, stamp and close), and
+//   "syncs", how many files reached the disk;
 // - a switch: the page writes the other profile to the keyboard (settings,
 //   macros, key table of slot 0).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <filesystem>
 
 #include "firmware/SimBackend.h"
 #include "pages/PageClasses.h"
 #include "pages/PageSequences.h"
 #include "pages/VexmoorKeyboardDevice.h"
+#include "platform/FileStore.h"
 #include "support/TempFolder.h"
 #include "ui/DeviceProfileUI.h"
 #include "ui/RegisterCustomControls.h"
@@ -45,6 +50,40 @@ public:
         }
         return ui::CreateCustomControl(name);
     }
+};
+
+// Adds up the time between the sync step of a file replacement and its
+// rename (the sync, the stamp and the close) while counting is on.
+class DiskWait {
+public:
+    using Clock = std::chrono::steady_clock;
+    DiskWait() {
+        m_previous = platform::SetFileWriteHook([this](platform::FileWriteStep step) {
+            if (step == platform::FileWriteStep::kSync) {
+                m_syncStart = Clock::now();
+            } else if (step == platform::FileWriteStep::kRename && m_counting) {
+                m_waited += Clock::now() - m_syncStart;
+                ++m_syncs;
+            }
+            return true;
+        });
+    }
+    ~DiskWait() { platform::SetFileWriteHook(m_previous); }
+    void Count(bool on) { m_counting = on; }
+    void Report(benchmark::State& state) const {
+        state.counters["disk_wait_ms"] =
+            benchmark::Counter(std::chrono::duration<double, std::milli>(m_waited).count(),
+                               benchmark::Counter::kAvgIterations);
+        state.counters["syncs"] =
+            benchmark::Counter(static_cast<double>(m_syncs), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    platform::FileWriteHook m_previous;
+    bool m_counting = false;
+    Clock::time_point m_syncStart;
+    Clock::duration m_waited{};
+    long m_syncs = 0;
 };
 
 // The keyboard page as discovery sets it up, its link open on the simulated
@@ -105,15 +144,19 @@ void RunAdding(benchmark::State& state, bool add) {
     bench.selector->SelectProfile(0, false);
     const std::filesystem::path import = bench.outside.Path() / "Game.json";
     bench.selector->ExportProfile(import.string());
+    DiskWait wait;
     for (auto _ : state) {
+        wait.Count(true);
         const profile::ProfileChange change =
             add ? bench.selector->AddProfile() : bench.selector->ImportProfile(import.string());
+        wait.Count(false);
         state.PauseTiming();
         bench.selector->SelectProfile(change.index, false);
         bench.selector->DeleteProfile();
         bench.selector->SelectProfile(0, false);
         state.ResumeTiming();
     }
+    wait.Report(state);
 }
 void BM_AddTheFiftiethProfile(benchmark::State& state) {
     RunAdding(state, true);
@@ -126,32 +169,41 @@ BENCHMARK(BM_ImportAProfile)->Unit(benchmark::kMillisecond);
 
 void BM_CopyThenDelete(benchmark::State& state) {
     Bench bench;
+    DiskWait wait;
+    wait.Count(true);
     for (auto _ : state) {
         const profile::ProfileChange copy = bench.selector->CopyProfile();
         bench.selector->SelectProfile(copy.index, false);
         bench.selector->DeleteProfile();
         bench.selector->SelectProfile(0, false);
     }
+    wait.Report(state);
 }
 BENCHMARK(BM_CopyThenDelete)->Unit(benchmark::kMillisecond);
 
 void BM_Rename(benchmark::State& state) {
     Bench bench;
+    DiskWait wait;
+    wait.Count(true);
     bool odd = false;
     for (auto _ : state) {
         bench.selector->RenameProfile(odd ? "Game" : "Work");
         odd = !odd;
     }
+    wait.Report(state);
 }
 BENCHMARK(BM_Rename)->Unit(benchmark::kMillisecond);
 
 void BM_ExportAndReset(benchmark::State& state) {
     Bench bench;
     const std::string target = (bench.outside.Path() / "out.json").string();
+    DiskWait wait;
+    wait.Count(true);
     for (auto _ : state) {
         bench.selector->ExportProfile(target);
         bench.selector->ResetProfile();
     }
+    wait.Report(state);
 }
 BENCHMARK(BM_ExportAndReset)->Unit(benchmark::kMillisecond);
 

@@ -57,6 +57,10 @@ void AppendUtf8(std::string& out, unsigned long cp) {
 // characters stay escaped, as do lone surrogates, which UTF-8 cannot hold.
 // Comments (kept from a read file) are passed through as they are.
 std::string WithUtf8Strings(const std::string& styled) {
+    // Only "\u" escapes change; text without any (every ASCII file) stays.
+    if (styled.find("\\u") == std::string::npos) {
+        return styled;
+    }
     std::string out;
     out.reserve(styled.size());
     bool inString = false;
@@ -127,6 +131,10 @@ Json::Value ReadJsonFile(const fs::path& path) {
         platform::Trace(path.string());
         return Json::Value();
     }
+    return ParseJsonText(text);
+}
+
+Json::Value ParseJsonText(const std::string& text) {
     Json::Value root;
     try {
         static const Json::CharReaderBuilder builder;  // comments allowed and kept
@@ -161,6 +169,20 @@ std::string RenderJsonFileText(const Json::Value& value) {
         text += "\r\n";
     }
     return text;
+}
+
+std::string RenderJsonString(const std::string& text) {
+    try {
+        // A string is written the same wherever it stands, so as the whole
+        // document it is the quoted text and the writer's newline.
+        std::string quoted = WithUtf8Strings(Json::StyledWriter().write(Json::Value(text)));
+        if (!quoted.empty() && quoted.back() == '\n') {
+            quoted.pop_back();
+        }
+        return quoted;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 bool TryWriteJsonFile(const Json::Value& value, const fs::path& path,

@@ -20,9 +20,16 @@ std::string ReadFileText(const std::filesystem::path& path);
 // empty or not valid JSON.
 Json::Value ReadJsonFile(const std::filesystem::path& path);
 
+// The parsed text, as ReadJsonFile parses a file's.
+Json::Value ParseJsonText(const std::string& text);
+
 // The exact bytes a JSON file is written with: the styled text, one more
 // newline, and every line ended by CR LF.
 std::string RenderJsonFileText(const Json::Value& value);
+
+// A string value as the file text holds it: quoted, escaped, non-ASCII
+// characters as UTF-8; empty when it cannot be written.
+std::string RenderJsonString(const std::string& text);
 
 // Writes `value` to `path` in place of the old content. True when the new
 // content is in place (and `written`, when given, has its stamp); on false the

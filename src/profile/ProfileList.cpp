@@ -20,6 +20,8 @@ constexpr char kSelect[] = "profileselect";
 constexpr char kDevice[] = "Device";
 constexpr char kProfileFileExtension[] = ".Json";
 constexpr int kHeadsetKind = 7;
+// Profile texts kept: the default and the few files an operation works on.
+constexpr size_t kKeptTexts = 8;
 // The members of the headset's device entry a reset keeps: the user's own
 // equalisers.
 constexpr const char* kKeptByHeadsetReset[] = {"CustomEQNameInfo", "CustomEQHzValueInfo"};
@@ -171,7 +173,7 @@ bool ProfileList::Load() {
     ProfileEntry first;
     first.name = kFirstName;
     first.id = NewId();
-    if (!WriteProfile(ReadDefault(), first)) {
+    if (!WriteDefault(first)) {
         return false;
     }
     m_entries.push_back(first);
@@ -192,8 +194,76 @@ bool ProfileList::WriteProfile(Json::Value document, const ProfileEntry& entry) 
     if (!document.isObject()) {
         document = Json::Value(Json::objectValue);
     }
+    ProfileText text;
+    if (text.Make(document)) {
+        return WriteProfileText(text, entry);
+    }
     WriteTexts(document, kProfileFileTexts, entry);
     return TryWriteJsonFile(document, ProfilePath(entry.id));
+}
+
+bool ProfileList::WriteProfileText(const ProfileText& text, const ProfileEntry& entry) const {
+    const fs::path path = ProfilePath(entry.id);
+    std::string bytes = text.Text(entry.name, entry.id);
+    if (bytes.empty() || !platform::ReplaceFile(path, bytes)) {
+        platform::TraceF("profile write: %s not written, the old file stays", path.c_str());
+        return false;
+    }
+    KeepText(path, std::move(bytes), text);
+    return true;
+}
+
+// A kept text is taken only while the file holds the very bytes it was kept
+// with: reading and comparing them costs a fraction of parsing them, and no
+// change made outside (in place, within one tick of the clock) goes unseen.
+const ProfileText* ProfileList::KeptText(const fs::path& path, const std::string& bytes) const {
+    for (const KeptFile& kept : m_kept) {
+        if (kept.path == path && !bytes.empty() && kept.bytes == bytes) {
+            return &kept.text;
+        }
+    }
+    return nullptr;
+}
+
+void ProfileList::KeepText(const fs::path& path, std::string bytes, ProfileText text) const {
+    std::erase_if(m_kept, [&path](const KeptFile& kept) { return kept.path == path; });
+    if (m_kept.size() >= kKeptTexts) {
+        m_kept.erase(m_kept.begin());
+    }
+    m_kept.push_back({path, std::move(bytes), std::move(text)});
+}
+
+const ProfileText* ProfileList::DefaultText() const {
+    std::string bytes = ReadFileText(m_defaultProfile);
+    if (const ProfileText* kept = KeptText(m_defaultProfile, bytes)) {
+        return kept;
+    }
+    const Json::Value document = ParseJsonText(bytes);
+    ProfileText text;
+    if (!document.isObject() || !text.Make(document)) {
+        return nullptr;
+    }
+    KeepText(m_defaultProfile, std::move(bytes), std::move(text));
+    return &m_kept.back().text;
+}
+
+bool ProfileList::ReadProfileText(const fs::path& path, ProfileText& text) const {
+    std::string bytes = ReadFileText(path);
+    if (const ProfileText* kept = KeptText(path, bytes)) {
+        text = *kept;
+        return true;
+    }
+    const Json::Value document = ParseJsonText(bytes);
+    if (!document.isObject() || !text.Make(document)) {
+        return false;
+    }
+    // A file as this program writes it is kept for the next operation.
+    const Json::Value& name = MemberOf(document, "profilename");
+    const Json::Value& id = MemberOf(document, "profileUUID");
+    if (name.isString() && id.isString() && text.Text(name.asString(), id.asString()) == bytes) {
+        KeepText(path, std::move(bytes), text);
+    }
+    return true;
 }
 
 Json::Value ProfileList::ReadDefault() const {
@@ -228,12 +298,17 @@ ProfileResult ProfileList::Select(int index) {
     return WriteList(m_entries, index) ? ProfileResult::kDone : ProfileResult::kFileFailed;
 }
 
-ProfileChange ProfileList::AppendProfile(const std::string& name, const Json::Value& document,
+bool ProfileList::WriteDefault(const ProfileEntry& entry) const {
+    const ProfileText* text = DefaultText();
+    return text != nullptr ? WriteProfileText(*text, entry) : WriteProfile(ReadDefault(), entry);
+}
+
+ProfileChange ProfileList::AppendProfile(const std::string& name, const ProfileWriter& write,
                                          bool select) {
     ProfileEntry entry;
     entry.name = name;
     entry.id = NewId();
-    if (!WriteProfile(document, entry)) {
+    if (!write(entry)) {
         return {ProfileResult::kFileFailed, -1};
     }
     std::vector<ProfileEntry> entries = m_entries;
@@ -255,7 +330,8 @@ ProfileChange ProfileList::Add() {
     const std::string name = UniqueName(kFirstName, Names(), [](const std::string&, int n) {
         return "profile" + std::to_string(n + 1);
     });
-    return AppendProfile(name, ReadDefault(), true);
+    return AppendProfile(
+        name, [this](const ProfileEntry& entry) { return WriteDefault(entry); }, true);
 }
 
 ProfileChange ProfileList::Copy(int index) {
@@ -263,15 +339,16 @@ ProfileChange ProfileList::Copy(int index) {
     if (!Valid(index)) {
         return {};
     }
-    const Json::Value source = ReadJsonFile(ProfilePath(m_entries[index].id));
-    if (!source.isObject()) {
+    ProfileText source;
+    if (!ReadProfileText(ProfilePath(m_entries[index].id), source)) {
         platform::TraceF("profile copy: %s cannot be read", m_entries[index].id.c_str());
         return {ProfileResult::kFileFailed, -1};
     }
     const std::string name =
         UniqueName(m_entries[index].name + " copy", Names(),
                    [](const std::string& current, int) { return current + " copy"; });
-    return AppendProfile(name, source, false);
+    return AppendProfile(
+        name, [&](const ProfileEntry& entry) { return WriteProfileText(source, entry); }, false);
 }
 
 RenameResult ProfileList::Rename(int index, const std::string& name) {
@@ -294,7 +371,12 @@ RenameResult ProfileList::Rename(int index, const std::string& name) {
     }
     // The list holds the name; the profile file repeats it for an export.
     const ProfileEntry& entry = m_entries[index];
-    WriteProfile(ReadJsonFile(ProfilePath(entry.id)), entry);
+    ProfileText text;
+    if (ReadProfileText(ProfilePath(entry.id), text)) {
+        WriteProfileText(text, entry);
+    } else {
+        WriteProfile(Json::Value(), entry);
+    }
     return RenameResult::kRenamed;
 }
 
@@ -312,6 +394,8 @@ ProfileChange ProfileList::Delete(int index) {
     }
     std::error_code error;
     fs::remove(ProfilePath(id), error);
+    const fs::path removed = ProfilePath(id);
+    std::erase_if(m_kept, [&removed](const KeptFile& kept) { return kept.path == removed; });
     return {ProfileResult::kDone, selected};
 }
 
@@ -324,14 +408,22 @@ ProfileChange ProfileList::Import(const fs::path& file) {
     const std::string name = UniqueName(
         file.stem().string(), Names(),
         [](const std::string& current, int n) { return current + "(" + std::to_string(n) + ")"; });
-    return AppendProfile(name, document, false);
+    return AppendProfile(
+        name, [&](const ProfileEntry& entry) { return WriteProfile(document, entry); }, false);
 }
 
 ProfileResult ProfileList::Export(int index, const fs::path& file) const {
     if (!Valid(index)) {
         return ProfileResult::kRefused;
     }
-    const Json::Value document = ReadJsonFile(ProfilePath(m_entries[index].id));
+    const ProfileEntry& entry = m_entries[index];
+    const std::string bytes = ReadFileText(ProfilePath(entry.id));
+    if (KeptText(ProfilePath(entry.id), bytes) != nullptr) {
+        // The file is as this program writes it: its bytes are the export.
+        return platform::ReplaceFile(file, bytes) ? ProfileResult::kDone
+                                                  : ProfileResult::kFileFailed;
+    }
+    const Json::Value document = ParseJsonText(bytes);
     if (!document.isObject()) {
         return ProfileResult::kFileFailed;
     }
@@ -343,12 +435,17 @@ ProfileResult ProfileList::Reset(int index, int deviceKind) {
     if (!Valid(index)) {
         return ProfileResult::kRefused;
     }
+    const ProfileEntry& entry = m_entries[index];
+    const ProfileText* defaultText = deviceKind == kHeadsetKind ? nullptr : DefaultText();
+    if (defaultText != nullptr) {
+        const ProfileText text = *defaultText;
+        return WriteProfileText(text, entry) ? ProfileResult::kDone : ProfileResult::kFileFailed;
+    }
     Json::Value document = ReadDefault();
     if (!document.isObject()) {
         // Without the default nothing can replace the user's settings.
         return ProfileResult::kFileFailed;
     }
-    const ProfileEntry& entry = m_entries[index];
     if (deviceKind == kHeadsetKind) {
         const Json::Value old = ReadJsonFile(ProfilePath(entry.id));
         const Json::Value& oldDevice = ElementOf(MemberOf(old, kDevice), 0);

@@ -9,7 +9,10 @@
 // its end; a list file that cannot be read keeps the list last read, so an
 // operation never builds on a list it did not see. Every file is written
 // through the safe replacement, the new content read whole first; an
-// operation that cannot write a file changes nothing.
+// operation that cannot write a file changes nothing. The rendered text of
+// the default profile and of the profile files last written or read here is
+// kept, so that add, copy, rename, reset and export neither parse nor render
+// them again; a kept text is used only while its file holds the same bytes.
 #pragma once
 
 #include <json/json.h>
@@ -19,6 +22,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "profile/ProfileText.h"
 
 namespace profile {
 
@@ -113,19 +118,38 @@ private:
     bool WriteList(const std::vector<ProfileEntry>& entries, int selected);
     // Writes the profile file of entry with the document's content.
     bool WriteProfile(Json::Value document, const ProfileEntry& entry) const;
-    // Appends a profile of the name with the document, keeping the stored
+    // Appends a profile of the name written by write, keeping the stored
     // selection unless select is set; the new file goes again when the list
     // cannot be written.
-    ProfileChange AppendProfile(const std::string& name, const Json::Value& document, bool select);
+    using ProfileWriter = std::function<bool(const ProfileEntry& entry)>;
+    ProfileChange AppendProfile(const std::string& name, const ProfileWriter& write, bool select);
+    // Writes the profile file of entry with the default content.
+    bool WriteDefault(const ProfileEntry& entry) const;
     std::string NewId() const;
     std::vector<std::string> Names() const;
     Json::Value ReadDefault() const;
+    // The text kept for a file that holds bytes; null when none is.
+    const ProfileText* KeptText(const std::filesystem::path& path, const std::string& bytes) const;
+    void KeepText(const std::filesystem::path& path, std::string bytes, ProfileText text) const;
+    // The text of a profile file (an object), kept or read; false when the
+    // file cannot be read or is no object.
+    bool ReadProfileText(const std::filesystem::path& path, ProfileText& text) const;
+    // The default profile's text, rendered once while its file is unchanged.
+    const ProfileText* DefaultText() const;
+    // Writes the profile file of entry from the text, keeping it.
+    bool WriteProfileText(const ProfileText& text, const ProfileEntry& entry) const;
 
     Clock m_clock;
     std::filesystem::path m_folder;
     std::filesystem::path m_defaultProfile;
     std::vector<ProfileEntry> m_entries;
     int m_selected = 0;
+    struct KeptFile {
+        std::filesystem::path path;
+        std::string bytes;  // what the file held when kept
+        ProfileText text;
+    };
+    mutable std::vector<KeptFile> m_kept;  // the last few, oldest first
 };
 
 }  // namespace profile

@@ -212,6 +212,86 @@ TEST_F(ProfileListTest, ResetOfAHeadsetProfileKeepsItsOwnEqualisers) {
     }
 }
 
+// The operations set the name and identifier into a text rendered once; each
+// file they write must still be, byte for byte, its document as the writer
+// renders it, with names that need escapes or UTF-8 and a default holding
+// the same member names deeper down.
+TEST_F(ProfileListTest, EveryWrittenFileIsItsDocumentAsTheWriterRendersIt) {
+    defaults.Write("keyboard.Json", R"({"Device": [{"LightInfo": {"Light": 4},
+        "profilename": "inner", "Keys": [1, 2, 3], "Text": "Größe 键"}],
+        "profileUUID": "stale", "Zone": {"profilename": "deep"}})");
+    const Json::Value device = ReadJsonFile(defaults / "keyboard.Json")["Device"];
+    const std::string odd = "Q\"uote\\ 配置 🎮\ttab";
+    const fs::path exported = defaults / "out.json";
+    ASSERT_TRUE(list.Load());
+    ASSERT_EQ(list.Add().result, ProfileResult::kDone);
+    ASSERT_EQ(list.Rename(1, odd), RenameResult::kRenamed);
+    ASSERT_EQ(list.Copy(1).result, ProfileResult::kDone);
+    ASSERT_EQ(list.Copy(2).result, ProfileResult::kDone);
+    ASSERT_EQ(list.Reset(2, 1), ProfileResult::kDone);
+    ASSERT_EQ(list.Rename(2, "é"), RenameResult::kRenamed);
+    ASSERT_EQ(list.Export(1, exported), ProfileResult::kDone);
+    ASSERT_EQ(list.Count(), 4);
+    const std::string names[] = {"profile1", odd, "é", odd + " copy copy"};
+    for (int i = 0; i < list.Count(); ++i) {
+        const ProfileEntry& entry = list.Entries()[i];
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(entry.name, names[i]);
+        const Json::Value file = ReadJsonFile(list.ProfilePath(entry.id));
+        EXPECT_EQ(ReadFileText(list.ProfilePath(entry.id)), RenderJsonFileText(file));
+        EXPECT_EQ(file["profilename"], entry.name);
+        EXPECT_EQ(file["profileUUID"], entry.id);
+        EXPECT_EQ(file["Device"], device);
+        EXPECT_EQ(file["Zone"]["profilename"], "deep");
+    }
+    EXPECT_EQ(ReadFileText(exported), ReadFileText(list.ProfilePath(list.Entries()[1].id)));
+}
+
+// A text kept from an earlier operation stands for its file only while the
+// file is unchanged: a default or profile changed in place, even to the same
+// length, is read again by the next operation.
+TEST_F(ProfileListTest, AFileChangedOutsideIsReadAgainByTheNextOperation) {
+    ASSERT_TRUE(list.Load());
+    ASSERT_EQ(list.Add().result, ProfileResult::kDone);
+    defaults.Write("keyboard.Json", R"({"Device": [{"LightInfo": {"Light": 5}}]})");
+    ASSERT_EQ(list.Add().result, ProfileResult::kDone);
+    EXPECT_EQ(
+        ReadJsonFile(list.ProfilePath(list.Entries()[2].id))["Device"][0]["LightInfo"]["Light"], 5)
+        << "an add after the default changed";
+    ASSERT_EQ(list.Reset(0, 1), ProfileResult::kDone);
+    const fs::path exported = defaults / "out.json";
+    struct Case {
+        const char* name;
+        std::function<fs::path(ProfileList&)> run;  // the file that must hold the new content
+    };
+    const Case cases[] = {
+        {"copy", [](ProfileList& l) { return l.ProfilePath(l.Entries()[l.Copy(0).index].id); }},
+        {"rename",
+         [](ProfileList& l) {
+             l.Rename(0, l.Entries()[0].name + "x");
+             return l.ProfilePath(l.Entries()[0].id);
+         }},
+        {"export",
+         [&](ProfileList& l) {
+             l.Export(0, exported);
+             return exported;
+         }},
+    };
+    int light = 6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = list.ProfilePath(list.Entries()[0].id);
+        Json::Value changed = ReadJsonFile(path);
+        ++light;
+        changed["Device"][0]["LightInfo"]["Light"] = light;
+        const std::string text = RenderJsonFileText(changed);
+        ASSERT_EQ(text.size(), ReadFileText(path).size());
+        user.Write(path.filename().string(), text);
+        const fs::path result = c.run(list);
+        EXPECT_EQ(ReadJsonFile(result)["Device"][0]["LightInfo"]["Light"], light);
+    }
+}
+
 TEST(ProfileNames, NamesAreToldApartWithoutRegardToCase) {
     struct Case {
         const char* a;

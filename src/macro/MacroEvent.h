@@ -21,6 +21,7 @@ constexpr int kEventKey = 10;
 constexpr uint32_t kMaxDelay = 65535;
 constexpr int kMaxMoveDistance = 255;
 constexpr int kMacroFileVersion = 64;
+constexpr int kMaxEventsPerMacro = 4000;
 
 struct MacroEvent {
     bool down = true;

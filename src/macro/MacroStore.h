@@ -19,7 +19,6 @@
 namespace macro {
 
 constexpr int kMaxMacros = 50;
-constexpr int kMaxEvents = 4000;
 
 using pages::MacroStoreEntry;
 

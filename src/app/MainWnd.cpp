@@ -8,6 +8,7 @@
 #include "app/WorkToolQuery.h"
 #include "device/DeviceTables.h"
 #include "lighting/KeySetControlUI.h"
+#include "macro/MacroControlUI.h"
 #include "pages/PageClasses.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
@@ -57,6 +58,7 @@ constexpr ControlRow kControlTable[] = {
     {"MagicControl", "CMagicControlUI", nullptr},
     {"Voice6533Control", "CVoice6533ControlUI", nullptr},
     {"KeySetControl", "CKeySetControlUI", nullptr},
+    {"MacroControl", "CMacroControlUI", nullptr},
     {"ShootControl", "CShootControlUI", nullptr},
     {"DeviceProfileUI", nullptr, "XML/CustomControlXML/DeviceProfile.xml"},
     {"LightSetControlUI", nullptr, "XML/CustomControlXML/LightControl.xml"},
@@ -86,6 +88,9 @@ CMainWnd::CMainWnd()
                  [this](const std::string& file) { return BuildLayout(file); }),
       m_pageActions(m_pm, m_strip, m_pageHost),
       m_keySet(m_pm, m_strip, [this] { return m_dpi; }),
+      m_macros(
+          m_pm, m_strip, m_keySet.Hook(), [this] { return GetWindowRect(); },
+          [this] { return m_dpi; }),
       m_aux(*this) {
     BuildRoutes();
     BuildMessageRoutes();
@@ -222,6 +227,9 @@ CControlUI* CMainWnd::CreateControl(const std::string& className) {
     }
     if (DuiLib::EqualsNoCase(className, "KeySetControl")) {
         return new lighting::CKeySetControlUI();
+    }
+    if (DuiLib::EqualsNoCase(className, "MacroControl")) {
+        return new macro::CMacroControlUI();
     }
     // The factory does not register the keyboard and mouse pages; they are
     // made by their layout tag.

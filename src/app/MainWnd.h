@@ -16,6 +16,7 @@
 #include "app/DeviceDiscovery.h"
 #include "app/DiscoveryMessages.h"
 #include "app/KeySetActions.h"
+#include "app/MacroActions.h"
 #include "app/MainWndMessages.h"
 #include "app/NotifyRouter.h"
 #include "app/PageActions.h"
@@ -170,6 +171,7 @@ private:
     CPageHost m_pageHost;
     CPageActions m_pageActions;
     CKeySetActions m_keySet;
+    CMacroActions m_macros;
     CNotifyRouter m_router;
     std::unordered_map<UINT, MessageRoute> m_messageRoutes;
     WorkerSlots m_workers;

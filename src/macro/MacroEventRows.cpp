@@ -89,6 +89,9 @@ DuiLib::CControlUI* CMacroControlUI::MakeRow(const MacroEvent& event) const {
     name->SetFixedWidth(kNameWidth);
     auto* state = new DuiLib::CLabelUI();
     state->SetFixedWidth(kStateWidth);
+    // Presses on the labels are the row's: they select and activate it.
+    name->SetMouseEnabled(false);
+    state->SetMouseEnabled(false);
     auto* delay = new DuiLib::CEditUI();
     delay->SetName("macro_delay");
     delay->SetFixedWidth(kDelayEditWidth);

@@ -17,6 +17,7 @@
 #include "platform/InputCapture.h"
 #include "profile/JsonFile.h"
 #include "support/MacroImageDecoder.h"
+#include "support/MacroStoreFiles.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
 #include "ui/MsgWnd.h"
@@ -51,10 +52,18 @@ protected:
         devices.reset();
     }
 
-    void Start() {
+    // macros, when given, are the keyboard's macro store when the window
+    // starts.
+    void Start(const std::vector<testing_support::MacroFile>& macros = {}) {
         devices = std::make_unique<app::SimulatedDevices>();
         ASSERT_TRUE(devices->Install("keyboard"));
-        h = std::make_unique<MainWndHarness>();
+        h = std::make_unique<MainWndHarness>(
+            app::CMainWnd::TrayMode::kAvailable, std::filesystem::path{},
+            [&macros](const std::filesystem::path& data) {
+                if (!macros.empty()) {
+                    testing_support::WriteMacroStore(data / "Zentor Keyboard" / "keyboard", macros);
+                }
+            });
         ASSERT_TRUE(h->WaitShown());
         DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
         ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
@@ -250,6 +259,56 @@ TEST_F(MacroWindowTest, UnpluggingTheKeyboardEndsARecordingAndKeepsWhatWasRecord
     const std::vector<MacroEvent> saved = SavedEvents(0);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].button, 4);
+}
+
+// Keys of the deleted macro get their default back and keys of later macros
+// follow theirs, in the current profile (and on the keyboard) and in every
+// other profile of the keyboard.
+TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
+    Watchdog watchdog(90s, "delete with repair");
+    Start({{"Reload", 2}, {"Jump", 4}, {"Crouch", 6}});
+    constexpr int kKeyEsc = 0;
+    ASSERT_TRUE(h->Driver().Click("key_Op_tab"));
+    for (const auto& [key, macroIndex] : {std::pair{kKeyA, 1}, std::pair{kKeyEsc, 2}}) {
+        ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(key)));
+        ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMacroCategory));
+        ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", macroIndex));
+    }
+    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    const std::filesystem::path current = Keyboard()->ProfilePath();
+    const std::filesystem::path other = Folder() / "other.Json";
+    std::filesystem::copy_file(current, other);
+    const profile::AssignmentCode defaultA = Keyboard()->Keys()[kKeyA].defaultCode;
+
+    ASSERT_TRUE(h->Driver().Click("macro_Op_tab"));
+    ASSERT_TRUE(h->Driver().SelectItem("macro_name_list", 1));
+    messages.clear();
+    ASSERT_TRUE(h->Driver().Click("macro_btn_name_sub"));
+    ASSERT_EQ(messages.size(), 2u) << "the deletion, then the keys that use it";
+    EXPECT_EQ(messages[0], Text("message_text_4"));
+    EXPECT_EQ(messages[1], Text("message_text_2"));
+
+    EXPECT_EQ(Editor()->Store().Names(), (std::vector<std::string>{"Reload", "Crouch"}));
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "macro1.mac"));
+    EXPECT_EQ(h->Driver().Find<DuiLib::CComboUI>("keyset_macro_combo")->GetCount(), 2);
+    for (const std::filesystem::path& path : {current, other}) {
+        const Json::Value keys = profile::ReadJsonFile(path)["Device"][0u]["KeyList"];
+        EXPECT_EQ(keys[kKeyA]["Assignment"].asUInt(), defaultA.Value()) << path;
+        EXPECT_EQ(profile::AssignmentCode::FromValue(keys[kKeyEsc]["Assignment"].asUInt()).param1,
+                  1)
+            << path;
+    }
+    // On the keyboard: A is A again, Esc plays Crouch, now its macro 0.
+    const int a = Keyboard()->Tables().positionMap[kKeyA];
+    const int esc = Keyboard()->Tables().positionMap[kKeyEsc];
+    EXPECT_EQ(Firmware().KeyMap()[3 * a], defaultA.type);
+    EXPECT_EQ(Firmware().KeyMap()[3 * esc], 0x70);
+    EXPECT_EQ(Firmware().KeyMap()[3 * esc + 1], 0);
+    std::vector<testing_support::DecodedMacro> image;
+    std::string error;
+    ASSERT_TRUE(testing_support::DecodeMacroImage(Firmware().Macros(), image, error)) << error;
+    ASSERT_EQ(image.size(), 1u);
+    EXPECT_EQ(image[0].size(), 6u) << "Crouch's six events";
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include "pages/PageTypes.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
+#include "ui/SelectPanelUI.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/RenderEngine.h"
@@ -142,6 +144,8 @@ void BM_KeyboardPictureCpu(benchmark::State& state) {
     if (shown) {
         host.show();
     }
+    testing_support::TempFolder user;
+    page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
     page->SetPageXml("XML/DeviceXml/keyboarddevice.xml");
     page->SetKeyButtonCount(170);
     page->SetLedCount(170);
@@ -185,6 +189,10 @@ void BM_KeyboardPictureCpu(benchmark::State& state) {
                 ? static_cast<double>(DuiLib::CRenderEngine::GetTintCount() - tintsBefore) / paints
                 : 0;
         state.counters["frames_streamed"] = static_cast<double>(keyboard->LastFrame().size());
+        if (auto* panel = dynamic_cast<DuiLib::CSelectPanelUI*>(
+                pm.FindControl("keyboard_device_key_light"))) {
+            state.counters["layer_builds"] = panel->LayerBuilds();
+        }
     }
     frames.stop();
     page->StopLightWorker();

@@ -237,6 +237,7 @@ uint8_t FirmwareModel::Apply(uint8_t command, uint8_t length, uint16_t offset, c
             uint8_t status = WriteArea(m_frame.data(), m_frame.size(), offset, length, data);
             if (status == kStatusOk) {
                 ++m_frameChunks;
+                m_framesBegun += offset == 0 ? 1 : 0;
             }
             return status;
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -113,6 +114,9 @@ public:
     int Transactions() const { return m_transactions; }
     int ChecksumErrors() const { return m_checksumErrors; }
     int FrameChunks() const { return m_frameChunks; }
+    // Streamed frames whose first chunk (offset 0) arrived; readable while
+    // the host streams, whatever the request log still holds.
+    int FramesBegun() const { return m_framesBegun.load(); }
     const std::deque<std::vector<uint8_t>>& Requests() const { return m_requests; }
     void ClearRequests() { m_requests.clear(); }
 
@@ -141,6 +145,7 @@ private:
     int m_transactions = 0;
     int m_checksumErrors = 0;
     int m_frameChunks = 0;
+    std::atomic<int> m_framesBegun = 0;
     std::deque<std::vector<uint8_t>> m_requests;
 };
 

@@ -443,6 +443,10 @@ void CMainWnd::OnProfileComboSelect(TNotifyUI&, const ControlName&) {
     SetTimer(kTimerApplyProfile, 400);
 }
 
+void CMainWnd::ApplySelectedProfile() {
+    m_pageActions.ApplySelectedProfile();
+}
+
 void CMainWnd::OnAudioColorSlider(TNotifyUI& msg, const ControlName& name) {
     auto* slider = dynamic_cast<DuiLib::CProgressUI*>(msg.pSender);
     if (slider == nullptr || name.full.empty()) {

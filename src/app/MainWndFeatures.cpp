@@ -16,10 +16,7 @@ void CMainWnd::RunLightSync(platform::Event&, const DuiLib::HWND&) {
     TraceUnbuilt("lighting synchronisation", "RunLightSync");
 }
 
-// Profiles, game lighting and macro recording.
-void CMainWnd::ApplySelectedProfile() {
-    TraceUnbuilt("profiles", "ApplySelectedProfile");
-}
+// Game lighting and macro recording.
 void CMainWnd::ApplyGameLight(int, int) {
     TraceUnbuilt("game lighting", "ApplyGameLight");
 }

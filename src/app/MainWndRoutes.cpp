@@ -71,9 +71,9 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnDpiColorOption, "click", Match::kPrefix, "DPI_color_option_");
     // Clicks: the features.
     PAGE_ROUTE(OnKeyboardSystemButton, "click", Match::kName, "default_btn", "reset_repeat_btn");
-    ROUTE(OnProfileButton, "click", Match::kName, "device_add_btn", "device_sub_btn",
-          "device_export_btn", "device_import_btn", "device_copy_btn", "device_reset_btn",
-          "device_profile_edit_save_btn", "profile_fun_spread_btn");
+    PAGE_ROUTE(OnProfileButton, "click", Match::kName, "device_add_btn", "device_sub_btn",
+               "device_export_btn", "device_import_btn", "device_copy_btn", "device_reset_btn",
+               "device_profile_edit_save_btn", "profile_fun_spread_btn");
     KEYSET_ROUTE(OnKeySetButton, "click", Match::kName, "key_butt_keysave", "key_butt_keydefalut",
                  "key_butt_keycancel", "key_butt_prosave");
     MACRO_ROUTE(OnMacroButton, "click", Match::kName, "macro_btn_starredio", "macro_btn_stopredio",

@@ -25,7 +25,7 @@ bool TakesLightControl(int kind) {
 }  // namespace
 
 CPageActions::CPageActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CPageHost& pages)
-    : m_pm(pm), m_strip(strip), m_pages(pages) {}
+    : m_pm(pm), m_strip(strip), m_pages(pages), m_profiles(pm, strip) {}
 
 pages::CVexmoorKeyboardDevice* CPageActions::SelectedKeyboard() const {
     return dynamic_cast<pages::CVexmoorKeyboardDevice*>(m_strip.SelectedPage());

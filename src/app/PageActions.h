@@ -3,11 +3,13 @@
 // the pages whether the window is shown (a hidden window holds the status
 // polling), and hands them the lighting control: while this program does not
 // drive the lighting, or while the system sleeps, the pages stream nothing.
+// Its profile actions run the pages' profile selectors.
 #pragma once
 
 #include <map>
 
 #include "app/ControlName.h"
+#include "app/ProfileActions.h"
 #include "uilib/UiEvent.h"
 
 namespace DuiLib {
@@ -39,6 +41,9 @@ public:
     // "default_btn": every system setting back to its default;
     // "reset_repeat_btn": the repeat rate and delay only.
     void OnKeyboardSystemButton(TNotifyUI& msg, const ControlName& name);
+    // The profile selector's buttons, and the profile switch of timer 1055.
+    void OnProfileButton(TNotifyUI&, const ControlName& name) { m_profiles.OnButton(name); }
+    void ApplySelectedProfile() { m_profiles.ApplySelectedProfile(); }
 
     // The keyboard and mouse pages poll their status only while the window
     // is shown.
@@ -55,6 +60,7 @@ private:
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
     CPageHost& m_pages;
+    CProfileActions m_profiles;
     std::map<const pages::CVexmoorUSBDevice*, int> m_streamingBeforeSuspend;
 };
 

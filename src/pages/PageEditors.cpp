@@ -3,6 +3,23 @@
 #include "uilib/PaintManagerUI.h"
 
 namespace pages {
+namespace {
+
+constexpr int kLightingTab = 1;
+
+}  // namespace
+
+std::string SetUpProfileSelector(IPageProfileSelector* selector, int kind,
+                                 const PageFolders& folders) {
+    if (selector == nullptr) {
+        return {};
+    }
+    selector->SetDeviceKind(kind);
+    selector->SetPaths(folders.UserDataFolder(), folders.DefaultProfilePath());
+    selector->LoadProfileList();
+    selector->SelectFunctionTab(kLightingTab);
+    return selector->GetCurrentId();
+}
 
 void PageAnchors::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page) {
     profile = pm.FindSubControlByName(page, "DeviceProfileItem");

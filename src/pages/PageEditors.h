@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pages/KeyNames.h"
+#include "pages/PageFolders.h"
 #include "profile/ProfileRecords.h"
 #include "uilib/WindowChannel.h"
 
@@ -38,6 +39,12 @@ public:
     // The selected profile gets the default profile's content.
     virtual void ResetSelectedProfile() = 0;
 };
+
+// Gives a page's profile selector the page's kind and folders, loads its
+// list and shows the lighting tab; returns the identifier of the selected
+// profile, empty without a selector.
+std::string SetUpProfileSelector(IPageProfileSelector* selector, int kind,
+                                 const PageFolders& folders);
 
 // The lighting editor's set-up and the settings it shows.
 class IPageLightSetup {

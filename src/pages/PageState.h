@@ -1,10 +1,11 @@
 // The state a device page keeps for its lighting and its workers, in small
-// records: the LED frame and what the last push did with it, the effect
-// generators' counters and key state, the name lists the editors show, and
-// the lighting worker.
+// records: the LED frame and what the last push did with it, the lighting
+// engine and what its worker knows of the frames, the name lists the editors
+// show, and the lighting worker.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -12,24 +13,31 @@
 #include <string>
 #include <vector>
 
+#include "pages/LightEngine.h"
 #include "pages/PageTypes.h"
+#include "platform/Event.h"
 #include "platform/WorkerThread.h"
 #include "uilib/WindowChannel.h"
 
 namespace pages {
 
 // After a send that failed, streaming to the device pauses for a while, so
-// that a device that stopped answering is not flooded; the UI thread goes on
-// without waiting.
+// that a device that stopped answering is not flooded; nobody waits for it.
+// The lighting worker and the UI thread both send, so the pause is atomic.
 struct SendBackoff {
     static constexpr std::chrono::milliseconds kPause{200};
-    std::chrono::steady_clock::time_point resumeAt{};
+    std::atomic<int64_t> resumeAt{0};
 
-    bool Paused() const { return std::chrono::steady_clock::now() < resumeAt; }
+    static int64_t Now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    bool Paused() const { return Now() < resumeAt.load(); }
     // Notes a send's result: a failure starts a pause.
     void Note(int result) {
         if (result != 1) {
-            resumeAt = std::chrono::steady_clock::now() + kPause;
+            resumeAt = Now() + kPause.count();
         }
     }
 };
@@ -39,36 +47,51 @@ struct SendBackoff {
 struct PageFrame {
     std::mutex lock;
     std::vector<LedColor> leds;
-    // The frame as streamed: three bytes an LED, scaled by its alpha.
+    // The frame as the UI thread streams it: three bytes an LED, scaled by
+    // its alpha.
     std::array<uint8_t, 512> pushBuffer{};
     // The frame of the previous push, to tell whether anything changed.
     std::array<LedColor, kMaxLedCount + 1> pushed{};
     // The last push found the frame and the picture's lights as they were.
     bool still = false;
     SendBackoff backoff;
-    int streaming = 1;
-    int windowActive = 1;
+    std::atomic<int> streaming{1};
+    std::atomic<int> windowActive{1};
 };
 
-// What the effect generators keep between steps.
-struct EffectState {
-    uint8_t step = 0;
-    uint8_t colour = 0;
-    uint8_t spare = 0;
-    uint8_t blinkPhase = 0;
-    uint64_t lastBlink = 0;
-    // Per key: the reactive effects' intensity and colour.
-    std::array<uint8_t, kMaxLedCount + 1> keyIntensity{};
-    std::array<uint8_t, kMaxLedCount + 1> keyColourIndex{};
-    std::array<uint8_t, 23> ring{};
-    // The user's effect sequence and the per-LED region overlay, each under
-    // its own lock.
-    std::mutex sequenceLock;
-    std::vector<std::array<uint8_t, 20>> musicSequence;
-    int musicStepCount = 0;
-    int musicStep = 0;
-    std::mutex regionLock;
-    std::vector<std::array<uint8_t, 14>> regions;
+// The page's lighting engine and what its worker knows of the frames. Under
+// the frame lock: the engine, and the generation, which grows whenever the
+// frame changes. The device and the picture each note the last generation
+// they were given.
+struct PageLighting {
+    LightEngine engine;
+    uint64_t generation = 1;
+    uint64_t streamed = 0;
+    uint64_t streamedAtMs = 0;
+    // The frame as the worker streams it.
+    std::array<uint8_t, 512> streamBuffer{};
+    // One sender at a time: the worker, or the UI thread while none runs.
+    std::mutex streamLock;
+    // Wakes the worker before its time: a new setting, input or frame.
+    platform::Event wake{false, false};
+    std::atomic<bool> stopping{false};
+    // Whether the picture is on screen; only then the UI thread is told of
+    // new frames, and at most one such message waits at a time.
+    std::atomic<bool> pictureShown{true};
+    std::atomic<bool> framePosted{false};
+    uint64_t postedGeneration = 0;
+    uint64_t postedAtMs = 0;
+    // How often the worker woke, for the benchmarks.
+    std::atomic<uint64_t> wakeUps{0};
+};
+
+// What the lighting engine and its worker did so far: frames computed, the
+// frame's generation, wake-ups of the worker; and whether the picture is in view.
+struct LightCounters {
+    uint64_t frames = 0;
+    uint64_t generation = 0;
+    uint64_t wakeUps = 0;
+    bool pictureShown = false;
 };
 
 // The names the page's editors list.

@@ -46,6 +46,14 @@ public:
     virtual void SetAssignmentMark(bool) {}
 };
 
+// The page's selector entry, as the page asks it to show a new frame of the
+// lighting at once.
+class IPageFrameView {
+public:
+    virtual ~IPageFrameView() = default;
+    virtual void ShowNewFrame() = 0;
+};
+
 // The device's power status control, as the page talks to it.
 class IPagePowerControl {
 public:

@@ -24,8 +24,8 @@ constexpr int kKeysPanel = 2;
 // The byte of the block the sub-mode of a slot key goes to.
 constexpr int kBlockSubMode = 17;
 constexpr int kBlockReserved = 16;
-// The lighting worker's ticks (2 ms each) between two looks at an idle page.
-constexpr int kIdlePassTicks = 50;
+// The lighting worker's time between two looks at a page nobody sees.
+constexpr int kIdlePassMs = 100;
 
 }  // namespace
 
@@ -75,12 +75,10 @@ void CVexmoorKeyboardDevice::InitPage() {
 // The editors the layout has; each takes the page's kind and what it lists.
 void CVexmoorKeyboardDevice::BindEditors() {
     m_anchors.Bind(*m_pManager, this);
-    if (IPageProfileSelector* profiles = m_anchors.ProfileSelector()) {
-        profiles->SetDeviceKind(m_deviceKind);
-        profiles->SetPaths(Folders().UserDataFolder(), Folders().DefaultProfilePath());
-        profiles->LoadProfileList();
-        profiles->SelectFunctionTab(kLightingPanel);
-        m_profileName = profiles->GetCurrentId();
+    const std::string selected =
+        SetUpProfileSelector(m_anchors.ProfileSelector(), m_deviceKind, Folders());
+    if (!selected.empty()) {
+        m_profileName = selected;
     }
     m_lightEditor = m_anchors.light;
     if (IPageLightSetup* light = m_anchors.LightSetup()) {
@@ -122,7 +120,14 @@ int CVexmoorKeyboardDevice::ReadTables() {
     if (!m_link.IsOpen()) {
         return device::kResultFailed;
     }
-    const int result = ReadKeyboardTables(m_link, m_tables);
+    // The lighting worker streams through the LED map: the tables change
+    // under the frame lock.
+    KeyboardTables tables = m_tables;
+    const int result = ReadKeyboardTables(m_link, tables);
+    {
+        auto lock = LockFrame();
+        m_tables = tables;
+    }
     if (result != device::kResultSuccess) {
         platform::TraceF("键盘表读取失败：%d", result);
     }
@@ -237,11 +242,18 @@ int CVexmoorKeyboardDevice::ApplyProfile() {
     const profile::LightWords words = profile::ToWords(light);
     CVexmoorUSBDevice::SetLightSettings(words.w1, words.w2, words.w3, words.w4);
     const profile::AudioLightInfo audio = m_profile.ReadAudioLightInfo();
-    m_audioLight[0] = audio.audioMode | audio.bkColorR << 8 | audio.bkColorG << 16 |
-                      static_cast<int>(static_cast<uint32_t>(audio.bkColorB) << 24);
-    m_audioLight[1] = audio.fgColorR | audio.fgColorG << 8 | audio.fgColorB << 16 |
-                      static_cast<int>(static_cast<uint32_t>(audio.sevenColorFlags) << 24);
-    m_audioLight[2] = audio.colorTypeFlags;
+    {
+        auto lock = LockFrame();
+        m_audioLight[0] = audio.audioMode | audio.bkColorR << 8 | audio.bkColorG << 16 |
+                          static_cast<int>(static_cast<uint32_t>(audio.bkColorB) << 24);
+        m_audioLight[1] = audio.fgColorR | audio.fgColorG << 8 | audio.fgColorB << 16 |
+                          static_cast<int>(static_cast<uint32_t>(audio.sevenColorFlags) << 24);
+        m_audioLight[2] = audio.colorTypeFlags;
+    }
+    // The areas' own lighting and the user's effect sequence.
+    m_lighting.engine.Regions().Load(m_profile.ReadLightList());
+    m_profile.LoadLightConfig(LightConfigPath());
+    m_lighting.engine.Sequence().Load(m_profile.LoadCustomEffect());
     if (light.selectItem != before || light.selectItem == kCustomColourMode) {
         PrepareMode();
     }
@@ -296,11 +308,10 @@ void CVexmoorKeyboardDevice::SetModelIndex(int index) {
 void CVexmoorKeyboardDevice::PrepareMode() {
     {
         auto lock = LockFrame();
-        m_effect.step = 0;
-        m_effect.colour = 0;
-        m_effect.blinkPhase = 0;
+        m_lighting.engine.SetKind(m_deviceKind);
+        m_lighting.engine.Prepare(m_lightSettings.selectItem, m_frame.leds);
+        ++m_lighting.generation;
     }
-    ClearKeyState();
     if (CurrentLight().selectItem == kCustomColourMode) {
         ReloadCustomGroup();
     }
@@ -339,58 +350,62 @@ void CVexmoorKeyboardDevice::ReloadCustomGroup() {
     m_frame.backoff.Note(WriteCustomGroup(m_link, buffer, light.customGroup));
 }
 
-// The frame is indexed by key position; the keyboard's LED of each position
-// takes its colour. The picture shows the lights only on the lighting panel.
-void CVexmoorKeyboardDevice::PushFrame() {
-    if (m_frame.streaming == 0) {
-        m_frame.still = true;
-        return;
-    }
-    m_frame.pushBuffer.fill(0);
+// The frame is indexed by key position. Off the lighting panel the keys show
+// no light; the lights that changed are repainted while the picture is shown.
+bool CVexmoorKeyboardDevice::ShowLights() {
     const bool lightingPanel = m_functionPanel == kLightingPanel;
-    bool repaint = false;
-    uint8_t mode = 0;
-    {
-        auto lock = LockFrame();
-        mode = m_lightSettings.selectItem;
-        const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), kKeyPositions);
-        for (int i = 0; i < count; ++i) {
-            const LedColor c = m_frame.leds[i];
-            if (IKeyLightButton* light = m_picture.LightKey(i)) {
-                const bool shown = lightingPanel && m_picture.LightButton(i)->IsVisible();
-                const uint32_t rgb = shown ? c.Rgb() : 0;
-                const int alpha = shown ? c.A : 0;
-                repaint = repaint || light->GetKeyLightColor() != rgb ||
-                          light->GetKeyLightAlpha() != alpha || !light->IsKeyLit();
-                light->SetKeyLight(rgb, alpha, true);
-            }
-            const uint8_t led = m_tables.ledMap[i];
-            if (led != kNoKey) {
-                m_frame.pushBuffer[3 * led] = static_cast<uint8_t>(c.R * c.A >> 8);
-                m_frame.pushBuffer[3 * led + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
-                m_frame.pushBuffer[3 * led + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+    const bool shown = m_lighting.pictureShown.load();
+    bool changed = false;
+    const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), kKeyPositions);
+    for (int i = 0; i < count; ++i) {
+        IKeyLightButton* light = m_picture.LightKey(i);
+        if (light == nullptr) {
+            continue;
+        }
+        const LedColor c = m_frame.leds[i];
+        const bool lit = lightingPanel && m_picture.LightButton(i)->IsVisible();
+        const uint32_t rgb = lit ? c.Rgb() : 0;
+        const int alpha = lit ? c.A : 0;
+        if (light->GetKeyLightColor() != rgb || light->GetKeyLightAlpha() != alpha ||
+            !light->IsKeyLit()) {
+            light->SetKeyLight(rgb, alpha, true);
+            changed = true;
+            if (shown) {
+                m_picture.LightButton(i)->Invalidate();
             }
         }
-        NoteFramePushed(repaint);
     }
-    if (repaint && m_picture.Container() != nullptr) {
-        m_picture.Container()->Invalidate();
-    }
-    const int bytes = 3 * m_tables.KeyCount();
-    if ((mode == kMusicMode || mode == kMusicColourMode) && bytes > 0 && !m_link.IsWireless() &&
-        !m_frame.backoff.Paused()) {
-        m_frame.backoff.Note(
-            m_link.SendLightFrame(m_frame.pushBuffer.data(), static_cast<uint32_t>(bytes)));
-    }
+    return changed;
 }
 
-int CVexmoorKeyboardDevice::LightPass(uint32_t& passes) {
-    const int mode = CurrentLight().selectItem;
-    if (GetWindowActive() == 0 && mode != kMusicMode && mode != kMusicColourMode) {
-        passes = 0;
-        return kIdlePassTicks;
+bool CVexmoorKeyboardDevice::WantsStream() {
+    return m_frame.streaming != 0 && !m_link.IsWireless() && m_tables.KeyCount() > 0 &&
+           IsHostRenderedMode(m_deviceKind, m_lightSettings.selectItem);
+}
+
+// The keyboard's LED of each position takes the position's colour; N LEDs.
+int CVexmoorKeyboardDevice::FillStreamBuffer(std::array<uint8_t, 512>& buffer) {
+    buffer.fill(0);
+    const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), kKeyPositions);
+    for (int i = 0; i < count; ++i) {
+        const uint8_t led = m_tables.ledMap[i];
+        if (led != kNoKey && 3 * led + 2 < static_cast<int>(buffer.size())) {
+            const LedColor c = m_frame.leds[i];
+            buffer[3 * led] = static_cast<uint8_t>(c.R * c.A >> 8);
+            buffer[3 * led + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
+            buffer[3 * led + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+        }
     }
-    return CVexmoorUSBDevice::LightPass(passes);
+    return std::min<int>(3 * m_tables.KeyCount(), static_cast<int>(buffer.size()));
+}
+
+int CVexmoorKeyboardDevice::LightPass(int passes, uint64_t nowMs) {
+    const int mode = m_lightSettings.selectItem;
+    const bool seen = GetWindowActive() != 0 && m_lighting.pictureShown.load();
+    if (!seen && !IsHostRenderedMode(m_deviceKind, mode)) {
+        return kIdlePassMs;
+    }
+    return CVexmoorUSBDevice::LightPass(passes, nowMs);
 }
 
 void CVexmoorKeyboardDevice::RefreshUi() {

@@ -31,7 +31,6 @@ public:
 
     void InitPage() override;
     int ApplyProfile() override;
-    void PushFrame() override;
     // First contact: the tables, the profile, the settings, the options,
     // then the lighting worker.
     void ReadDevice() override;
@@ -89,8 +88,14 @@ protected:
     // The slot keys: 0x10s and 0x11ts choose slot s (0x11 with sub-mode t).
     void OnDeviceCode(int slot, int code) override;
     // No frames are computed that nobody would see: in a mode the keyboard
-    // renders itself, while the window is neither active nor under the mouse.
-    int LightPass(uint32_t& passes) override;
+    // renders itself, while the picture is not on screen.
+    int LightPass(int passes, uint64_t nowMs) override;
+    // The picture shows the lights on the lighting panel only.
+    bool ShowLights() override;
+    // The keyboard gets the frames of the host-rendered modes, by cable,
+    // through its LED map.
+    bool WantsStream() override;
+    int FillStreamBuffer(std::array<uint8_t, 512>& buffer) override;
 
 private:
     void BindEditors();

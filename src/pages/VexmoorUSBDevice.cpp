@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pages/PageEditors.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 #include "uilib/PaintManagerUI.h"
@@ -10,8 +11,6 @@
 namespace pages {
 namespace {
 
-// The frame buffer holds 170 LEDs of three bytes.
-constexpr int kStreamedBytesMax = kMaxLedCount * 3;
 // Battery level, power state, ..., the wireless flag at 3, the phone type at 5.
 constexpr uint8_t kStatusBytes = 6;
 
@@ -57,12 +56,9 @@ void CVexmoorUSBDevice::SetKeyButtonCount(int count) {
 void CVexmoorUSBDevice::SetLedCount(int count) {
     m_picture.SetLedCount(count);
     const int leds = m_picture.LedCount();
-    {
-        auto lock = LockFrame();
-        m_frame.leds.assign(leds, LedColor{});
-    }
-    std::lock_guard<std::mutex> regions(m_effect.regionLock);
-    m_effect.regions.assign(leds, std::array<uint8_t, 14>{});
+    auto lock = LockFrame();
+    m_frame.leds.assign(leds, LedColor{});
+    ++m_lighting.generation;
 }
 
 void CVexmoorUSBDevice::SetHasPowerStatus(int flag) {
@@ -90,6 +86,7 @@ void CVexmoorUSBDevice::SetStreaming(int flag) {
     if (resumed && m_deviceKind == kDeviceKeyboard) {
         m_link.HostLight();
     }
+    m_lighting.wake.Set();
 }
 
 void CVexmoorUSBDevice::SetDataRoots(const std::filesystem::path& defaultData,
@@ -120,12 +117,9 @@ void CVexmoorUSBDevice::StopWorkers() {
 
 void CVexmoorUSBDevice::ClearPicture() {
     m_picture.Clear();
-    {
-        auto lock = LockFrame();
-        m_frame.leds.clear();
-    }
-    std::lock_guard<std::mutex> regions(m_effect.regionLock);
-    m_effect.regions.clear();
+    auto lock = LockFrame();
+    m_frame.leds.clear();
+    ++m_lighting.generation;
 }
 
 void CVexmoorUSBDevice::InitPage() {
@@ -143,13 +137,30 @@ void CVexmoorUSBDevice::InitPage() {
     if (m_picture.Container() != nullptr) {
         m_picture.Bind(m_picture.Container(), false);
     }
+    if (m_pManager != nullptr) {
+        PageAnchors anchors;
+        anchors.Bind(*m_pManager, this);
+        const std::string selected =
+            SetUpProfileSelector(anchors.ProfileSelector(), m_deviceKind, m_folders);
+        if (!selected.empty()) {
+            m_profileName = selected;
+        }
+    }
 }
 
+// A frame written here (a custom colour, the synchronised lighting) reaches
+// the device through the lighting worker, which is woken for it.
 void CVexmoorUSBDevice::SetLedColor(int index, LedColor color) {
-    auto lock = LockFrame();
-    if (index >= 0 && index < static_cast<int>(m_frame.leds.size())) {
+    {
+        auto lock = LockFrame();
+        if (index < 0 || index >= static_cast<int>(m_frame.leds.size()) ||
+            m_frame.leds[index] == color) {
+            return;
+        }
         m_frame.leds[index] = color;
+        ++m_lighting.generation;
     }
+    m_lighting.wake.Set();
 }
 
 LedColor CVexmoorUSBDevice::GetLedColor(int index) {
@@ -160,50 +171,28 @@ LedColor CVexmoorUSBDevice::GetLedColor(int index) {
     return {};
 }
 
-void CVexmoorUSBDevice::PushFrame() {
-    if (m_frame.streaming == 0) {
-        m_frame.still = true;
-        return;
-    }
-    m_frame.pushBuffer.fill(0);
-    bool repaint = false;
-    {
-        auto lock = LockFrame();
-        const int count = static_cast<int>(m_frame.leds.size());
-        for (int i = 0; i < count; ++i) {
-            const LedColor c = m_frame.leds[i];
-            IKeyLightButton* light = m_picture.LightKey(i);
-            if (light != nullptr && m_picture.LightButton(i)->IsVisible()) {
-                repaint = repaint || light->GetKeyLightColor() != c.Rgb() ||
-                          light->GetKeyLightAlpha() != c.A || !light->IsKeyLit();
-                light->SetKeyLight(c.Rgb(), c.A, true);
-            }
-            if (i < kMaxLedCount) {
-                m_frame.pushBuffer[3 * i] = static_cast<uint8_t>(c.R * c.A >> 8);
-                m_frame.pushBuffer[3 * i + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
-                m_frame.pushBuffer[3 * i + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+// The lights that changed are repainted, and only while the picture is shown:
+// a hidden page's buttons lie under the page on screen.
+bool CVexmoorUSBDevice::ShowLights() {
+    const bool shown = m_lighting.pictureShown.load();
+    bool changed = false;
+    const int count = static_cast<int>(m_frame.leds.size());
+    for (int i = 0; i < count; ++i) {
+        const LedColor c = m_frame.leds[i];
+        IKeyLightButton* light = m_picture.LightKey(i);
+        if (light == nullptr || !m_picture.LightButton(i)->IsVisible()) {
+            continue;
+        }
+        if (light->GetKeyLightColor() != c.Rgb() || light->GetKeyLightAlpha() != c.A ||
+            !light->IsKeyLit()) {
+            light->SetKeyLight(c.Rgb(), c.A, true);
+            changed = true;
+            if (shown) {
+                m_picture.LightButton(i)->Invalidate();
             }
         }
-        NoteFramePushed(repaint);
     }
-    // The key buttons store their colour without repainting; one invalidation
-    // of the picture lets the paint manager repaint it at the display rate.
-    if (repaint) {
-        CControlUI* picture = m_picture.Container();
-        (picture != nullptr ? picture : this)->Invalidate();
-    }
-    if (!m_link.IsWireless() && !m_frame.backoff.Paused()) {
-        const int bytes = std::min(3 * m_picture.LedCount(), kStreamedBytesMax);
-        m_frame.backoff.Note(
-            m_link.SendLightFrame(m_frame.pushBuffer.data(), static_cast<uint32_t>(bytes)));
-    }
-}
-
-void CVexmoorUSBDevice::NoteFramePushed(bool lightsChanged) {
-    const std::size_t count = std::min(m_frame.leds.size(), m_frame.pushed.size());
-    m_frame.still = !lightsChanged && std::equal(m_frame.leds.begin(), m_frame.leds.begin() + count,
-                                                 m_frame.pushed.begin());
-    std::copy_n(m_frame.leds.begin(), count, m_frame.pushed.begin());
+    return changed;
 }
 
 void CVexmoorUSBDevice::ReadPowerStatus() {
@@ -309,15 +298,25 @@ void CVexmoorUSBDevice::SelectFunctionPanel(int code) {
     m_keyFunctionTab->SelectItem(keyTab);
 }
 
+// New settings give a new frame: the device gets it even when the lights
+// come out the same (a mode the device now takes from the host).
 void CVexmoorUSBDevice::SetLightSettings(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4) {
-    auto lock = LockFrame();
-    m_lightSettings = profile::FromWords({w1, w2, w3, static_cast<uint16_t>(w4)});
+    {
+        auto lock = LockFrame();
+        m_lightSettings = profile::FromWords({w1, w2, w3, static_cast<uint16_t>(w4)});
+        ++m_lighting.generation;
+    }
+    m_lighting.wake.Set();
 }
 
 void CVexmoorUSBDevice::SetAudioLight(int a, int b, int c) {
-    m_audioLight[0] = a;
-    m_audioLight[1] = b;
-    m_audioLight[2] = c;
+    {
+        auto lock = LockFrame();
+        m_audioLight[0] = a;
+        m_audioLight[1] = b;
+        m_audioLight[2] = c;
+    }
+    m_lighting.wake.Set();
     if (auto* editor = dynamic_cast<IPageLightEditor*>(m_lightEditor)) {
         editor->SetAudioLight(a, b, static_cast<uint8_t>(c));
     }
@@ -325,50 +324,14 @@ void CVexmoorUSBDevice::SetAudioLight(int a, int b, int c) {
 
 void CVexmoorUSBDevice::GetAudioLight(int& a, int& b, int& c) {
     if (auto* editor = dynamic_cast<IPageLightEditor*>(m_lightEditor)) {
-        editor->GetAudioLight(m_audioLight[0], m_audioLight[1], m_audioLight[2]);
+        int values[3] = {};
+        editor->GetAudioLight(values[0], values[1], values[2]);
+        auto lock = LockFrame();
+        std::copy(values, values + 3, m_audioLight);
     }
     a = m_audioLight[0];
     b = m_audioLight[1];
     c = m_audioLight[2];
-}
-
-uint8_t CVexmoorUSBDevice::KeyIntensity(int key) const {
-    return key >= 0 && key <= kMaxLedCount ? m_effect.keyIntensity[key] : 0;
-}
-
-void CVexmoorUSBDevice::SetKeyIntensity(int key, uint8_t value) {
-    if (key >= 0 && key <= kMaxLedCount) {
-        m_effect.keyIntensity[key] = value;
-    }
-}
-
-void CVexmoorUSBDevice::ClearKeyState() {
-    m_effect.keyIntensity.fill(0);
-    m_effect.ring.fill(0);
-}
-
-void CVexmoorUSBDevice::DecayKey(int key, int kind) {
-    if (key < 0 || key > kMaxLedCount) {
-        return;
-    }
-    int v = m_effect.keyIntensity[key];
-    int step = 0;
-    if (v >= 128) {
-        step = (kind == 29 && v >= 144) ? 45 : 40;
-    } else if (v >= 64) {
-        if (kind == 29) {
-            step = v >= 112 ? 35 : v >= 96 ? 30 : v >= 80 ? 25 : 20;
-        } else {
-            step = 30;
-        }
-    } else if (v >= 32) {
-        step = kind == 0 ? 15 : 10;
-    } else if (v >= 17) {
-        step = kind == 29 ? 5 : 8;
-    } else if (v >= 1) {
-        step = 1;
-    }
-    m_effect.keyIntensity[key] = static_cast<uint8_t>(std::max(0, v - step));
 }
 
 }  // namespace pages

@@ -65,18 +65,19 @@ public:
     const device::DeviceIdentity& GetDeviceRecord() const { return m_deviceRecord; }
     void SetLightConfigName(const std::string& name) { m_lightConfigName = name; }
 
-    // While set (by the main window), the keyboard and mouse do not poll
-    // their status.
+    // While set (by the main window), the keyboard and mouse do not poll.
     void SetStatusHold(int flag) { m_statusHold = flag; }
     int GetStatusHold() const { return m_statusHold; }
 
     void SetStreaming(int flag);
     int GetStreaming() const { return m_frame.streaming; }
-    void SetWindowActive(int flag) { m_frame.windowActive = flag; }
+    void SetWindowActive(int flag);
     int GetWindowActive() const { return m_frame.windowActive; }
-    // True when the last PushFrame found the frame and the picture's lights as
-    // they were (or streaming was off): nothing new to show or to stream.
+    // The last PushFrame found the picture's lights as they were (or did nothing).
     bool FrameStill() const { return m_frame.still; }
+    // Whether the picture is on screen (set by the selector entry): only then
+    // is the UI thread told of new frames.
+    void SetPictureShown(bool shown);
     void SetSelectorEntry(DuiLib::CControlUI* entry) { m_selectorEntry = entry; }
     DuiLib::CControlUI* GetSelectorEntry() const { return m_selectorEntry; }
     int GetDeviceKind() const { return m_deviceKind; }
@@ -109,20 +110,13 @@ public:
     // The operations of every page that need the base's state (the others are
     // in DevicePageOperations).
     virtual void InitPage();
-    virtual void FrameBreathe();
-    virtual void FrameBreathePalette();
-    virtual void FrameStatic();
-    virtual void FrameSpectrum();
-    virtual void FrameBlink();
-    virtual void FrameBlinkPalette();
-    virtual void FrameOff();
+    // Shows the frame on the picture's light buttons, repainting those that
+    // changed; the lighting worker streams it (PushFrame while none runs).
     virtual void PushFrame();
     virtual void SetLedColor(int index, LedColor color);
     virtual LedColor GetLedColor(int index);
     virtual void LoadNameLists();
     virtual void SetSpareMap(const std::map<int, int>& map) { m_spareMap = map; }
-    virtual void DecayKey(int key, int kind);
-    virtual void ClearKeyState();
     virtual void SelectFunctionPanel(int code);
     virtual int GetFunctionPanel() { return m_functionPanel; }
     virtual void SetModelIndex(int index) { m_modelIndex = index; }
@@ -131,10 +125,11 @@ public:
     virtual void SetAudioLight(int a, int b, int c);
     virtual void GetAudioLight(int& a, int& b, int& c);
     virtual void SelectKey(int index) { m_currentKey = index; }
-
-    // Key state kept for the keyboard's reactive effects.
-    uint8_t KeyIntensity(int key) const;
-    void SetKeyIntensity(int key, uint8_t value);
+    // The audio capture's band levels and group values, for the audio modes.
+    void OnAudioSpectrum(const int* levels, int n) override;
+    void SetAudioGroups(const int* values, int n) override;
+    // What the lighting engine and its worker did so far.
+    LightCounters LightStats();
 
 protected:
     // Forgets the picture and the frame of its LEDs.
@@ -142,9 +137,13 @@ protected:
     // Stops the lighting worker, then the event readers. Every page class
     // calls it from its own destructor, while its overrides still exist.
     void StopWorkers();
-    // One pass of the lighting worker: computes the next frame when due and
-    // returns the number of ticks until the following one.
-    virtual int LightPass(uint32_t& passes);
+    // The lighting worker's passes since its last wake-up, with the frame lock
+    // held: runs the engine; returns the milliseconds until the next wake-up.
+    virtual int LightPass(int passes, uint64_t nowMs);
+    // Whether the device gets the frame, and the frame as it gets it (bytes
+    // in buffer); both with the frame lock held.
+    virtual bool WantsStream();
+    virtual int FillStreamBuffer(std::array<uint8_t, 512>& buffer);
     // Called on the UI thread with a device event code above 0x0402.
     virtual void OnDeviceCode(int, int) {}
     void RequestSyncFromDevice();
@@ -158,9 +157,9 @@ protected:
 
     // The frame lock: the worker's generators and every reader of the frame hold it.
     std::unique_lock<std::mutex> LockFrame() { return std::unique_lock<std::mutex>(m_frame.lock); }
-    // With the frame lock held, once PushFrame has read the frame and set the
-    // picture's lights: notes whether anything changed since the last push.
-    void NoteFramePushed(bool lightsChanged);
+    // Sets the picture's lights from the frame (frame lock held), repainting
+    // those that changed while the picture is shown; true when any changed.
+    virtual bool ShowLights();
 
     device::DeviceLink m_link;
     DuiLib::CControlUI* m_lightEditor = nullptr;
@@ -180,7 +179,7 @@ protected:
     PagePicture m_picture;
     std::map<int, int> m_spareMap;
     PageFrame m_frame;
-    EffectState m_effect;
+    PageLighting m_lighting;
     PageNames m_names;
     LightSettings m_lightSettings{};
     int m_statusHold = 0;
@@ -191,6 +190,7 @@ protected:
 
 private:
     DuiLib::LRESULT OnPageMessage(DuiLib::UINT msg, DuiLib::WPARAM wParam, DuiLib::LPARAM lParam);
+    friend class PageLightLoop;
 
     PageWorkers m_workers;
     PageEventReaders m_events{m_workers.channel};

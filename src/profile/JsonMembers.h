@@ -5,6 +5,7 @@
 #include <json/json.h>
 
 #include <cstddef>
+#include <string>
 
 #include "profile/JsonAccess.h"
 #include "profile/ProfileRecords.h"
@@ -40,6 +41,31 @@ template <typename Record, typename Field, std::size_t N>
 void WriteMembers(Json::Value& object, const JsonMember<Record, Field> (&table)[N],
                   const Record& record) {
     for (const JsonMember<Record, Field>& member : table) {
+        ObjectMember(object, member.key) = record.*member.field;
+    }
+}
+
+// A text member of a record (UTF-8 in the file and in the record).
+template <typename Record>
+struct JsonTextMember {
+    const char* key;
+    std::string Record::*field;
+};
+
+// Reads every text member of the table; a missing member or one that is not
+// a string reads as empty.
+template <typename Record, std::size_t N>
+void ReadTexts(const Json::Value& object, const JsonTextMember<Record> (&table)[N],
+               Record& record) {
+    for (const JsonTextMember<Record>& member : table) {
+        record.*member.field = StringOf(MemberOf(object, member.key));
+    }
+}
+
+template <typename Record, std::size_t N>
+void WriteTexts(Json::Value& object, const JsonTextMember<Record> (&table)[N],
+                const Record& record) {
+    for (const JsonTextMember<Record>& member : table) {
         ObjectMember(object, member.key) = record.*member.field;
     }
 }

@@ -48,6 +48,41 @@ bool CDeviceKeyButtonUI::SetAttribute(const std::string& name, const std::string
 
 void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
     CButtonUI::PaintStatusImage(hDC);
+    PaintLight(hDC);
+    if (m_nKeySetMarkHidden == 0 && !m_sKeySetImage.empty()) {
+        CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcItem, m_sKeySetImage);
+    }
+}
+
+void CDeviceKeyButtonUI::PaintUnderLight(HDC hDC) {
+    PaintBkColor(hDC);
+    PaintBkImage(hDC);
+    CButtonUI::PaintStatusImage(hDC);
+}
+
+void CDeviceKeyButtonUI::PaintOverLight(HDC hDC) {
+    if (m_nKeySetMarkHidden == 0 && !m_sKeySetImage.empty()) {
+        CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcItem, m_sKeySetImage);
+    }
+    PaintText(hDC);
+    PaintBorder(hDC);
+}
+
+size_t CDeviceKeyButtonUI::LookSignature() const {
+    size_t h = std::hash<std::string>()(GetText());
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (const std::string* image : {&m_sNormalImage, &m_sHotImage, &m_sPushedImage,
+                                     &m_sDisabledImage, &m_sKeySetImage, &m_sBkImage}) {
+        mix(std::hash<std::string>()(*image));
+    }
+    mix(static_cast<size_t>(m_rcItem.left) << 32 | static_cast<uint32_t>(m_rcItem.top));
+    mix(static_cast<size_t>(m_rcItem.right) << 32 | static_cast<uint32_t>(m_rcItem.bottom));
+    mix(GetButtonState() | (IsVisible() ? 1u << 20 : 0) | (IsEnabled() ? 1u << 21 : 0) |
+        (m_nKeySetMarkHidden != 0 ? 1u << 22 : 0) | (m_nSelected != 0 ? 1u << 23 : 0));
+    return h;
+}
+
+void CDeviceKeyButtonUI::PaintLight(HDC hDC) {
     if (m_bLit && !m_sLightImage.empty()) {
         // The light colour is kept as R | G << 8 | B << 16; the render engine
         // takes 0xAARRGGBB.
@@ -57,9 +92,6 @@ void CDeviceKeyButtonUI::PaintStatusImage(HDC hDC) {
         const uint32_t argb = 0xFF000000u | r << 16 | g << 8 | b;
         CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcItem, m_sLightImage, {}, argb,
                                        m_nLightAlpha, m_bLit);
-    }
-    if (m_nKeySetMarkHidden == 0 && !m_sKeySetImage.empty()) {
-        CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcItem, m_sKeySetImage);
     }
 }
 

@@ -29,6 +29,16 @@ public:
     bool SetAttribute(const std::string& name, const std::string& value) override;
     void PaintStatusImage(HDC hDC) override;
 
+    // The key painted in three layers, as DoPaint paints them one after the
+    // other: what lies under the light (background, state image), the light,
+    // and what lies over it (the assignment mark, the legend, the border).
+    // The picture keeps the two outer layers and repaints only the lights.
+    void PaintUnderLight(HDC hDC);
+    void PaintLight(HDC hDC);
+    void PaintOverLight(HDC hDC);
+    // Changes whenever the outer layers would paint otherwise.
+    size_t LookSignature() const;
+
 protected:
     // A double click raises "dbclick" as well.
     void OnPointerStep(PointerStep step, const TEventUI& event) override;

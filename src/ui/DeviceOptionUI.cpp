@@ -185,16 +185,27 @@ void CDeviceOptionUI::Arm(DuiLib::UINT id, int ms) {
     }
 }
 
-int CDeviceOptionUI::FramePeriod(bool pictureShown) const {
-    if (Wireless()) {
-        return kWirelessFrameMs;
+// The picture is on screen while its entry is selected and the window
+// active. Coming into view it is painted whole once: its lights were set
+// without repainting while it was out of view.
+void CDeviceOptionUI::ShowFrame(bool fromTimer) {
+    const bool shown = m_picture != nullptr && IsSelected() && m_page->GetWindowActive() != 0;
+    m_page->SetPictureShown(shown && !Wireless());
+    // While the picture is in view by cable the lighting worker tells of each
+    // new frame; the timer's look would only repaint in between.
+    if (!fromTimer || !shown || !m_pictureShown || Wireless() || !m_page->IsLightWorkerRunning()) {
+        m_page->PushFrame();
     }
-    // A frame that stopped changing, on a picture nobody looks at, is sent
-    // again at a calm pace; the first change brings the fast pace back.
-    if (!pictureShown && m_page->FrameStill()) {
-        return kStillFrameMs;
+    if (shown && !m_pictureShown) {
+        m_picture->Invalidate();
     }
-    return kFrameMs;
+    m_pictureShown = shown;
+}
+
+void CDeviceOptionUI::ShowNewFrame() {
+    if (m_page != nullptr && !Wireless()) {
+        ShowFrame(false);
+    }
 }
 
 void CDeviceOptionUI::StartTimers() {
@@ -238,19 +249,12 @@ void CDeviceOptionUI::OnTimer(DuiLib::UINT id) {
         return;
     }
     switch (id) {
-        case kTimerFrame: {
-            m_page->PushFrame();
-            const bool pictureShown =
-                m_picture != nullptr && IsSelected() && m_page->GetWindowActive() != 0;
-            // A picture whose lights did not change would be painted the same.
-            if (pictureShown && !m_page->FrameStill()) {
-                m_picture->Invalidate();
-            }
+        case kTimerFrame:
+            ShowFrame(true);
             if (LinkOpen()) {
-                Arm(kTimerFrame, FramePeriod(pictureShown));
+                Arm(kTimerFrame, Wireless() ? kWirelessFrameMs : kFrameMs);
             }
             break;
-        }
         case kTimerFirstContact:
             if (Wireless() && LinkOpen()) {
                 if (m_page->IsWirelessOnline() == 0) {
@@ -264,7 +268,7 @@ void CDeviceOptionUI::OnTimer(DuiLib::UINT id) {
                 TellMainWindow(1);
             }
             m_page->ReadDevice();
-            Arm(kTimerFrame, kFrameMs);
+            Arm(kTimerFrame, kFirstFrameMs);
             if (m_hasPowerStatus && LinkOpen()) {
                 Arm(kTimerStatus, 50);
             }

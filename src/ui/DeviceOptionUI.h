@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "pages/PageTypes.h"
 #include "uilib/HorizontalLayoutUI.h"
 
 namespace DuiLib {
@@ -19,7 +20,7 @@ class CVexmoorUSBDevice;
 
 namespace ui {
 
-class CDeviceOptionUI : public DuiLib::CHorizontalLayoutUI {
+class CDeviceOptionUI : public DuiLib::CHorizontalLayoutUI, public pages::IPageFrameView {
 public:
     static constexpr DuiLib::UINT kTimerFrame = 1000;
     static constexpr DuiLib::UINT kTimerFirstContact = 1001;
@@ -29,11 +30,13 @@ public:
     static constexpr DuiLib::UINT kTimerStatus = 1005;
     static constexpr DuiLib::UINT kTimerPresence = 1007;
     static constexpr DuiLib::UINT kMsgSelectorEntry = 3331;
-    // Frame timer periods: animating, wireless, and a still frame on a hidden
-    // or background window.
-    static constexpr int kFrameMs = 5;
+    // Frame timer periods. By cable the page's lighting worker tells of every
+    // new frame (ShowNewFrame) and streams it itself; the timer only looks
+    // for frames written on the UI thread and for the picture coming into
+    // view. Behind a receiver the picture follows at the receiver's pace.
+    static constexpr int kFirstFrameMs = 5;
+    static constexpr int kFrameMs = 100;
     static constexpr int kWirelessFrameMs = 500;
-    static constexpr int kStillFrameMs = 100;
     // The first contact with a newly found device waits this long.
     static constexpr int kFirstContactMs = 500;
 
@@ -74,6 +77,8 @@ public:
     void SetPresenceTimer(int ms);
 
     DuiLib::COptionUI* SelectButton() const;
+    // The page's lighting worker has a new frame for the picture.
+    void ShowNewFrame() override;
 
 private:
     DuiLib::CControlUI* Child(const char* name) const;
@@ -83,7 +88,8 @@ private:
     void TellMainWindow(DuiLib::LPARAM shown);
     bool Wireless() const;
     bool LinkOpen() const;
-    int FramePeriod(bool pictureShown) const;
+    // Shows the page's frame on the picture (and pushes it).
+    void ShowFrame(bool fromTimer);
 
     pages::CVexmoorUSBDevice* m_page = nullptr;
     DuiLib::CControlUI* m_picture = nullptr;
@@ -99,6 +105,7 @@ private:
     int m_powerIndex = -1;
     bool m_shown = true;
     bool m_hasPowerStatus = false;
+    bool m_pictureShown = false;
 };
 
 }  // namespace ui

@@ -66,9 +66,6 @@ void CMsgWnd::OnFinalMessage(DuiLib::HWND) {
 
 int ShowMessage(const DuiLib::HWND& owner, const std::string& title, const std::string& text,
                 int dpi, bool textIsKey, int buttonMode) {
-    // Our labels show the translation of a language key by themselves, so a
-    // key and a plain text are set the same way.
-    (void)textIsKey;
     auto* box = new CMsgWnd();
     if (!box->Create(owner, "msgwnd", DuiLib::WS_POPUP, DuiLib::WS_EX_TOOLWINDOW)) {
         delete box;
@@ -82,8 +79,13 @@ int ShowMessage(const DuiLib::HWND& owner, const std::string& title, const std::
     }
     if (!text.empty()) {
         if (DuiLib::CControlUI* label = pm.FindControl("MessageText")) {
-            // The label shows the translation of a language key by itself.
-            label->SetText(text);
+            // The label shows the translation of a language key by itself; a
+            // text that is no key is shown as it is, whatever it holds.
+            if (textIsKey) {
+                label->SetText(text);
+            } else {
+                label->SetPlainText(text);
+            }
         }
     }
     box->SetDpi(CheckedDpi(dpi, "MSG_WND DPI SET ERROR"));

@@ -6,6 +6,7 @@
 #include "ui/CloudShareListItemUI.h"
 #include "ui/ComboEditContainerElementUI.h"
 #include "ui/DeviceKeyButtonUI.h"
+#include "ui/DeviceProfileUI.h"
 #include "ui/HandImgButtonUI.h"
 #include "ui/HandImgSelectButtonUI.h"
 #include "ui/RedioMacroButtonUI.h"
@@ -31,6 +32,7 @@ constexpr ControlClassRow kFactoryClasses[] = {
     {"CHandImgSelectButtonUI", &MakeControl<DuiLib::CHandImgSelectButtonUI>},
     {"CRedioMacroButtonUI", &MakeControl<DuiLib::CRedioMacroButtonUI>},
     {"CAudioRecordUI", &MakeControl<DuiLib::CAudioRecordUI>},
+    {"CDeviceProfileUI", &MakeControl<CDeviceProfileUI>},
 };
 
 constexpr ControlClassRow kLayoutTags[] = {
@@ -42,6 +44,7 @@ constexpr ControlClassRow kLayoutTags[] = {
     {"HandImgSelectButton", &MakeControl<DuiLib::CHandImgSelectButtonUI>},
     {"RedioMacroButton", &MakeControl<DuiLib::CRedioMacroButtonUI>},
     {"ComboEditContainerElement", &MakeControl<DuiLib::CComboEditContainerElementUI>},
+    {"DeviceProfile", &MakeControl<CDeviceProfileUI>},
 };
 
 }  // namespace

@@ -74,4 +74,61 @@ void CSelectPanelUI::ApplySelection() {
     }
 }
 
+size_t CSelectPanelUI::LookSignature() const {
+    size_t h = std::hash<std::string>()(m_sBkImage);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(static_cast<size_t>(m_rcItem.left) << 32 | static_cast<uint32_t>(m_rcItem.top));
+    mix(static_cast<size_t>(m_rcItem.right) << 32 | static_cast<uint32_t>(m_rcItem.bottom));
+    for (CControlUI* child : m_items) {
+        if (auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child)) {
+            mix(key->LookSignature());
+        } else {
+            mix(std::hash<std::string>()(child->GetText()) ^ (child->IsVisible() ? 1 : 2));
+        }
+    }
+    return h;
+}
+
+void CSelectPanelUI::PaintLayer(HDC hDC, bool under) {
+    if (under) {
+        CControlUI::DoPaint(hDC, m_rcItem);
+    }
+    for (CControlUI* child : m_items) {
+        if (!child->IsVisible() || !m_rcItem.Intersects(child->GetPos())) {
+            continue;
+        }
+        auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child);
+        if (key == nullptr) {
+            if (under) {
+                child->DoPaint(hDC, m_rcItem);
+            }
+        } else if (under) {
+            key->PaintUnderLight(hDC);
+        } else {
+            key->PaintOverLight(hDC);
+        }
+    }
+}
+
+void CSelectPanelUI::DoPaint(HDC hDC, const UiRect& rcPaint) {
+    if (!rcPaint.Intersects(m_rcItem)) {
+        return;
+    }
+    auto lights = [this, &rcPaint](HDC dc) {
+        for (CControlUI* child : m_items) {
+            if (child->IsVisible() && rcPaint.Intersects(child->GetPos())) {
+                if (auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child)) {
+                    key->PaintLight(dc);
+                }
+            }
+        }
+    };
+    if (m_items.empty() ||
+        !m_layers.Paint(
+            hDC, m_rcItem, LookSignature(), [this](HDC dc) { PaintLayer(dc, true); }, lights,
+            [this](HDC dc) { PaintLayer(dc, false); })) {
+        CVerticalLayoutUI::DoPaint(hDC, rcPaint);
+    }
+}
+
 }  // namespace DuiLib

@@ -2,8 +2,14 @@
 // over it with the button down spans a rubber band; on release every key
 // button touching the band is selected, the others deselected, and the panel
 // raises "click_select_end".
+//
+// As a device picture it repaints often, for its lights alone: it keeps what
+// lies under the lights and what lies over them (the case, the keys, their
+// legends) as two images at the window's scale and, while nothing of them
+// changes, paints only those two and the lights between them.
 #pragma once
 
+#include "uilib/LayeredPaint.h"
 #include "uilib/VerticalLayoutUI.h"
 
 namespace DuiLib {
@@ -14,18 +20,25 @@ public:
     void* GetInterface(const std::string& name) override;
 
     void DoEvent(TEventUI& event) override;
+    void DoPaint(HDC hDC, const UiRect& rcPaint) override;
+    // How many times the two kept layers were painted anew.
+    int LayerBuilds() const { return m_layers.Builds(); }
 
     const UiRect& GetSelectionRect() const { return m_rcSelect; }
     bool IsSelecting() const { return m_bSelecting; }
 
 private:
     void ApplySelection();
+    // The look of the panel and its children apart from the lights.
+    size_t LookSignature() const;
+    void PaintLayer(HDC hDC, bool under);
 
     UiPoint m_ptAnchor;
     UiPoint m_ptCurrent;
     bool m_bSelecting = false;
     int m_nArmed = 0;
     UiRect m_rcSelect;
+    CLayeredPaint m_layers;
 };
 
 }  // namespace DuiLib

@@ -82,15 +82,21 @@ void* CControlUI::GetInterface(const std::string& name) {
 }
 
 std::string CControlUI::GetText() const {
-    return CResourceManager::GetInstance().Translate(m_sText);
+    return m_bPlainText ? m_sText : CResourceManager::GetInstance().Translate(m_sText);
 }
 
 void CControlUI::SetText(const std::string& text) {
-    if (m_sText == text) {
+    if (m_sText == text && !m_bPlainText) {
         return;
     }
     m_sText = text;
+    m_bPlainText = false;
     Invalidate();
+}
+
+void CControlUI::SetPlainText(const std::string& text) {
+    SetText(text);
+    m_bPlainText = true;
 }
 
 std::string CControlUI::GetToolTip() const {

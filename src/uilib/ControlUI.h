@@ -30,10 +30,15 @@ public:
 
     const std::string& GetName() const { return m_sName; }
     void SetName(const std::string& name) { m_sName = name; }
-    // The text as shown: a language key is replaced by its translation.
+    // The text as shown: a language key is replaced by its translation, but
+    // never a plain text.
     std::string GetText() const;
     const std::string& GetRawText() const { return m_sText; }
     virtual void SetText(const std::string& text);
+    // Text the user chose (a profile's name): shown as it is, never taken
+    // for a language key. SetText makes the text a key again.
+    void SetPlainText(const std::string& text);
+    bool IsPlainText() const { return m_bPlainText; }
     std::string GetToolTip() const;
     void SetToolTip(const std::string& tip) { m_sToolTip = tip; }
     const std::string& GetUserData() const { return m_sUserData; }
@@ -164,6 +169,7 @@ protected:
     bool m_bKeyboardEnabled = true;
     bool m_bMenuUsed = false;
     bool m_bFloat = false;
+    bool m_bPlainText = false;
     bool m_bUpdateNeeded = true;
     UiRect m_rcItem;
     UiRect m_rcPadding;

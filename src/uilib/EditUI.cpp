@@ -103,6 +103,7 @@ bool CEditUI::InsertText(const std::string& text) {
     chars.insert(static_cast<size_t>(m_iCaret), added);
     m_iCaret += static_cast<int>(added.size());
     m_sText = FromChars(chars);
+    m_bPlainText = true;
     Invalidate();
     return true;
 }
@@ -118,6 +119,7 @@ bool CEditUI::EraseChars(int from, int count) {
     chars.erase(static_cast<size_t>(from), static_cast<size_t>(count));
     m_iCaret = from;
     m_sText = FromChars(chars);
+    m_bPlainText = true;
     Invalidate();
     return true;
 }

@@ -1,6 +1,7 @@
 // CEditUI: a single-line text input. It takes the keyboard focus when pressed
 // ("setfocus"), raises "textchanged" on every change the user makes, "return"
-// on Enter and "killfocus" when the focus moves elsewhere.
+// on Enter and "killfocus" when the focus moves elsewhere. What the user types
+// is plain text, never looked up as a language key.
 #pragma once
 
 #include "uilib/LabelUI.h"

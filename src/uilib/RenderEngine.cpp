@@ -68,9 +68,26 @@ bool Resolve(CImageStore& images, const UiRect& rcItem, const UiRect& rcPaint,
     return !source.IsEmpty();
 }
 
-// The shape of the image filled with the colour.
+// The shape of the image filled with the colour. A plain part under a
+// scaling painter is tinted at its size on the device and copied there.
 void DrawTinted(QPainter& p, CTintCache& tints, const ImageDraw& draw, uint32_t color) {
     const TDrawInfo& info = *draw.info;
+    const QTransform t = p.transform();
+    if (info.rcCorner == UiRect{} && !info.bTiledX && !info.bTiledY &&
+        t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 &&
+        (t.m11() != 1 || t.m22() != 1)) {
+        const QRectF d = t.mapRect(QRectF(draw.dest));
+        const QPoint topLeft(qRound(d.left()), qRound(d.top()));
+        const QSize size(qRound(d.right()) - topLeft.x(), qRound(d.bottom()) - topLeft.y());
+        if (size.isEmpty()) {
+            return;
+        }
+        const QImage& tinted = tints.Tinted(*draw.image, draw.source, color, size);
+        p.setTransform(QTransform());
+        p.drawImage(topLeft, tinted);
+        p.setTransform(t);
+        return;
+    }
     const QImage& tinted = tints.Tinted(*draw.image, draw.source, color);
     const QRect all(0, 0, draw.source.width(), draw.source.height());
     if (info.rcCorner == UiRect{}) {

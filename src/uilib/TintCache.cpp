@@ -6,6 +6,8 @@ namespace DuiLib {
 namespace {
 
 constexpr size_t kMaxTinted = 512;
+// Scaled shapes: a picture's few light images at one or two scales.
+constexpr size_t kMaxShapes = 256;
 
 // Every channel of the pixel times a / 255, rounded to nearest.
 inline uint32_t MultiplyByAlpha(uint32_t pixel, uint32_t a) {
@@ -20,20 +22,46 @@ inline uint32_t MultiplyByAlpha(uint32_t pixel, uint32_t a) {
 
 size_t CTintCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.image);
-    for (uint64_t v : {static_cast<uint64_t>(k.left) << 32 | static_cast<uint32_t>(k.top),
-                       static_cast<uint64_t>(k.width) << 32 | static_cast<uint32_t>(k.height),
-                       static_cast<uint64_t>(k.rgb)}) {
+    for (uint64_t v :
+         {static_cast<uint64_t>(k.left) << 32 | static_cast<uint32_t>(k.top),
+          static_cast<uint64_t>(k.width) << 32 | static_cast<uint32_t>(k.height),
+          static_cast<uint64_t>(k.rgb) << 32 ^ static_cast<uint64_t>(k.sizeWidth) << 16 ^
+              static_cast<uint64_t>(k.sizeHeight)}) {
         h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     }
     return h;
 }
 
-const QImage& CTintCache::Tinted(const CachedImage& image, const QRect& s, uint32_t rgb) {
-    const Key key{&image, s.left(), s.top(), s.width(), s.height(), rgb & 0xFFFFFF};
+const QImage& CTintCache::Shape(const CachedImage& image, const QRect& s, QSize size) {
+    const Key key{&image, s.left(), s.top(), s.width(), s.height(), 0, size.width(), size.height()};
+    auto it = m_shapes.find(key);
+    if (it != m_shapes.end()) {
+        return it->second;
+    }
+    if (m_shapes.size() >= kMaxShapes) {
+        m_shapes.clear();
+    }
+    QImage shape = image.image.copy(s)
+                       .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(image.image.format());
+    return m_shapes.emplace(key, std::move(shape)).first->second;
+}
+
+const QImage& CTintCache::Tinted(const CachedImage& image, const QRect& s, uint32_t rgb,
+                                 QSize size) {
+    if (size.isEmpty()) {
+        size = s.size();
+    }
+    const Key key{&image,     s.left(),       s.top(),      s.width(),
+                  s.height(), rgb & 0xFFFFFF, size.width(), size.height()};
     auto it = m_index.find(key);
     if (it != m_index.end()) {
         return m_entries[it->second].second;
     }
+    // The shape's pixels: the image's own, or the part scaled to size.
+    const bool scaled = size != s.size();
+    const QImage& from = scaled ? Shape(image, s, size) : image.image;
+    const QPoint origin = scaled ? QPoint(0, 0) : s.topLeft();
     size_t slot = m_entries.size();
     if (slot < kMaxTinted) {
         m_entries.emplace_back(key, QImage());
@@ -44,18 +72,18 @@ const QImage& CTintCache::Tinted(const CachedImage& image, const QRect& s, uint3
         m_entries[slot].first = key;
     }
     QImage& shape = m_entries[slot].second;
-    if (shape.size() != s.size() || shape.format() != image.image.format()) {
-        shape = QImage(s.size(), image.image.format());
+    if (shape.size() != size || shape.format() != image.image.format()) {
+        shape = QImage(size, image.image.format());
     }
     // Each premultiplied pixel becomes the opaque colour times the pixel's
     // alpha, rounded as the raster engine's source-in composition rounds.
     const uint32_t opaque = 0xFF000000u | (rgb & 0xFFFFFF);
-    for (int y = 0; y < s.height(); ++y) {
-        const auto* from =
-            reinterpret_cast<const uint32_t*>(image.image.constScanLine(s.top() + y)) + s.left();
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* in =
+            reinterpret_cast<const uint32_t*>(from.constScanLine(origin.y() + y)) + origin.x();
         auto* to = reinterpret_cast<uint32_t*>(shape.scanLine(y));
-        for (int x = 0; x < s.width(); ++x) {
-            to[x] = MultiplyByAlpha(opaque, from[x] >> 24);
+        for (int x = 0; x < size.width(); ++x) {
+            to[x] = MultiplyByAlpha(opaque, in[x] >> 24);
         }
     }
     ++m_tints;
@@ -65,6 +93,7 @@ const QImage& CTintCache::Tinted(const CachedImage& image, const QRect& s, uint3
 
 void CTintCache::Drop() {
     m_index.clear();
+    m_shapes.clear();
     m_entries.clear();
     m_next = 0;
 }

@@ -88,10 +88,7 @@ protected:
         const std::vector<uint8_t>& table = Firmware().KeyMap();
         return {table[3 * k], table[3 * k + 1], table[3 * k + 2]};
     }
-    Json::Value SavedProfile() {
-        return profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" / "keyboard" /
-                                     "profile1.Json");
-    }
+    Json::Value SavedProfile() { return profile::ReadJsonFile(Keyboard()->ProfilePath()); }
     void Sim(const std::string& line) {
         std::vector<std::string> words;
         std::istringstream in(line);
@@ -141,8 +138,7 @@ TEST_F(KeyAssignmentWindowTest, AMediaKeyChosenForAKeyIsWrittenToTheKeyboard) {
     EXPECT_EQ(DeviceKeyOf(kKeyA), play);
     EXPECT_EQ(DeviceKeyOf(kKeyEsc), (AssignmentCode{0x20, 0, 0x29})) << "the others as they were";
     EXPECT_FALSE(Enabled("key_butt_prosave"));
-    const Json::Value saved =
-        profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" / "keyboard" / "profile1.Json");
+    const Json::Value saved = SavedProfile();
     EXPECT_NE(saved.toStyledString().find(std::to_string(play.Value())), std::string::npos)
         << "the profile file holds the assignment";
 

@@ -65,8 +65,7 @@ protected:
         return option != nullptr && option->IsSelected();
     }
     Json::Value SavedStages() {
-        const auto file = h->data.Path() / "Zentor Keyboard" / "keyboard" / "profile1.Json";
-        return profile::ReadJsonFile(file)["Device"][0]["SystemStages"];
+        return profile::ReadJsonFile(Keyboard()->ProfilePath())["Device"][0]["SystemStages"];
     }
 
     std::unique_ptr<app::SimulatedDevices> devices;
@@ -129,11 +128,13 @@ TEST_F(KeyboardWindowTest, AKeyboardAsleepBehindItsReceiverIsReadOnceItWakes) {
     // The receiver is there; the keyboard answers nothing, so it is not
     // shown and nothing of it is read.
     ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Link().IsOpen(); }, 5000));
+    // The page's profile exists from the start, as the profile list made it.
+    const std::string made = profile::ReadFileText(Keyboard()->ProfilePath());
+    ASSERT_FALSE(made.empty());
     apptest::WaitUntil([] { return false; }, 1500);
     EXPECT_FALSE(h->wnd->Strip().Option(kKeyboard)->IsShown());
     EXPECT_FALSE(Keyboard()->Tables().read);
-    EXPECT_FALSE(
-        std::filesystem::exists(h->data.Path() / "Zentor Keyboard" / "keyboard" / "profile1.Json"));
+    EXPECT_EQ(profile::ReadFileText(Keyboard()->ProfilePath()), made);
     Sim("wake keyboard");
     EXPECT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 8000));
     EXPECT_TRUE(h->wnd->Strip().Option(kKeyboard)->IsShown());

@@ -295,18 +295,18 @@ TEST(DeviceOptionTest, APageBehindItsReceiverIsHiddenWhileItDoesNotAnswer) {
     page.SetSelectorEntry(nullptr);
 }
 
-// The frame timer: fast while the frame changes or the picture is looked at,
-// calm once a frame stands still on a picture nobody sees, slow on a receiver.
-TEST(DeviceOptionTest, TheFrameTimerSlowsDownForAStillFrameNobodySees) {
+// The frame timer only looks calmly by cable (the page's lighting worker
+// tells of new frames itself), slowly on a receiver; each look tells the page
+// whether its picture is in view and pushes a frame written on the UI thread.
+TEST(DeviceOptionTest, TheFrameTimerLooksCalmlyAndTellsWhetherThePictureIsInView) {
     apptest::LoadSkin();
     DuiLib::CPaintManagerUI pm;
     auto* option = Build<ui::CDeviceOptionUI>(pm, "XML/CustomControlXML/DeviceOption.xml");
     ASSERT_NE(option, nullptr);
-    // Frames go to a simulated keyboard by cable.
     auto backend = std::make_shared<sim::SimBackend>();
     platform::InstallHidBackend(backend);
-    const int port =
-        backend->Plug(backend->AddDevice(sim::SimKind::kKeyboard), sim::SimPath::kCable);
+    auto keyboard = backend->AddDevice(sim::SimKind::kKeyboard);
+    const int port = backend->Plug(keyboard, sim::SimPath::kCable);
     ScriptedPage page;
     page.SetLedCount(3);
     ASSERT_TRUE(page.Link().WiredInterface().Open(backend->PathOf(port, 0xFF1C, 0x92), true, true,
@@ -326,32 +326,30 @@ TEST(DeviceOptionTest, TheFrameTimerSlowsDownForAStillFrameNobodySees) {
         const char* what;
         bool selected;
         int windowActive;
-        bool changeFrame;
         int mode;
-        int expected;
+        int period;
+        bool inView;
     };
     const Case cases[] = {
-        {"a new frame", false, 0, true, device::LINK_MODE_WIRED, 5},
-        {"still, window hidden", false, 0, false, device::LINK_MODE_WIRED, 100},
-        {"changed, window hidden", false, 0, true, device::LINK_MODE_WIRED, 5},
-        {"still again", false, 0, false, device::LINK_MODE_WIRED, 100},
-        {"still, selected but window inactive", true, 0, false, device::LINK_MODE_WIRED, 100},
-        {"still, picture shown", true, 1, false, device::LINK_MODE_WIRED, 5},
-        {"still, another entry selected", false, 1, false, device::LINK_MODE_WIRED, 100},
-        {"changed, on the receiver", false, 0, true, device::LINK_MODE_24G, 500},
-        {"still, on the receiver, picture shown", true, 1, false, device::LINK_MODE_24G, 500},
+        {"window hidden", false, 0, device::LINK_MODE_WIRED, 100, false},
+        {"selected, window inactive", true, 0, device::LINK_MODE_WIRED, 100, false},
+        {"picture in view", true, 1, device::LINK_MODE_WIRED, 100, true},
+        {"another entry selected", false, 1, device::LINK_MODE_WIRED, 100, false},
+        {"on the receiver, in view", true, 1, device::LINK_MODE_24G, 500, false},
     };
-    uint8_t shade = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         option->SetSelected(c.selected);
         page.SetWindowActive(c.windowActive);
         page.Link().SetMode(c.mode);
-        if (c.changeFrame) {
-            page.SetLedColor(1, {++shade, 0, 0, 255});
-        }
-        EXPECT_EQ(period(), c.expected);
+        EXPECT_EQ(period(), c.period);
+        EXPECT_EQ(page.LightStats().pictureShown, c.inView);
     }
+    // A frame written on the UI thread (no worker runs) goes with the next look.
+    page.Link().SetMode(device::LINK_MODE_WIRED);
+    page.SetLedColor(1, {200, 0, 0, 255});
+    period();
+    EXPECT_EQ(keyboard->LastFrame()[3], 199);
     // A closed link stops the timer.
     page.Link().SetOpen(false);
     EXPECT_EQ(period(), -1);

@@ -215,7 +215,8 @@ TEST_F(KeyboardPageTest, AProfileWritesItsMacrosAndTheKeysThatUseThem) {
         page->Profile().WriteKeyList(keys);
         page->SaveProfile();
         m_keyboard->ClearRequests();
-        const pages::ProfileWriteResult result = pages::WriteProfileToDevice(*page, "profile1");
+        const pages::ProfileWriteResult result =
+            pages::WriteProfileToDevice(*page, page->GetCurrentProfileName());
         EXPECT_EQ(result.macroResult, c.macroResult);
         EXPECT_EQ(result.keyTableWritten, c.keyTable);
         EXPECT_EQ(Count(kWriteKeyMap) > 0, c.keyTable);
@@ -311,9 +312,57 @@ TEST(KeyboardLightWorkerTest, FramesAreComputedOnlyWhenShownOrStreamed) {
         SetMode(page, c.mode);
         page.SetWindowActive(c.windowActive);
         page.SetLedColor(5, kMarker);
-        uint32_t passes = 100;
-        page.LightPass(passes);
+        page.LightPass(100, 1000000);
         EXPECT_EQ(page.GetLedColor(5) != kMarker, c.computed);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With the window hidden the worker alone streams: every frame of the audio
+// mode as the levels come, every group colour as it changes, and nothing in a
+// mode the keyboard renders itself.
+TEST_F(KeyboardPageTest, HostRenderedFramesReachTheKeyboardWithTheWindowHidden) {
+    testing_support::Watchdog watchdog(30s, "hidden streaming");
+    auto* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    Connect(*page);
+    ASSERT_EQ(page->ReadTables(), device::kResultSuccess);
+    page->SetWindowActive(0);
+    page->SetPictureShown(false);
+    page->SetAudioLight(0, 0xFF0000, 0);  // column bars, blue on black
+    profile::LightInfo light = page->GetLightSettingsRecord();
+    light.light = 4;
+    const profile::LightWords words = profile::ToWords(light);
+    page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+    struct Case {
+        uint8_t mode;
+        int minFrames;
+        int maxFrames;
+    };
+    // One second each; levels come every 10 ms, group colours every 20 ms.
+    for (const Case& c : {Case{29, 80, 210}, Case{30, 35, 60}, Case{6, 0, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        SetMode(*page, c.mode);
+        page->StartLightWorker();
+        std::this_thread::sleep_for(50ms);
+        const int framesBefore = m_keyboard->FramesBegun();
+        const auto start = std::chrono::steady_clock::now();
+        for (int tick = 0; std::chrono::steady_clock::now() - start < 1s; ++tick) {
+            std::vector<int> levels(25, (tick * 170) % 2000);
+            page->OnAudioSpectrum(levels.data(), 25);
+            if (tick % 2 == 0) {
+                const int groups[6] = {tick % 256, 255 - tick % 256, 40, 0, 0, 0};
+                page->SetAudioGroups(groups, 6);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        page->StopLightWorker();
+        const int frames = m_keyboard->FramesBegun() - framesBefore;
+        EXPECT_GE(frames, c.minFrames);
+        EXPECT_LE(frames, c.maxFrames);
     }
 }
 

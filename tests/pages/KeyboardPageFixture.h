@@ -61,6 +61,7 @@ public:
             page->SetModelIndex(0);
             page->InitPage();
         }
+        m_page = page;
         return page;
     }
 
@@ -109,8 +110,9 @@ public:
     DuiLib::COptionUI* Option(const std::string& name) {
         return m_pm.FindControl<DuiLib::COptionUI>(name);
     }
+    // The file of the profile the last page made has selected.
     std::filesystem::path ProfileFile() const {
-        return m_user.Path() / "keyboard" / "profile1.Json";
+        return m_page != nullptr ? m_page->ProfilePath() : std::filesystem::path();
     }
     bool WaitFor(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
@@ -123,6 +125,7 @@ public:
     std::shared_ptr<sim::SimBackend> m_backend;
     std::shared_ptr<sim::FirmwareModel> m_keyboard;
     int m_port = 0;
+    pages::CVexmoorKeyboardDevice* m_page = nullptr;
     testing_support::TempFolder m_user;
     DuiLib::CPaintManagerUI m_pm;
 };

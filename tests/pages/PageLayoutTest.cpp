@@ -2,6 +2,7 @@
 // and its picture binds every LED and every key the device has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <regex>
@@ -10,6 +11,7 @@
 #include "PageTestSupport.h"
 #include "device/DeviceTables.h"
 #include "profile/JsonFile.h"
+#include "support/TempFolder.h"
 #include "uilib/ControlFactory.h"
 #include "uilib/ResourceManager.h"
 
@@ -67,6 +69,9 @@ TEST_P(PageLayoutTest, BuildsCleanlyAndBindsEveryLedAndKey) {
     pm.UpdateLayout();
     EXPECT_EQ(page->GetClass(), c.pageClass);
 
+    // The page's profile selector keeps its profiles in a folder of the test.
+    testing_support::TempFolder user;
+    page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
     page->SetPageXml(row.pageLayout);
     page->SetKeyButtonCount(row.keyCount);
     page->SetLedCount(row.ledCount);
@@ -137,20 +142,49 @@ TEST(PageLayoutTextsTest, EveryTextOfThePagesIsTranslatedInEveryLanguage) {
                                   "Repeat_input_text",
                                   "Repeat_Delay_Time",
                                   "macro_store_unreadable_text",
-                                  "device_write_failed_text"};
-    const std::regex element("<(\\w+)[^>]*\\stext=\"([^\"]*)\"");
+                                  "device_write_failed_text",
+                                  "message_text_5",
+                                  "message_text_7",
+                                  "message_text_16",
+                                  "message_text_22",
+                                  "message_text_25",
+                                  "profile_import_refused_text",
+                                  "profile_file_failed_text",
+                                  "profile_export_failed_text"};
+    const std::regex element("<(\\w+)([^>]*)>");
+    const std::regex text("\\s(?:text|tooltip|prompttext)=\"([^\"]*)\"");
+    const std::regex include("<Include\\s+source=\"([^\"]*)\"");
+    std::vector<std::string> layouts;
     for (const device::DevicePageRow& row : device::DevicePageTable()) {
-        const std::string layout = profile::ReadFileText(std::filesystem::path(ZENTOR_SOURCE_DIR) /
-                                                         "skin" / row.pageLayout);
-        ASSERT_FALSE(layout.empty()) << row.pageLayout;
+        layouts.push_back(row.pageLayout);
+    }
+    // The layouts the pages include (the profile selector) are read as well.
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const std::string layout =
+            profile::ReadFileText(std::filesystem::path(ZENTOR_SOURCE_DIR) / "skin" / layouts[i]);
+        ASSERT_FALSE(layout.empty()) << layouts[i];
         for (std::sregex_iterator it(layout.begin(), layout.end(), element), end; it != end; ++it) {
-            if ((*it)[1] != "DeviceKeyButton" && !(*it)[2].str().empty()) {
-                keys.insert((*it)[2]);
+            if ((*it)[1] == "DeviceKeyButton") {
+                continue;
+            }
+            const std::string attributes = (*it)[2];
+            for (std::sregex_iterator at(attributes.begin(), attributes.end(), text); at != end;
+                 ++at) {
+                if (!(*at)[1].str().empty()) {
+                    keys.insert((*at)[1]);
+                }
+            }
+        }
+        for (std::sregex_iterator it(layout.begin(), layout.end(), include), end; it != end; ++it) {
+            if (std::find(layouts.begin(), layouts.end(), (*it)[1]) == layouts.end()) {
+                layouts.push_back((*it)[1]);
             }
         }
     }
     EXPECT_TRUE(keys.count("tab_system") == 1 && keys.count("winlock_text") == 1)
         << "the keyboard's tabs and options are among them";
+    EXPECT_EQ(keys.count("profile_rename_tip"), 1u)
+        << "the profile selector's texts are among them";
     for (const char* language : {"lan_cn.xml", "lan_en.xml"}) {
         const std::string texts =
             profile::ReadFileText(std::filesystem::path(ZENTOR_SOURCE_DIR) / "skin" / language);

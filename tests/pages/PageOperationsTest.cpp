@@ -98,29 +98,6 @@ TEST(PageNameListTest, ListsComeFromTheModelsEntries) {
     EXPECT_EQ(page.Names().userPresets, (std::vector<std::string>{"mine"}));
 }
 
-TEST(PageKeyFadeTest, OneFadeStepByIntensityAndKind) {
-    struct Case {
-        int value;
-        int kind;
-        int after;
-    };
-    const Case cases[] = {
-        {20, 29, 15},  {20, 0, 12},   {20, 10, 12}, {200, 29, 155}, {140, 29, 100}, {200, 0, 160},
-        {120, 29, 85}, {100, 29, 70}, {85, 29, 60}, {70, 29, 50},   {100, 0, 70},   {40, 0, 25},
-        {40, 29, 30},  {40, 8, 30},   {16, 0, 15},  {1, 29, 0},     {0, 0, 0},
-    };
-    CVexmoorUSBDevice page;
-    for (const Case& c : cases) {
-        page.SetKeyIntensity(5, static_cast<uint8_t>(c.value));
-        page.DecayKey(5, c.kind);
-        EXPECT_EQ(page.KeyIntensity(5), c.after) << c.value << " kind " << c.kind;
-    }
-    page.DecayKey(-1, 0);
-    page.DecayKey(171, 0);
-    page.ClearKeyState();
-    EXPECT_EQ(page.KeyIntensity(5), 0);
-}
-
 // A page that answers the writing sequence with a chosen macro result.
 class ScriptedPage : public CVexmoorUSBDevice {
 public:

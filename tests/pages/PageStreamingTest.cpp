@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include <QCoreApplication>
+
 #include "PageTestSupport.h"
 #include "firmware/SimBackend.h"
 #include "pages/PageClasses.h"
@@ -227,8 +229,11 @@ TEST_F(PageStreamingTest, APushTellsWhetherTheFrameChangedSinceThePreviousOne) {
     page->PushFrame();
     EXPECT_FALSE(page->FrameStill());
     EXPECT_EQ(zone0->GetKeyLightColor(), (LedColor{9, 8, 7, 255}).Rgb());
-    // A still frame is still sent: the device keeps hearing from the host.
+    // A frame the device has is not sent again; a changed one is.
     const std::size_t sent = FramesSent().size();
+    page->PushFrame();
+    EXPECT_EQ(FramesSent().size(), sent);
+    page->SetLedColor(1, {1, 2, 3, 4});
     page->PushFrame();
     EXPECT_EQ(FramesSent().size(), sent + 1);
     // With streaming off nothing is pushed, so nothing changes either.
@@ -238,61 +243,17 @@ TEST_F(PageStreamingTest, APushTellsWhetherTheFrameChangedSinceThePreviousOne) {
     EXPECT_TRUE(page->FrameStill());
 }
 
-// The worker wakes once per shown frame: the steps of a fast effect that fell
-// due while it slept are all run, so the effect moves as fast as when each
-// step is run on its own.
-TEST_F(PageStreamingTest, StepsThatFellDueTogetherAreAllRun) {
-    struct Case {
-        uint8_t speed;  // ticks per step: 10, 8, 5, 3, 1
-        uint32_t passes;
-        uint32_t steps;
-        uint32_t left;
-    };
-    const Case cases[] = {
-        {4, 3, 3, 0}, {4, 1, 1, 0},  {0, 25, 2, 5},
-        {0, 9, 0, 9}, {2, 10, 2, 0}, {4, 1000, 25, 0},  // after a long sleep, no race to catch up
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "speed " << int(c.speed) << ", " << c.passes);
-        auto* batched = dynamic_cast<SteppingPage*>(MakePage(3));
-        ASSERT_NE(batched, nullptr);
-        profile::LightInfo info;
-        info.selectItem = 4;  // spectrum: every step moves the colours on
-        info.light = 4;
-        info.speed = c.speed;
-        const auto words = profile::ToWords(info);
-        batched->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
-        uint32_t passes = c.passes;
-        batched->LightPass(passes);
-        EXPECT_EQ(passes, c.left);
-        const LedColor afterBatch = batched->GetLedColor(1);
-        m_pm.DetachAndDeleteRoot();
-
-        auto* single = dynamic_cast<SteppingPage*>(MakePage(3));
-        ASSERT_NE(single, nullptr);
-        single->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
-        const uint32_t due = std::array<uint32_t, 5>{10, 8, 5, 3, 1}[c.speed];
-        for (uint32_t i = 0; i < c.steps; ++i) {
-            uint32_t one = due;
-            single->LightPass(one);
-        }
-        EXPECT_EQ(single->GetLedColor(1), afterBatch);
-        // One step more or fewer shows.
-        uint32_t one = due;
-        single->LightPass(one);
-        EXPECT_NE(single->GetLedColor(1), afterBatch);
-        m_pm.DetachAndDeleteRoot();
-    }
-}
-
 TEST_F(PageStreamingTest, LightWorkerAnimatesAndStopsWithinItsTimeOut) {
     Watchdog watchdog(10s, "light worker");
     auto* page = MakePage(3);
     ASSERT_NE(page, nullptr);
     Connect(*page, sim::SimPath::kCable);
-    // Mode 6 is the static colour at the brightness level's intensity.
+    // A mouse's mode 3 is the static colour at the brightness level's intensity.
+    device::DeviceIdentity mouse;
+    mouse.kind = pages::kDeviceMouse;
+    page->SetDeviceRecord(mouse);
     profile::LightInfo info;
-    info.selectItem = 6;
+    info.selectItem = 3;
     info.light = 4;
     info.speed = 4;
     info.red = 10;
@@ -377,6 +338,131 @@ TEST_F(PageStreamingTest, WriteBlockIsBeginWriteEndOnTheDevice) {
         commands.push_back(request[3]);
     }
     EXPECT_EQ(commands, (std::vector<uint8_t>{0x01, 0x06, 0x02}));
+}
+
+}  // namespace
+
+namespace {
+
+// A selector entry as the page sees it: it counts the new frames it is told of.
+class CountingEntry : public DuiLib::CControlUI, public pages::IPageFrameView {
+public:
+    void ShowNewFrame() override { ++shown; }
+    int shown = 0;
+};
+
+// Runs the Qt event loop (the page's posted messages) for a while.
+void RunEvents(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+class WorkerStreamingTest : public PageStreamingTest {
+protected:
+    // A mouse page on the keyboard's link (a base page streams every frame
+    // of every mode) in the spectrum at top speed: one step every 7 ticks of
+    // two passes, 71 a second.
+    pagetest::RecordingPage* MakeMouse() {
+        auto* page = MakePage(3);
+        if (page != nullptr) {
+            device::DeviceIdentity mouse;
+            mouse.kind = pages::kDeviceMouse;
+            page->SetDeviceRecord(mouse);
+            SetMode(*page, 1, 4);
+        }
+        return page;
+    }
+    static void SetMode(CVexmoorUSBDevice& page, uint8_t mode, uint8_t speed) {
+        profile::LightInfo info;
+        info.selectItem = mode;
+        info.light = 4;
+        info.speed = speed;
+        info.red = 50;
+        const auto words = profile::ToWords(info);
+        page.SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+    }
+    int FramesStreamed() { return static_cast<int>(FramesSent().size()); }
+};
+
+TEST_F(WorkerStreamingTest, TheWorkerStreamsEveryNewFrameWhileNobodyLooks) {
+    Watchdog watchdog(20s, "streaming worker");
+    auto* page = MakeMouse();
+    ASSERT_NE(page, nullptr);
+    Connect(*page, sim::SimPath::kCable);
+    page->SetPictureShown(false);
+    page->SetWindowActive(0);
+    m_keyboard->ClearRequests();
+    page->StartLightWorker();
+    std::this_thread::sleep_for(1s);
+    const int streamed = FramesStreamed();
+    const pages::LightCounters counters = page->LightStats();
+    page->StopLightWorker();
+    // No PushFrame ran: the worker sent them, each frame once (about 71).
+    EXPECT_GE(streamed, 40);
+    EXPECT_LE(streamed, 80);
+    EXPECT_LE(static_cast<int>(counters.frames), 80);
+    EXPECT_LE(counters.wakeUps, 220u) << "at most one wake-up every 5 ms";
+    EXPECT_GE(counters.wakeUps, 40u);
+}
+
+TEST_F(WorkerStreamingTest, AStillFrameOrAClosedLinkLetsTheWorkerSleep) {
+    Watchdog watchdog(20s, "idle worker");
+    auto* page = MakeMouse();
+    ASSERT_NE(page, nullptr);
+    SetMode(*page, 3, 4);  // the mouse's static colour
+    page->StartLightWorker();
+    std::this_thread::sleep_for(1s);
+    const uint64_t closed = page->LightStats().wakeUps;
+    Connect(*page, sim::SimPath::kCable);
+    std::this_thread::sleep_for(300ms);
+    m_keyboard->ClearRequests();
+    const uint64_t before = page->LightStats().wakeUps;
+    std::this_thread::sleep_for(1s);
+    const uint64_t still = page->LightStats().wakeUps - before;
+    page->StopLightWorker();
+    EXPECT_LE(closed, 12u) << "a closed link: one look every 100 ms";
+    EXPECT_LE(still, 12u) << "a still frame: one look every 100 ms";
+    EXPECT_LE(FramesStreamed(), 2) << "a frame the device has goes again once a second at most";
+}
+
+TEST_F(WorkerStreamingTest, ThePictureHearsOfNewFramesOnlyWhileInView) {
+    Watchdog watchdog(20s, "frame messages");
+    auto* page = MakeMouse();
+    ASSERT_NE(page, nullptr);
+    Connect(*page, sim::SimPath::kCable);
+    CountingEntry entry;
+    page->SetSelectorEntry(&entry);
+    page->SetPictureShown(false);
+    page->StartLightWorker();
+    RunEvents(500ms);
+    EXPECT_EQ(entry.shown, 0);
+    page->SetPictureShown(true);
+    RunEvents(500ms);
+    page->StopLightWorker();
+    page->SetSelectorEntry(nullptr);
+    // About 35 new frames; never more than one each 33 ms.
+    EXPECT_GE(entry.shown, 8);
+    EXPECT_LE(entry.shown, 17);
+}
+
+TEST_F(WorkerStreamingTest, AFrameWrittenOnTheUiThreadReachesTheDeviceThroughTheWorker) {
+    Watchdog watchdog(20s, "written frame");
+    auto* page = MakeMouse();
+    ASSERT_NE(page, nullptr);
+    Connect(*page, sim::SimPath::kCable);
+    page->Link().SetSync(true);  // the synchronised lighting writes the frame
+    page->StartLightWorker();
+    std::this_thread::sleep_for(100ms);
+    page->SetLedColor(2, {0, 0, 200, 255});
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (m_keyboard->LastFrame()[8] != 199 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(m_keyboard->LastFrame()[8], 199);
+    page->StopLightWorker();
 }
 
 }  // namespace

@@ -64,6 +64,38 @@ TEST(JsonFileText, LongArraysBreakAtTheRightMargin) {
     EXPECT_EQ(text.rfind("[\r\n   100000,\r\n   100001,\r\n", 0), 0u) << text.substr(0, 60);
 }
 
+// Text beyond ASCII goes into the file as its UTF-8 bytes, not as escapes;
+// control characters stay escaped, and so does text that only looks like an
+// escape. Both forms read back as the same text.
+TEST(JsonFileText, StringsAreWrittenAsUtf8) {
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string written;  // the value as it stands in the file, quotes included
+    };
+    const Case cases[] = {
+        {"accents", "Café Ñandú", "\"Café Ñandú\""},
+        {"chinese", "游戏配置", "\"游戏配置\""},
+        {"emoji beyond the first plane", "🎮 x", "\"🎮 x\""},
+        {"control characters", "a\x01\tb", "\"a\\u0001\\tb\""},
+        {"an escape as text", "\\u00e9 \"q\"", "\"\\\\u00e9 \\\"q\\\"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json::Value value(Json::objectValue);
+        value[c.value] = c.value;
+        const std::string text = RenderJsonFileText(value);
+        EXPECT_NE(text.find(c.written + " : " + c.written), std::string::npos) << text;
+        EXPECT_EQ(Parse(text), value);
+    }
+    // A comment kept from a read file, with a quote in it, does not confuse
+    // what follows.
+    Json::Value commented = Parse("{\n// it's \"odd\n\"k\": \"é\"\n}");
+    EXPECT_NE(RenderJsonFileText(commented).find("\"k\" : \"é\""), std::string::npos)
+        << RenderJsonFileText(commented);
+    EXPECT_EQ(Parse("{\"k\": \"\\u00e9\\ud83c\\udfae\"}")["k"], "é🎮");
+}
+
 TEST(ReadJsonFile, MissingEmptyAndInvalidFilesReadAsNull) {
     TempFolder folder;
     struct Case {

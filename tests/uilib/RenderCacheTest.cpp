@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "UiTestSupport.h"
@@ -261,3 +263,70 @@ TEST_F(RenderCacheTest, TextsOfAFontGivenAgainAreDrawnInTheNewFont) {
 }
 
 }  // namespace
+
+namespace {
+
+int LargestDifference(const QImage& a, const QImage& b) {
+    int worst = a.size() == b.size() ? 0 : 256;
+    for (int y = 0; worst < 256 && y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
+}  // namespace
+
+// At a window's scale a coloured image is tinted at its size on the screen
+// once and then copied: it looks as the scaled draw of the tinted image (but
+// for the rounding of two ways of resampling), and a
+// frame in the same colour neither tints nor scales again.
+TEST_F(RenderCacheTest, ColouredDrawsAtAScaleAreTintedAtTheirSizeOnce) {
+    // A glow as a key's light is: its alpha falls smoothly from the middle.
+    QImage shape(32, 32, QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int d = std::abs(2 * x - 31) + std::abs(2 * y - 31);
+            shape.setPixel(x, y, qRgba(255, 255, 255, std::max(0, 255 - 4 * d)));
+        }
+    }
+    const std::string description = "file='" + Save(shape, "scaled.png") + "'";
+    const UiRect item{3, 5, 35, 37};  // 32 x 32, drawn at 48 x 48
+    const QRect dest(item.left, item.top, item.Width(), item.Height());
+    for (uint32_t rgb : {0xFFFFFFu, 0x18C8FFu, 0x800000u}) {
+        SCOPED_TRACE(rgb);
+        // What the painter gives for the tinted image drawn under the scale.
+        QImage expected = Background();
+        {
+            QImage tinted = shape.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter tint(&tinted);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(tinted.rect(), QColor::fromRgb(0xFF000000u | rgb));
+            tint.end();
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(1.5, 1.5);
+            p.setOpacity(200 / 255.0);
+            p.drawImage(dest, tinted, tinted.rect());
+        }
+        auto drawScaled = [&] {
+            QImage out = Background();
+            QPainter p(&out);
+            p.scale(1.5, 1.5);
+            EXPECT_TRUE(CRenderEngine::DrawImageString(&p, nullptr, item, item, description, {},
+                                                       0xFF000000u | rgb, 200, true));
+            EXPECT_EQ(p.transform(), QTransform::fromScale(1.5, 1.5)) << "the scale is kept";
+            return out;
+        };
+        const uint64_t before = CRenderEngine::GetTintCount();
+        EXPECT_LE(LargestDifference(drawScaled(), expected), 6) << "first draw";
+        EXPECT_LE(LargestDifference(drawScaled(), expected), 6) << "from the cache";
+        EXPECT_EQ(CRenderEngine::GetTintCount(), before + 1);
+        Draw(description, item, rgb, 200);
+        EXPECT_EQ(CRenderEngine::GetTintCount(), before + 2) << "unscaled: a size of its own";
+    }
+}

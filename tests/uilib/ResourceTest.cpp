@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "UiTestSupport.h"
+#include "uilib/EditUI.h"
 #include "uilib/LabelUI.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
@@ -57,6 +58,27 @@ TEST_F(ResourceTest, LabelsShowTranslationsAndReadThemBack) {
     label.SetText("Key_Set");
     EXPECT_EQ(label.GetText(), "Key settings");
     EXPECT_EQ(resources.GetLanguage(), "lan_en.xml");
+}
+
+// Names the user chose are shown as they are, even one that is also a
+// language key: set as plain text, or typed into an edit.
+TEST_F(ResourceTest, PlainTextIsNeverTakenForALanguageKey) {
+    ASSERT_TRUE(CResourceManager::GetInstance().LoadLanguage("lan_cn.xml"));
+    CLabelUI label;
+    label.SetPlainText("Key_Set");
+    EXPECT_EQ(label.GetText(), "Key_Set");
+    EXPECT_TRUE(label.IsPlainText());
+    label.SetText("Key_Set");
+    EXPECT_EQ(label.GetText(), "按键设置") << "a text set as a key is a key again";
+    label.SetPlainText("Key_Set");
+    EXPECT_EQ(label.GetText(), "Key_Set") << "the same text, now plain";
+
+    CEditUI edit;
+    TEventUI typed;
+    typed.Type = UIEVENT_CHAR;
+    typed.text = "Key_Set";
+    edit.DoEvent(typed);
+    EXPECT_EQ(edit.GetText(), "Key_Set");
 }
 
 TEST_F(ResourceTest, BrokenLanguageFileKeepsTheCurrentTexts) {

@@ -547,18 +547,18 @@ bool GenerateSkin(const std::string& skinFolder) {
         ok;
     ok = WriteLayout(layouts / "mousedevice.xml",
                      PageLayout(PageKind::kMouse, "VexmoorMouseDevice", "mouse_device_page",
-                                Picture("mouse_device_key_light", 300, 420, "40,40,0,0",
+                                Picture("mouse_device_key_light", 300, 420, "40,72,0,0",
                                         "file='device/mouse_body.png'", MouseChildren()))) &&
          ok;
     ok =
         WriteLayout(layouts / "mousepaddevice.xml",
                     PageLayout(PageKind::kMousePad, "VexmoorMousePadDevice", "mousepad_device_page",
-                               Picture("mousepad_device_key_light", 520, 340, "32,60,0,0",
+                               Picture("mousepad_device_key_light", 520, 340, "32,80,0,0",
                                        "file='device/mousepad_body.png'", PadChildren()))) &&
         ok;
     ok = WriteLayout(layouts / "vo6533device.xml",
                      PageLayout(PageKind::kHeadset, "VexmoorVO6533Device", "vo6533_device_page",
-                                Picture("vo6533_device_key_light", 460, 380, "32,50,0,0",
+                                Picture("vo6533_device_key_light", 460, 380, "32,72,0,0",
                                         "file='device/headset_body.png'", HeadsetChildren()))) &&
          ok;
     return ok;

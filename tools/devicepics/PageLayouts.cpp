@@ -8,64 +8,14 @@ struct Writer {
     void Line(int indent, const QString& line) { text += QString(indent, ' ') + line + "\n"; }
 };
 
-struct Tab {
-    const char* name;
-    const char* text;
-};
-
-// In the order of their codes 1..8.
-constexpr Tab kTabs[] = {
-    {"deng_Op_tab", "tab_lighting"},  {"key_Op_tab", "tab_keys"},
-    {"macro_Op_tab", "tab_macros"},   {"system_Op_tab", "tab_system"},
-    {"cursor_Op_tab", "tab_pointer"}, {"6533_voice_Op_tab", "tab_audio"},
-    {"magic_Op_tab", "tab_voice_fx"}, {"Virtual7.1_Op_tab", "tab_surround"},
-};
-
 const char* kCard = "bkcolor=\"#FF1E2128\" borderround=\"6,6\" inset=\"14,12,14,12\"";
 const char* kTitle = "font=\"1\" height=\"20\"";
 const char* kSecondary = "textcolor=\"#FF9AA0A8\"";
 
-const char* Prefix(PageKind kind) {
-    switch (kind) {
-        case PageKind::kMouse:
-            return "mouse";
-        case PageKind::kKeyboard:
-            return "keyboard";
-        case PageKind::kMousePad:
-            return "mousepad";
-        case PageKind::kHeadset:
-            return "vo6533";
-    }
-    return "";
-}
-
-// The tabs a kind shows, by code: the keyboard has no pointer tab, the mouse
-// pad only lighting, the headset lighting and its three audio tabs.
-bool TabShown(PageKind kind, int code) {
-    switch (kind) {
-        case PageKind::kMouse:
-            return code <= 5;
-        case PageKind::kKeyboard:
-            return code <= 4;
-        case PageKind::kMousePad:
-            return code == 1;
-        case PageKind::kHeadset:
-            return code == 1 || code >= 6;
-    }
-    return false;
-}
-
-void Tabs(Writer& x, int indent, PageKind kind) {
-    x.Line(indent, "<HorizontalLayout name=\"function_tab_row\" height=\"34\" childpadding=\"6\">");
-    for (int code = 1; code <= 8; ++code) {
-        const Tab& tab = kTabs[code - 1];
-        x.Line(indent + 2, QString("<Option name=\"%1\" text=\"%2\" width=\"104\" height=\"34\" "
-                                   "group=\"%3_function_tab\"%4%5/>")
-                               .arg(tab.name, tab.text, Prefix(kind))
-                               .arg(code == 1 ? " selected=\"true\"" : "")
-                               .arg(TabShown(kind, code) ? "" : " visible=\"false\""));
-    }
-    x.Line(indent, "</HorizontalLayout>");
+// The profile selector, which carries the row of function tabs (it shows
+// those of its device kind), and the line under it.
+void ProfileSelector(Writer& x, int indent) {
+    x.Line(indent, "<Include source=\"XML/CustomControlXML/DeviceProfile.xml\"/>");
     x.Line(indent, "<Control height=\"1\" padding=\"0,8,0,0\" bkcolor=\"#FF2A2E37\"/>");
 }
 
@@ -196,15 +146,19 @@ QString PageLayout(PageKind kind, const char* pageClass, const char* pageName,
         x.Line(6, "<Control/>");
         x.Line(4, "</HorizontalLayout>");
         x.Line(4, "<VerticalLayout padding=\"0,12,0,0\">");
-        Tabs(x, 6, kind);
+        ProfileSelector(x, 6);
         Panels(x, 6, kind);
         x.Line(4, "</VerticalLayout>");
         x.Line(2, "</VerticalLayout>");
     } else {
+        // The selector spans the page above the picture and the panels; it
+        // floats, so that the picture stays a direct child of the page.
         x.text += picture;
-        x.Line(2, "<VerticalLayout inset=\"32,24,32,16\">");
-        Tabs(x, 4, kind);
+        x.Line(2, "<VerticalLayout inset=\"32,60,32,16\">");
         Panels(x, 4, kind);
+        x.Line(2, "</VerticalLayout>");
+        x.Line(2, "<VerticalLayout float=\"true\" pos=\"32,16,968,59\">");
+        ProfileSelector(x, 4);
         x.Line(2, "</VerticalLayout>");
     }
     x.Line(0, QString("</%1>").arg(pageClass));

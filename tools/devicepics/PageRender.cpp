@@ -1,5 +1,6 @@
 #include "PageRender.h"
 
+#include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -37,9 +38,9 @@ struct PageEntry {
 
 constexpr PageEntry kPages[] = {
     {"XML/DeviceXml/keyboarddevice.xml", "keyboard.png", 170, 170, 960, 340},
-    {"XML/DeviceXml/mousedevice.xml", "mouse.png", 11, 15, 420, 480},
-    {"XML/DeviceXml/mousepaddevice.xml", "mousepad.png", 0, 15, 600, 400},
-    {"XML/DeviceXml/vo6533device.xml", "headset.png", 0, 13, 540, 440},
+    {"XML/DeviceXml/mousedevice.xml", "mouse.png", 11, 15, 420, 512},
+    {"XML/DeviceXml/mousepaddevice.xml", "mousepad.png", 0, 15, 600, 420},
+    {"XML/DeviceXml/vo6533device.xml", "headset.png", 0, 13, 540, 462},
 };
 
 // A rainbow running left to right across the picture, every LED at full
@@ -64,6 +65,7 @@ bool RenderPages(const std::string& skinFolder, const std::string& outFolder) {
     DuiLib::CPaintManagerUI::SetResourcePath(skinFolder);
     DuiLib::CResourceManager::GetInstance().LoadResource("res.xml");
     std::filesystem::create_directories(outFolder);
+    QTemporaryDir userData;
     bool ok = true;
     for (const PageEntry& entry : kPages) {
         DuiLib::CPaintManagerUI pm;
@@ -83,10 +85,19 @@ bool RenderPages(const std::string& skinFolder, const std::string& outFolder) {
         pm.AttachDialog(page);
         pm.SetClientSize(entry.width, entry.height);
         pm.UpdateLayout();
+        // The profile selector keeps its list in a folder of its own here.
+        page->SetDataRoots({}, userData.path().toStdString());
         page->SetPageXml(entry.layout);
         page->SetKeyButtonCount(entry.keys);
         page->SetLedCount(entry.leds);
         page->InitPage();
+        // These pictures show the device; zentor-screens draws the profile
+        // selector above it in the window. Where the selector floats above
+        // the picture, its line goes with it.
+        if (DuiLib::CControlUI* selector = pm.FindSubControlByName(page, "DeviceProfileItem")) {
+            DuiLib::CControlUI* parent = selector->GetParent();
+            (parent != nullptr && parent->IsFloat() ? parent : selector)->SetVisible(false);
+        }
         pm.UpdateLayout();
         LightTestPattern(*page, entry.width);
         // Show the changed-assignment mark on two keys of the keyboard.

@@ -261,6 +261,24 @@ bool MacroEditorLongMacro() {
                        });
 }
 
+// The keyboard's profile selector with two profiles: the function tabs, then
+// the profile operations the manage button opens in their place.
+bool ProfileSelector() {
+    MainWindowScene scene("keyboard", 1366, 768);
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.Click("profile_fun_spread_btn") || !driver.Click("device_add_btn") ||
+        !driver.Click("profile_fun_spread_btn")) {
+        std::fprintf(stderr, "zentor-screens: the profile operations cannot be reached\n");
+        return false;
+    }
+    Pump(200);
+    if (!Written(scene.Pm(), "profile_selector") || !driver.Click("profile_fun_spread_btn")) {
+        return false;
+    }
+    Pump(200);
+    return Written(scene.Pm(), "profile_operations");
+}
+
 // The mouse on its receiver reports 85 % while charging; the power control
 // polls every five seconds.
 bool WirelessMouseCharging() {
@@ -422,6 +440,7 @@ const std::vector<Scene>& Scenes() {
         {"key_assignment_macro", KeyAssignmentMacro},
         {"macro_editor_recording", MacroEditorRecording},
         {"macro_editor_long_macro", MacroEditorLongMacro},
+        {"profile_selector", ProfileSelector},
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"power_status_battery", PowerStatusBattery},
         {"about_window", AboutWindow},

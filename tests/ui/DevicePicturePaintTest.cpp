@@ -1,0 +1,140 @@
+// The device picture keeps what lies under and over its lights as images and
+// repaints only the lights between them: what it paints must be what the
+// keys paint one by one, at 96 and at 144 DPI, after the lights change and
+// after the keys' own look changes.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+
+#include "ControlTestSupport.h"
+#include "support/TempFolder.h"
+#include "ui/DeviceKeyButtonUI.h"
+#include "ui/SelectPanelUI.h"
+#include "uilib/RenderEngine.h"
+
+namespace {
+
+using DuiLib::CDeviceKeyButtonUI;
+
+// Keys with a half-transparent key cap, a light, a legend and an assignment
+// mark, in a panel with a case image of its own.
+std::string PictureXml(const std::string& panelClass) {
+    std::string keys;
+    for (int i = 0; i < 6; ++i) {
+        const int x = 10 + 30 * i;
+        keys += "<DeviceKeyButton name=\"k" + std::to_string(i) + "\" float=\"true\" pos=\"" +
+                std::to_string(x) + ",20," + std::to_string(x + 26) +
+                ",46\" text=\"K\" textcolor=\"#FFE8E8E8\" normalimage=\"file='cap.png'\" "
+                "lightimage=\"file='light.png'\" keysetimage=\"file='mark.png'\"/>";
+    }
+    return "<" + panelClass + " name=\"device_key_light\" bkimage=\"file='case.png'\">" + keys +
+           "</" + panelClass + ">";
+}
+
+// Paints the window at a scale into an opaque image, as a window's backing
+// store is.
+QImage PaintAt(controltest::Window& window, double scale) {
+    window.pm.UpdateLayout();
+    const DuiLib::UiSize size = window.pm.GetClientSize();
+    QImage image(static_cast<int>(size.cx * scale), static_cast<int>(size.cy * scale),
+                 QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(scale, scale);
+    window.pm.Paint(&painter, {0, 0, size.cx, size.cy});
+    return image;
+}
+
+// The largest difference of one colour channel between two images.
+int Difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return 256;
+    }
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
+class DevicePicturePaintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controltest::EnsureApp();
+        Save("case.png", QColor(60, 60, 70), QColor(60, 60, 70));
+        Save("cap.png", QColor(90, 90, 90, 160), QColor(90, 90, 90, 160));
+        Save("light.png", QColor(255, 255, 255), QColor(255, 255, 255, 90));
+        Save("mark.png", QColor(0, 0, 0, 0), QColor(0, 200, 255));
+        DuiLib::CPaintManagerUI::SetResourcePath(skin.Path().string());
+        DuiLib::CRenderEngine::FlushImages();
+    }
+    // A 10 x 10 image: the left half in one colour, the right half in another.
+    void Save(const char* name, QColor left, QColor right) {
+        QImage image(10, 10, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(0, 0, 5, 10, left);
+        painter.fillRect(5, 0, 5, 10, right);
+        painter.end();
+        image.save(QString::fromStdString((skin.Path() / name).string()));
+    }
+    // The same lights on both pictures, changing with the frame number.
+    static void Light(controltest::Window& window, int frame) {
+        for (int i = 0; i < 6; ++i) {
+            auto* key = window.pm.FindControl<CDeviceKeyButtonUI>("k" + std::to_string(i));
+            const uint32_t rgb = static_cast<uint32_t>((frame * 40 + i * 30) % 256) |
+                                 static_cast<uint32_t>(255 - i * 40) << 8 | 0x300000u;
+            key->SetKeyLight(rgb, (frame * 50 + i * 20) % 256, i != 3);
+        }
+    }
+
+    testing_support::TempFolder skin;
+};
+
+TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
+    controltest::Window picture(PictureXml("SelectPanel"), 200, 70);
+    controltest::Window plain(PictureXml("VerticalLayout"), 200, 70);
+    auto* panel = picture.pm.FindControl<DuiLib::CSelectPanelUI>("device_key_light");
+    ASSERT_NE(panel, nullptr);
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        Light(picture, 0);
+        Light(plain, 0);
+        EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2);
+        const int builds = panel->LayerBuilds();
+
+        // New lights: painted over the same layers.
+        for (int frame = 1; frame < 4; ++frame) {
+            Light(picture, frame);
+            Light(plain, frame);
+            EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2) << frame;
+        }
+        EXPECT_EQ(panel->LayerBuilds(), builds) << "lights alone keep the layers";
+
+        // A key's own look changes (its legend, its mark, its selection): the
+        // layers are painted anew and show it.
+        for (controltest::Window* w : {&picture, &plain}) {
+            auto* key = w->pm.FindControl<CDeviceKeyButtonUI>("k2");
+            key->SetText("W");
+            key->SetKeySetMarkHidden(0);
+        }
+        EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2);
+        EXPECT_EQ(panel->LayerBuilds(), builds + 1);
+        for (controltest::Window* w : {&picture, &plain}) {
+            auto* key = w->pm.FindControl<CDeviceKeyButtonUI>("k2");
+            key->SetText("K");
+            key->SetKeySetMarkHidden(1);
+        }
+    }
+}
+
+}  // namespace

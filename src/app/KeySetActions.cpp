@@ -22,6 +22,18 @@ constexpr int kLightingPanel = 1;
 constexpr int kKeysPanel = 2;
 constexpr profile::AssignmentCode kLeftButton = {0x10, 0x01, 0};
 
+// "message_text_16" is a format with one number.
+std::string WithNumber(const std::string& format, int number) {
+    std::string text = format;
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos) {
+        text.replace(at, 2, std::to_string(number));
+    }
+    return text;
+}
+
+}  // namespace
+
 // The messages of the hook modes, by the names the program registers.
 std::vector<macro::HookModeMessages> HookMessages() {
     const RegisteredMessages& m = Messages();
@@ -37,18 +49,6 @@ std::vector<macro::HookModeMessages> HookMessages() {
         {macro::kHookMouseMacro, m.hookMouKbMacro, 0},
     };
 }
-
-// "message_text_16" is a format with one number.
-std::string WithNumber(const std::string& format, int number) {
-    std::string text = format;
-    const std::size_t at = text.find("%d");
-    if (at != std::string::npos) {
-        text.replace(at, 2, std::to_string(number));
-    }
-    return text;
-}
-
-}  // namespace
 
 CKeySetActions::CKeySetActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip,
                                std::function<int()> dpi)

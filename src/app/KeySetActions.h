@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/ControlName.h"
 #include "macro/DeviceHook.h"
@@ -26,6 +27,9 @@ class CKeySetControlUI;
 namespace app {
 
 class CSelectorStrip;
+
+// The registered messages of the input hook's modes.
+std::vector<macro::HookModeMessages> HookMessages();
 
 class CKeySetActions {
 public:

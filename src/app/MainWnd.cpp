@@ -9,6 +9,7 @@
 #include "device/DeviceTables.h"
 #include "lighting/KeySetControlUI.h"
 #include "lighting/LightControlUI.h"
+#include "macro/MacroControlUI.h"
 #include "pages/PageClasses.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
@@ -58,6 +59,7 @@ constexpr ControlRow kControlTable[] = {
     {"MagicControl", "CMagicControlUI", nullptr},
     {"Voice6533Control", "CVoice6533ControlUI", nullptr},
     {"KeySetControl", "CKeySetControlUI", nullptr},
+    {"MacroControl", "CMacroControlUI", nullptr},
     {"ShootControl", "CShootControlUI", nullptr},
     {"DeviceProfileUI", nullptr, "XML/CustomControlXML/DeviceProfile.xml"},
     {"LightSetControlUI", nullptr, "XML/CustomControlXML/LightControl.xml"},
@@ -88,6 +90,9 @@ CMainWnd::CMainWnd()
       m_pageActions(m_pm, m_strip, m_pageHost),
       m_keySet(m_pm, m_strip, [this] { return m_dpi; }),
       m_light(m_pm, m_strip),
+      m_macros(
+          m_pm, m_strip, m_keySet.Hook(), [this] { return GetWindowRect(); },
+          [this] { return m_dpi; }),
       m_aux(*this) {
     BuildRoutes();
     BuildMessageRoutes();
@@ -227,6 +232,9 @@ CControlUI* CMainWnd::CreateControl(const std::string& className) {
     }
     if (DuiLib::EqualsNoCase(className, "LightControl")) {
         return new lighting::CLightControlUI();
+    }
+    if (DuiLib::EqualsNoCase(className, "MacroControl")) {
+        return new macro::CMacroControlUI();
     }
     // The factory does not register the keyboard and mouse pages; they are
     // made by their layout tag.

@@ -30,6 +30,7 @@ void CMainWnd::HandleDeviceLost(WPARAM index) {
     }
     Observe("OnDeviceLost");
     m_pageHost.OnLost(index);
+    m_macros.AfterDeviceLost();
 }
 
 void CMainWnd::OnDeviceSelected(TNotifyUI&, const ControlName&) {

@@ -5,6 +5,7 @@
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
 #include "app/UnbuiltFeature.h"
+#include "platform/Trace.h"
 
 namespace app {
 
@@ -22,11 +23,13 @@ void CMainWnd::ApplyGameLight(int, int) {
 void CMainWnd::OnGameLightEnd() {
     TraceUnbuilt("game lighting", "OnGameLightEnd");
 }
-void CMainWnd::OnHookMacroRecord(UINT, WPARAM, LPARAM) {
-    TraceUnbuilt("key capture and macro recording", "OnHookMacroRecord");
+void CMainWnd::OnHookMacroRecord(UINT msg, WPARAM wParam, LPARAM lParam) {
+    m_macros.OnHookRecord(msg, wParam, lParam);
 }
-void CMainWnd::OnMenuItemCommand(const std::string&) {
-    TraceUnbuilt("macro editor", "OnMenuItemCommand");
+void CMainWnd::OnMenuItemCommand(const std::string& item) {
+    if (!m_macros.OnMenuItem(item)) {
+        platform::Trace("menu item without an action: " + item);
+    }
 }
 
 // Audio-reactive lighting and its capture program.

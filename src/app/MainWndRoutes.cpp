@@ -22,6 +22,11 @@ void CMainWnd::Route(const std::string& type, Match match, const std::vector<std
     m_router.AddAll(                          \
         type, match, {__VA_ARGS__}, #handler, \
         [this](TNotifyUI& msg, const ControlName& name) { m_pageActions.handler(msg, name); })
+// Routes to the main window's share of the macro editor.
+#define MACRO_ROUTE(handler, type, match, ...) \
+    m_router.AddAll(                           \
+        type, match, {__VA_ARGS__}, #handler,  \
+        [this](TNotifyUI& msg, const ControlName& name) { m_macros.handler(msg, name); })
 // Routes to the main window's share of the key assignment editor.
 #define KEYSET_ROUTE(handler, type, match, ...) \
     m_router.AddAll(                            \
@@ -49,7 +54,8 @@ void CMainWnd::BuildRoutes() {
     }
     ROUTE(OnKeySelectionEnd, "click_select_end", Match::kName, "device_key_light",
           "mouse_device_key_light", "keyboard_device_key_light");
-    ROUTE(OnMacroActionMenu, "itemactivate", Match::kName, "macro_action");
+    MACRO_ROUTE(OnMacroActionMenu, "itemactivate", Match::kName, "macro_action");
+    MACRO_ROUTE(OnMacroActionMenu, "menu", Match::kName, "macro_action");
     KEYSET_ROUTE(OnKeyCaptureFocus, "setfocus", Match::kName, "keyset_keyboard_text_edit");
 
     // Clicks: the window itself.
@@ -75,12 +81,13 @@ void CMainWnd::BuildRoutes() {
                "device_profile_edit_save_btn", "profile_fun_spread_btn");
     KEYSET_ROUTE(OnKeySetButton, "click", Match::kName, "key_butt_keysave", "key_butt_keydefalut",
                  "key_butt_keycancel", "key_butt_prosave");
-    ROUTE(OnMacroButton, "click", Match::kName, "macro_btn_starredio", "macro_btn_stopredio",
-          "macro_btn_name_add", "macro_btn_name_sub", "macro_btn_name_edit", "macro_btn_save",
-          "macro_btn_cancel", "macro_btn_export", "macro_btn_import", "macro_btn_up",
-          "macro_btn_down", "macro_btn_uptop", "macro_btn_downbottom", "macro_btn_delete",
-          "macro_btn_deleteall", "macro_inset_moveleftkey_btn", "macro_inset_moverightkey_btn",
-          "macro_inset_moveupkey_btn", "macro_inset_movedownkey_btn");
+    MACRO_ROUTE(OnMacroButton, "click", Match::kName, "macro_btn_starredio", "macro_btn_stopredio",
+                "macro_btn_name_add", "macro_btn_name_sub", "macro_btn_name_edit", "macro_btn_save",
+                "macro_btn_cancel", "macro_btn_export", "macro_btn_import", "macro_btn_up",
+                "macro_btn_down", "macro_btn_uptop", "macro_btn_downbottom", "macro_btn_delete",
+                "macro_btn_deleteall", "macro_inset_moveleftkey_btn",
+                "macro_inset_moverightkey_btn", "macro_inset_moveupkey_btn",
+                "macro_inset_movedownkey_btn");
     ROUTE(OnRecoilButton, "click", Match::kName, "shootdate_save_btn", "shootdate_reset_btn",
           "shootdate_import_btn", "shootdate_export_btn", "bullet_selected_prev",
           "bullet_selected_next");
@@ -140,7 +147,7 @@ void CMainWnd::BuildRoutes() {
                  "keyset_mousewheel_combo", "keyset_mousedpi_combo", "keyset_media_combo",
                  "keyset_system_combo", "keyset_macro_combo", "keyset_gunkey_combo",
                  "keyset_combokey_combo");
-    ROUTE(OnMacroListSelect, "itemselect", Match::kName, "macro_name_list");
+    MACRO_ROUTE(OnMacroListSelect, "itemselect", Match::kName, "macro_name_list");
     ROUTE(OnHeadsetEqComboSelect, "itemselect", Match::kName, "custom_eq_name_combo");
 
     // Edit boxes losing the focus.
@@ -158,7 +165,7 @@ void CMainWnd::BuildRoutes() {
                  "keyset_macro_cycle_edit");
     ROUTE(OnRecoilEditDone, "killfocus", Match::kName, "bullet_x_eidt", "bullet_y_eidt",
           "bullet_delay_eidt");
-    ROUTE(OnMacroDelayEdit, "killfocus", Match::kName, "macro_delay");
+    MACRO_ROUTE(OnMacroDelayEdit, "killfocus", Match::kName, "macro_delay");
 }
 
 #undef KEYSET_ROUTE

@@ -43,6 +43,8 @@ public:
     // the profile document (not yet saved) and shown in the key tooltips.
     virtual const KeyList* KeyAssignments() const { return nullptr; }
     virtual void StoreSelectedKey(const profile::KeyEntry&) {}
+    // The whole list, taken into the profile document (not yet saved).
+    virtual void ReplaceKeyAssignments(const KeyList&) {}
 
     // The keyboard's key reactions and audio lighting.
     virtual void RingToKeys() {}

@@ -450,6 +450,13 @@ void CVexmoorKeyboardDevice::StoreSelectedKey(const profile::KeyEntry& entry) {
     ShowTooltips();
 }
 
+void CVexmoorKeyboardDevice::ReplaceKeyAssignments(const KeyList& keys) {
+    m_keys = keys;
+    m_profile.WriteKeyList(m_keys);
+    ShowTooltips();
+    FollowSelectedKey();
+}
+
 // Otherwise the editor would go on showing the previous profile's
 // assignment, and a change made there would carry that profile's code into
 // this one.

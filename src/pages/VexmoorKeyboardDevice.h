@@ -59,6 +59,7 @@ public:
     void SelectKey(int index) override;
     const KeyList* KeyAssignments() const override { return &m_keys; }
     void StoreSelectedKey(const profile::KeyEntry& entry) override;
+    void ReplaceKeyAssignments(const KeyList& keys) override;
 
     // Reads the keyboard's tables and fits the picture to them.
     int ReadTables();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lighting/LightingControls.h"
+#include "macro/MacroControls.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "support/QtApp.h"
@@ -28,6 +29,9 @@ public:
             return page;
         }
         if (DuiLib::CControlUI* editor = lighting::CreateLightingControl(name, this, m_manager)) {
+            return editor;
+        }
+        if (DuiLib::CControlUI* editor = macro::CreateMacroControl(name, this, m_manager)) {
             return editor;
         }
         return ui::CreateCustomControl(name);

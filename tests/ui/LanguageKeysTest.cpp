@@ -92,8 +92,10 @@ std::map<std::string, bool> LanguageKeys(const fs::path& file) {
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement &&
             xml.name() == QLatin1String("Text")) {
-            keys[xml.attributes().value("id").toString().toStdString()] =
-                !xml.attributes().value("value").isEmpty();
+            const std::string id = xml.attributes().value("id").toString().toStdString();
+            // A second text of one key would silently replace the first.
+            EXPECT_EQ(keys.count(id), 0u) << file << " has \"" << id << "\" twice";
+            keys[id] = !xml.attributes().value("value").isEmpty();
         }
     }
     EXPECT_FALSE(xml.hasError()) << file << ": " << xml.errorString().toStdString();

@@ -101,7 +101,8 @@ void SystemPanel(Writer& x, int indent, PageKind kind) {
 
 // Function panels by code: key function panels (lighting, keys or audio,
 // voice effects; the keyboard's keys panel holds the key assignment editor)
-// in page 0, macros or surround in 1, pointer in 2, system in 3.
+// in page 0, macros (the keyboard's holds the macro editor) or surround in 1, pointer in 2, system
+// in 3.
 void Panels(Writer& x, int indent, PageKind kind) {
     x.Line(indent, "<TabLayout name=\"device_function_switch\" padding=\"0,12,0,0\">");
     x.Line(indent + 2, "<TabLayout name=\"device_key_function_switch\">");
@@ -119,7 +120,14 @@ void Panels(Writer& x, int indent, PageKind kind) {
     }
     x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\"/>");
     x.Line(indent + 2, "</TabLayout>");
-    x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\"/>");
+    if (kind == PageKind::kKeyboard) {
+        // The macro editor, built from its own layout.
+        x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\">");
+        x.Line(indent + 4, "<MacroSetControlUI/>");
+        x.Line(indent + 2, "</VerticalLayout>");
+    } else {
+        x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\"/>");
+    }
     x.Line(indent + 2, "<VerticalLayout name=\"cursor_panel\"/>");
     SystemPanel(x, indent + 2, kind);
     x.Line(indent, "</TabLayout>");

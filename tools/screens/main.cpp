@@ -26,6 +26,7 @@
 #include "device/DeviceTables.h"
 #include "firmware/SimControl.h"
 #include "pages/PageClasses.h"
+#include "platform/InputCapture.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "support/MacroStoreFiles.h"
@@ -34,6 +35,7 @@
 #include "ui/MsgWnd.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
+#include "uilib/ListUI.h"
 #include "uilib/MenuWnd.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
@@ -229,6 +231,65 @@ bool KeyAssignmentMacro() {
                          });
 }
 
+// The macro editor on the keyboard's macro panel in English, with the store's
+// first macro selected; act does the rest.
+bool MacroEditor(const std::string& name, const std::vector<testing_support::MacroFile>& macros,
+                 const std::function<bool(DuiLib::CUiTestDriver&)>& act) {
+    testing_support::WriteMacroStore(platform::DeviceDataFolder("keyboard"), macros);
+    MainWindowScene scene("keyboard", 1366, 768);
+    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.Click("macro_Op_tab") || !driver.SelectItem("macro_name_list", 0) || !act(driver)) {
+        std::fprintf(stderr, "zentor-screens: the macro editor of %s did not go through\n",
+                     name.c_str());
+        return false;
+    }
+    Pump(200);
+    return Written(scene.Pm(), name);
+}
+
+// A recording after the third event with measured pauses: A and right Shift
+// typed and the left button clicked, the stop button showing.
+bool MacroEditorRecording() {
+    auto source = std::make_shared<platform::FakeInputSource>();
+    platform::InstallInputSource(source);
+    const bool written =
+        MacroEditor("macro_editor_recording", {{"Reload", 6}, {"Jump", 2}},
+                    [&source](DuiLib::CUiTestDriver& driver) {
+                        driver.Find<DuiLib::CListUI>("macro_action_list")->SelectItem(2);
+                        if (!driver.Click("macro_btn_starredio")) {
+                            return false;
+                        }
+                        for (uint16_t key : {30, 54}) {
+                            Pump(120);
+                            source->PressKey(key);
+                            Pump(80);
+                            source->ReleaseKey(key);
+                        }
+                        source->MouseButton(0x201, 5, 5);
+                        Pump(60);
+                        source->MouseButton(0x202, 5, 5);
+                        return true;
+                    });
+    platform::InstallInputSource(nullptr);
+    return written;
+}
+
+// A macro of 600 events, scrolled to the 300th.
+bool MacroEditorLongMacro() {
+    return MacroEditor("macro_editor_long_macro", {{"Combo", 600}, {"Jump", 2}},
+                       [](DuiLib::CUiTestDriver& driver) {
+                           auto* list = driver.Find<DuiLib::CListUI>("macro_action_list");
+                           if (list == nullptr || list->GetCount() != 600) {
+                               return false;
+                           }
+                           list->SelectItem(300);
+                           Pump(100);  // laid out first
+                           list->EnsureVisible(300);
+                           return true;
+                       });
+}
+
 // The keyboard's profile selector with two profiles: the function tabs, then
 // the profile operations the manage button opens in their place.
 bool ProfileSelector() {
@@ -408,6 +469,8 @@ const std::vector<Scene>& Scenes() {
         {"key_assignment_macro", KeyAssignmentMacro},
         {"light_editor_static", LightEditorStatic},
         {"light_editor_wave", LightEditorWave},
+        {"macro_editor_recording", MacroEditorRecording},
+        {"macro_editor_long_macro", MacroEditorLongMacro},
         {"profile_selector", ProfileSelector},
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"power_status_battery", PowerStatusBattery},

@@ -1,0 +1,23 @@
+// The library's controls by layout tag, for builder callbacks other than the
+// main window's: "MacroControl" is the macro editor itself, "MacroSetControlUI"
+// the editor built from its layout file.
+#pragma once
+
+#include <string>
+
+namespace DuiLib {
+class CControlUI;
+class CPaintManagerUI;
+class IDialogBuilderCallback;
+}  // namespace DuiLib
+
+namespace macro {
+
+constexpr char kMacroLayout[] = "XML/CustomControlXML/MacroControl.xml";
+
+// nullptr for a tag of another library.
+DuiLib::CControlUI* CreateMacroControl(const std::string& tag,
+                                       DuiLib::IDialogBuilderCallback* callback,
+                                       DuiLib::CPaintManagerUI* manager);
+
+}  // namespace macro

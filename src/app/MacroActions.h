@@ -64,6 +64,7 @@ private:
     Target Current() const;
     void StartRecording(const Target& target, int time, int hookMode);
     void StopRecording();
+    void EnableSelectors(pages::CVexmoorUSBDevice* page, bool enabled);
     void DeleteMacro(const Target& target);
     void ImportMacro(const Target& target);
     void ExportMacro(const Target& target);

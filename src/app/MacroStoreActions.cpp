@@ -14,6 +14,7 @@
 #include "platform/InputCapture.h"
 #include "platform/Trace.h"
 #include "ui/MsgWnd.h"
+#include "uilib/ContainerUI.h"
 #include "uilib/FileDialog.h"
 #include "uilib/PaintManagerUI.h"
 
@@ -168,6 +169,19 @@ void CMacroActions::StartRecording(const Target& t, int time, int hookMode) {
     }
     t.editor->BeginRecording(static_cast<macro::RecordTime>(time), hookMode, TickNow());
     m_recordingPage = t.page;
+    EnableSelectors(t.page, false);
+}
+
+// While a recording runs the user can neither choose another device nor
+// another profile: the recording belongs to this page and this profile's keys.
+void CMacroActions::EnableSelectors(pages::CVexmoorUSBDevice* page, bool enabled) {
+    for (DuiLib::CControlUI* selector : {m_pm.FindControl("device_select_layout"),
+                                         m_pm.FindSubControlByName(page, "DeviceProfileItem")}) {
+        if (auto* container = dynamic_cast<DuiLib::CContainerUI*>(selector)) {
+            container->SetEnabled(enabled);
+            container->SetMouseChildEnabled(enabled);
+        }
+    }
 }
 
 void CMacroActions::StopRecording() {
@@ -177,6 +191,8 @@ void CMacroActions::StopRecording() {
     if (page == nullptr) {
         return;
     }
+    // A lost device's page is hidden, never destroyed, while the window lives.
+    EnableSelectors(page, true);
     auto* editor =
         dynamic_cast<macro::CMacroControlUI*>(m_pm.FindSubControlByName(page, "MacroControlItem"));
     if (editor != nullptr && editor->Recording()) {

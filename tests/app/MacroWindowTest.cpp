@@ -133,6 +133,11 @@ TEST_F(MacroWindowTest, ARecordedMacroAssignedToAKeyReachesTheKeyboard) {
     ASSERT_TRUE(
         WaitUntil([&] { return h->Driver().Find("macro_btn_stopredio")->GetPos().Width() > 0; }));
     EXPECT_FALSE(Visible("macro_btn_starredio"));
+    EXPECT_FALSE(h->Driver().Find("device_select_layout")->IsEnabled())
+        << "no other device while recording";
+    EXPECT_FALSE(h->Driver().Find("DeviceProfileItem")->IsEnabled())
+        << "no other profile while recording";
+    EXPECT_FALSE(h->Driver().Click("device_profile_combo")) << "the profiles take no click";
     ASSERT_TRUE(source->PressKey(kLinuxA));
     ASSERT_TRUE(source->PressKey(kLinuxA));  // auto-repeat: dropped
     ASSERT_TRUE(source->ReleaseKey(kLinuxA));
@@ -146,6 +151,8 @@ TEST_F(MacroWindowTest, ARecordedMacroAssignedToAKeyReachesTheKeyboard) {
     EXPECT_FALSE(Editor()->Recording());
     EXPECT_TRUE(Visible("macro_btn_starredio"));
     EXPECT_FALSE(source->IsRunning());
+    EXPECT_TRUE(h->Driver().Find("device_select_layout")->IsEnabled());
+    EXPECT_TRUE(h->Driver().Find("DeviceProfileItem")->IsEnabled());
 
     const std::vector<MacroEvent> recorded = {
         {true, 10, 4, 30},    {false, 10, 4, 30},  {true, 9, 0x20, 30},
@@ -256,6 +263,8 @@ TEST_F(MacroWindowTest, UnpluggingTheKeyboardEndsARecordingAndKeepsWhatWasRecord
     ASSERT_TRUE(devices->Apply(command));
     ASSERT_TRUE(WaitUntil([&] { return !Editor()->Recording(); }, 10000));
     EXPECT_FALSE(source->IsRunning()) << "the capture stops with it";
+    EXPECT_TRUE(h->Driver().Find("device_select_layout")->IsEnabled())
+        << "the other devices can be chosen again";
     const std::vector<MacroEvent> saved = SavedEvents(0);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].button, 4);

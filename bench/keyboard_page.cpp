@@ -6,13 +6,13 @@
 //   lights and the frame buffer through the LED map.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <filesystem>
 
 #include "firmware/SimBackend.h"
 #include "pages/LightTables.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorKeyboardDevice.h"
+#include "support/QtApp.h"
 #include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
@@ -24,13 +24,7 @@ namespace {
 constexpr char kLayout[] = "XML/DeviceXml/keyboarddevice.xml";
 
 void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // no window is shown
-    }
-    static QApplication app(argc, argv);
+    testing_support::EnsureOffscreenApp();
     DuiLib::CPaintManagerUI::SetResourcePath(ZENTOR_SOURCE_DIR "/skin/");
     DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
 }

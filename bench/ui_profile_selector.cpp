@@ -9,7 +9,6 @@
 //   macros, key table of slot 0).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <chrono>
 #include <filesystem>
 
@@ -18,6 +17,7 @@
 #include "pages/PageSequences.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "platform/FileStore.h"
+#include "support/QtApp.h"
 #include "support/TempFolder.h"
 #include "ui/DeviceProfileUI.h"
 #include "ui/RegisterCustomControls.h"
@@ -31,13 +31,7 @@ constexpr char kLayout[] = "XML/DeviceXml/keyboarddevice.xml";
 constexpr int kProfiles = 50;
 
 void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // no window is shown
-    }
-    static QApplication app(argc, argv);
+    testing_support::EnsureOffscreenApp();
     DuiLib::CPaintManagerUI::SetResourcePath(ZENTOR_SOURCE_DIR "/skin/");
     DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
 }

@@ -5,16 +5,40 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <unordered_map>
 
 #include "uilib/ResourceManager.h"
 #include "uilib/UiApplication.h"
 #include "uilib/UiHostWidget.h"
 
 namespace DuiLib {
+namespace {
+
+// The live windows by their channel, for the windows they own (UI thread).
+std::unordered_map<const CWindowChannel*, CWindowWnd*>& LiveWindows() {
+    static std::unordered_map<const CWindowChannel*, CWindowWnd*> windows;
+    return windows;
+}
+
+}  // namespace
 
 CWindowWnd::CWindowWnd() = default;
 
+CWindowWnd* CWindowWnd::FromHandle(const HWND& wnd) {
+    auto it = LiveWindows().find(wnd.get());
+    return it != LiveWindows().end() ? it->second : nullptr;
+}
+
+void CWindowWnd::Forget() {
+    if (m_hWnd) {
+        LiveWindows().erase(m_hWnd.get());
+    }
+}
+
 CWindowWnd::~CWindowWnd() {
+    Forget();
     if (m_hWnd) {
         m_hWnd->Shut();
     }
@@ -44,13 +68,21 @@ HWND CWindowWnd::Create(const HWND& parent, const std::string& name, uint32_t st
     if (exStyle & WS_EX_UIPOPUP) {
         flags = Qt::Popup | Qt::FramelessWindowHint;
     }
-    (void)parent;
     m_widget = new CUiHostWidget(&m_pm, nullptr, flags);
     m_widget->setWindowTitle(QString::fromStdString(name));
     m_widget->setObjectName(QString::fromStdString(GetWindowClassName()));
     m_pm.Init(m_widget, GetWindowClassName());
     m_hWnd = std::make_shared<CWindowChannel>();
+    LiveWindows()[m_hWnd.get()] = this;
     m_pm.SetPaintWindow(m_hWnd);
+    // Owned, not parented: the owner's widget must not delete this one. The
+    // window system keeps an owned window above its owner and on its screen.
+    if (CWindowWnd* owner = FromHandle(parent); owner != nullptr && owner->m_widget != nullptr) {
+        m_owner = parent;
+        m_widget->winId();
+        owner->m_widget->winId();
+        m_widget->windowHandle()->setTransientParent(owner->m_widget->windowHandle());
+    }
     m_hWnd->Open([this](UINT msg, WPARAM wParam, LPARAM lParam) {
         return HandleMessage(msg, wParam, lParam);
     });
@@ -150,15 +182,26 @@ void CWindowWnd::CenterWindow() {
     if (m_widget == nullptr) {
         return;
     }
-    QScreen* screen = m_widget->screen();
+    CWindowWnd* owner = FromHandle(m_owner);
+    QWidget* ownerWidget = owner != nullptr ? owner->m_widget : nullptr;
+    QScreen* screen = ownerWidget != nullptr ? ownerWidget->screen() : m_widget->screen();
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();
     }
     if (screen == nullptr) {
         return;
     }
-    QRect area = screen->availableGeometry();
-    m_widget->move(area.center() - QPoint(m_widget->width() / 2, m_widget->height() / 2));
+    const QRect area = screen->availableGeometry();
+    const bool overOwner =
+        ownerWidget != nullptr && ownerWidget->isVisible() && !ownerWidget->isMinimized();
+    const QRect centre = overOwner ? ownerWidget->geometry() : area;
+    const QSize size = m_widget->size();
+    int x = centre.left() + (centre.width() - size.width()) / 2;
+    int y = centre.top() + (centre.height() - size.height()) / 2;
+    // Over an owner near the edge of its screen the window stays on it.
+    x = std::max(area.left(), std::min(x, area.left() + area.width() - size.width()));
+    y = std::max(area.top(), std::min(y, area.top() + area.height() - size.height()));
+    m_widget->move(x, y);
 }
 
 void CWindowWnd::SetWindowPos(int x, int y, int cx, int cy) {
@@ -260,6 +303,7 @@ void CWindowWnd::DestroyWindow() {
     }
     m_destroying = true;
     HWND handle = m_hWnd;
+    Forget();
     handle->Shut();
     for (auto& [id, timer] : m_timers) {
         timer->stop();

@@ -1,6 +1,8 @@
 // CWindowWnd: a top-level window with its paint manager, its message handler
 // and its message channel. Messages reach HandleMessage on the UI thread, sent
-// (blocking) or posted from any thread; window timers arrive as WM_TIMER.
+// (blocking) or posted from any thread; window timers arrive as WM_TIMER. A
+// window created with a parent is owned by it: the window system keeps it
+// above its owner, and CenterWindow centres it over the owner.
 #pragma once
 
 #include <map>
@@ -32,8 +34,9 @@ public:
     virtual std::string GetWindowClassName() const = 0;
     virtual unsigned GetClassStyle() const { return 0; }
 
-    // Creates the window (hidden unless style has WS_VISIBLE); cx or cy of 0
-    // take the size of the window's layout. Returns the handle, empty on failure.
+    // Creates the window (hidden unless style has WS_VISIBLE), owned by the
+    // window of parent when there is one; cx or cy of 0 take the size of the
+    // window's layout. Returns the handle, empty on failure.
     HWND Create(const HWND& parent, const std::string& name, uint32_t style, uint32_t exStyle,
                 int x = 0, int y = 0, int cx = 0, int cy = 0);
     void ShowWindow(bool show = true, bool takeFocus = true);
@@ -44,7 +47,14 @@ public:
     UINT ShowModal();
     // Closes the window (through WM_CLOSE) with the code ShowModal returns.
     void Close(UINT ret = IDOK);
+    // Centres the window over its owner while the owner is shown, otherwise
+    // on the work area of the owner's screen (the window's own without an
+    // owner); it is kept inside that work area.
     void CenterWindow();
+    // The window that owns this one (empty for none).
+    const HWND& GetOwner() const { return m_owner; }
+    // The live window of a handle; nullptr when it names none.
+    static CWindowWnd* FromHandle(const HWND& wnd);
     // Position and size in unscaled units.
     void SetWindowPos(int x, int y, int cx, int cy);
     // Moves the window's top-left corner to the screen pixel x, y.
@@ -74,7 +84,10 @@ protected:
     CPaintManagerUI m_pm;
 
 private:
+    void Forget();
+
     HWND m_hWnd;
+    HWND m_owner;
     CUiHostWidget* m_widget = nullptr;
     std::map<UINT, QTimer*> m_timers;
     UINT* m_modalResult = nullptr;

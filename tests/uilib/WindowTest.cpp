@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <thread>
 
@@ -195,6 +198,42 @@ TEST_F(WindowTest, QuitRequestEndsEveryModalLoopEvenOfAWindowThatRefusesToClose)
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [&driver] { driver.Click("ok"); }, Qt::QueuedConnection);
     EXPECT_EQ(later.ShowModal(), 42u);
+}
+
+// An owned window opens over its owner wherever the owner is, and stays on
+// the owner's screen; without a shown owner it opens in the screen's middle.
+TEST_F(WindowTest, AnOwnedWindowIsCentredOverItsOwner) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    MessageWnd owner;  // 400 x 300
+    ASSERT_TRUE(owner.Create({}, "Owner", WS_VISIBLE, 0, area.left() + 10, area.top() + 20));
+    const struct {
+        const char* name;
+        QPoint ownerAt;   // relative to the work area
+        QPoint expected;  // the child's top-left corner, relative to the work area
+    } rows[] = {
+        // 200 x 100 over 400 x 300: 100 in from the left, 100 down.
+        {"top left", {10, 20}, {110, 120}},
+        {"half off the right edge", {area.width() - 200, 40}, {area.width() - 200, 140}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        owner.MoveTo(area.left() + row.ownerAt.x(), area.top() + row.ownerAt.y());
+        MessageWnd child;
+        ASSERT_TRUE(child.Create(owner.GetHWND(), "Child", 0, WS_EX_TOOLWINDOW, 0, 0, 200, 100));
+        EXPECT_EQ(child.GetOwner(), owner.GetHWND());
+        ASSERT_NE(child.GetWidget()->windowHandle(), nullptr);
+        EXPECT_EQ(child.GetWidget()->windowHandle()->transientParent(),
+                  owner.GetWidget()->windowHandle());
+        child.CenterWindow();
+        EXPECT_EQ(child.GetWidget()->pos(), area.topLeft() + row.expected);
+    }
+    owner.ShowWindow(false);
+    MessageWnd child;
+    ASSERT_TRUE(child.Create(owner.GetHWND(), "Child", 0, 0, 0, 0, 200, 100));
+    child.CenterWindow();
+    EXPECT_EQ(child.GetWidget()->geometry().center(), area.center());
 }
 
 TEST_F(WindowTest, DpiScalesTheWindowAndRejectsOtherValues) {

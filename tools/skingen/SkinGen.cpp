@@ -239,6 +239,38 @@ void WindowButtons() {
     draw("close", {"pushed", kClose.darker(130), kText}, true);
 }
 
+// The palette dialog's colour swatches are filled with their colour by the
+// control; these frames lie over it: a soft ring on hover, the accent ring of
+// the chosen one, and the look of a collected slot that holds no colour yet.
+void Swatches() {
+    auto ring = [](QPainter& p, const QColor& outer, const QColor& inner) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(outer, 2));
+        p.drawRoundedRect(QRectF(1, 1, 30, 30), 7, 7);
+        if (inner.isValid()) {
+            p.setPen(QPen(inner, 2));
+            p.drawRoundedRect(QRectF(3, 3, 26, 26), 5, 5);
+        }
+    };
+    Save("common/swatch_hot.png", 32, 32,
+         [&](QPainter& p) { ring(p, QColor(0xe8, 0xe8, 0xe8, 150), QColor()); });
+    Save("common/swatch_ring.png", 32, 32, [&](QPainter& p) { ring(p, kAccent, kBackground); });
+    auto empty = [](QPainter& p, const QColor& frame) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kRaised);
+        p.drawRoundedRect(QRectF(0, 0, 32, 32), 8, 8);
+        QPen dashed(frame, 1.2, Qt::DashLine);
+        p.setPen(dashed);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 7, 7);
+        p.setPen(QPen(frame, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(16, 11), QPointF(16, 21));
+        p.drawLine(QPointF(11, 16), QPointF(21, 16));
+    };
+    Save("common/slot_empty.png", 32, 32, [&](QPainter& p) { empty(p, kFrameHot); });
+    Save("common/slot_empty_selected.png", 32, 32, [&](QPainter& p) { empty(p, kAccent); });
+}
+
 void Pictures() {
     // Shown behind a colour preview when the seven-colour cycle is on.
     Save("common/base1.png", 48, 48, [](QPainter& p) {
@@ -254,6 +286,7 @@ void Pictures() {
         p.drawRoundedRect(QRectF(0, 0, 48, 48), 6, 6);
     });
     Save("common/app_icon.png", 64, 64, AppIcon);
+    Swatches();
 }
 
 // The main window's backgrounds: the default one and those the skin palette

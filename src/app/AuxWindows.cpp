@@ -50,7 +50,7 @@ bool CAuxWindows::ApplyLanguage(int index, bool store) {
     }
     m_main.GetPaintManager().Redraw();
     for (DuiLib::CWindowWnd* open : {static_cast<DuiLib::CWindowWnd*>(m_settings),
-                                     static_cast<DuiLib::CWindowWnd*>(m_about)}) {
+                                     static_cast<DuiLib::CWindowWnd*>(m_about), m_palette}) {
         if (open != nullptr) {
             open->SendMessage(ui::kMsgLanguageChanged, 0, 0);
         }
@@ -64,8 +64,10 @@ void CAuxWindows::OpenAbout(const std::string& versionText) {
     }
     ui::CAboutWnd about(versionText);
     m_about = &about;
-    about.Create(m_main.GetHWND(), "  ", DuiLib::WS_POPUP | DuiLib::WS_VISIBLE,
-                 DuiLib::WS_EX_TOOLWINDOW, 0, 0, 800, 572);
+    // Shown by the modal loop once centred over the main window, so that it
+    // never flashes in the screen's corner first.
+    about.Create(m_main.GetHWND(), "  ", DuiLib::WS_POPUP, DuiLib::WS_EX_TOOLWINDOW, 0, 0, 800,
+                 572);
     about.CenterWindow();
     about.ShowModal();
     m_about = nullptr;
@@ -116,6 +118,9 @@ void CAuxWindows::CloseAll() {
     }
     if (m_skinFrame != nullptr) {
         m_skinFrame->CloseNow();
+    }
+    if (m_palette != nullptr) {
+        m_palette->Close(DuiLib::IDCANCEL);
     }
 }
 

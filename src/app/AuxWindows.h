@@ -1,6 +1,7 @@
 // CAuxWindows: the main window's auxiliary windows and what they change: the
 // about window; the settings window and the language the program speaks; the
-// skin palette and the main window's background. The settings and about
+// skin palette and the main window's background; the colour palette dialog's
+// handle while it is open. The settings and about
 // windows are modal and live on the stack of the call that shows them; the
 // palette is a pop-up that deletes itself.
 #pragma once
@@ -39,6 +40,11 @@ public:
     bool IsAboutOpen() const { return m_about != nullptr; }
     bool IsSettingsOpen() const { return m_settings != nullptr; }
     bool IsSkinFrameOpen() const { return m_skinFrame != nullptr; }
+    // The colour palette dialog while it is open (its opener sets and clears
+    // it), so that only one opens and the program's end closes it.
+    bool IsPaletteOpen() const { return m_palette != nullptr; }
+    void SetPalette(DuiLib::CWindowWnd* palette) { m_palette = palette; }
+    DuiLib::CWindowWnd& MainWindow() { return m_main; }
     // Each returns once its modal window has closed; a window already open
     // is not opened again.
     void OpenAbout(const std::string& versionText);
@@ -68,6 +74,7 @@ private:
     ui::CAboutWnd* m_about = nullptr;
     ui::CSetWnd* m_settings = nullptr;
     ui::CSkinFrame* m_skinFrame = nullptr;
+    DuiLib::CWindowWnd* m_palette = nullptr;
 };
 
 }  // namespace app

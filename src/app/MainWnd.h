@@ -145,6 +145,7 @@ private:
     void HandleDeviceLost(WPARAM index);
     void OnDeviceSelectorScroll(TNotifyUI&, const ControlName&);
     void OnDeviceSelected(TNotifyUI&, const ControlName&);
+    void OnDpiColorOption(TNotifyUI&, const ControlName&);
     void ShowAccessNotice();
     void OnHookMacroRecord(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnGameEvent(WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 // in those that need its state; each device page the rest.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     virtual void SetProfilePaths() {}
     virtual std::string GetProfileName() { return {}; }
     virtual void SaveProfile() {}
+    // The colour (0xAARRGGBB) of DPI stage `stage` of a mouse, taken into the
+    // stage list, saved with the profile and written to the mouse; 1 when
+    // it reached the mouse.
+    virtual int SetDpiStageColor(int /*stage*/, uint32_t /*argb*/) { return 0; }
 
     // The key assignments of a keyboard or mouse: the list (nullptr for a
     // page without one), and a new entry for the selected key, taken into

@@ -1,5 +1,6 @@
 #include "lighting/LightControlUI.h"
 
+#include "lighting/ColourOptionFile.h"
 #include "lighting/LightSections.h"
 #include "uilib/ColorPaletteUI.h"
 #include "uilib/ComboUI.h"
@@ -38,6 +39,24 @@ void* CLightControlUI::GetInterface(const std::string& name) {
         return this;
     }
     return CHorizontalLayoutUI::GetInterface(name);
+}
+
+void CLightControlUI::SetEditorKind(int kind) {
+    m_kind = kind;
+    ShowPresetColours();
+}
+
+void CLightControlUI::ShowPresetColours() {
+    std::optional<ColourOptions> options = ColourOptionFile::ForUser().Peek();
+    if (!options) {
+        return;
+    }
+    for (int n = 0; n < kColourSlotCount; ++n) {
+        DuiLib::CControlUI* option = Child("color_option_" + std::to_string(n));
+        if (option != nullptr && options->swatches[n]) {
+            option->SetBkColor(*options->swatches[n]);
+        }
+    }
 }
 
 DuiLib::CControlUI* CLightControlUI::Child(const std::string& name) const {

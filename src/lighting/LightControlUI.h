@@ -25,7 +25,8 @@ public:
     void* GetInterface(const std::string& name) override;
 
     // pages::IPageLightSetup
-    void SetEditorKind(int kind) override { m_kind = kind; }
+    // Also shows the preset colours of the colour file (see ShowPresetColours).
+    void SetEditorKind(int kind) override;
     void SetModeNames(const std::vector<std::string>& names,
                       const std::vector<bool>& visible) override;
     void ShowLightSettings(const profile::LightInfo& settings) override;
@@ -70,6 +71,9 @@ private:
         return dynamic_cast<T*>(Child(name));
     }
     void ShowSameMode(bool modeAllows);
+    // The preset colour buttons take the palette dialog's swatches from the
+    // colour file; without a colour file they keep the layout's colours.
+    void ShowPresetColours();
 
     int m_kind = 0;
     bool m_sameModeAvailable = false;

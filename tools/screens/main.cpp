@@ -25,6 +25,7 @@
 #include "app/SimulatedDevices.h"
 #include "device/DeviceTables.h"
 #include "firmware/SimControl.h"
+#include "lighting/ColorSelectWnd.h"
 #include "pages/PageClasses.h"
 #include "platform/InputCapture.h"
 #include "platform/Paths.h"
@@ -451,6 +452,36 @@ bool SkinPalette() {
     return written;
 }
 
+// The colour palette dialog over the main window as a DPI stage's colour
+// button opens it (owned, at the window's DPI, seven colours not offered), a
+// swatch picked and kept in a collected slot.
+bool PaletteDialog() {
+    MainWindowScene scene("mouse", 1366, 768);
+    lighting::CColorSelectWnd dialog;
+    if (!dialog.Create(scene.Hwnd(), "PalletDialog", DuiLib::WS_POPUP, DuiLib::WS_EX_TOOLWINDOW, 0,
+                       0, 800, 572)) {
+        return false;
+    }
+    dialog.SetDpi(scene.Pm().GetDPI());
+    dialog.SetColor(0xFF18C8FF);
+    dialog.SetSevenColorAvailable(0);
+    dialog.CenterWindow();
+    bool written = false;
+    uilib::CUiApplication::RunLater(300, [&] {
+        DuiLib::CUiTestDriver driver(dialog.GetPaintManager());
+        driver.Click("collect_color_option_0");
+        driver.Click("color_option_13");
+        driver.Click("collect_color_option_1");
+        driver.Click("color_option_10");
+        driver.MoveTo("color_option_4");
+        Pump(100);
+        written = Written(dialog.GetPaintManager(), "palette_dialog");
+        driver.Click("laterbtn");
+    });
+    dialog.ShowModal();
+    return written;
+}
+
 struct Scene {
     const char* name;
     std::function<bool()> draw;
@@ -482,6 +513,7 @@ const std::vector<Scene>& Scenes() {
         {"main_window_en", MainWindowEnglish},
         {"settings_window", SettingsWindow},
         {"skin_palette", SkinPalette},
+        {"palette_dialog", PaletteDialog},
     };
     return scenes;
 }

@@ -38,7 +38,8 @@ ReadResult ReadColourFile(const fs::path& path) {
     if (!fs::exists(path, error)) {
         return {error ? FileState::kUnreadable : FileState::kMissing, {}};
     }
-    if (!std::ifstream(path, std::ios::binary).is_open()) {
+    // Something other than a file in its place is never replaced either.
+    if (!fs::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary).is_open()) {
         return {FileState::kUnreadable, {}};
     }
     Json::Value document = profile::ReadJsonFile(path);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "lighting/ColourOptionFile.h"
@@ -130,21 +131,45 @@ TEST_F(ColourOptionFileTest, AFileThatIsNoColourFileIsReplacedByTheShippedCopy) 
     EXPECT_EQ(folder.Read("user.config"), "not json");
 }
 
+// A user file without read rights, or a folder in its place: the shipped
+// colours are shown meanwhile, and nothing is written over it.
 TEST_F(ColourOptionFileTest, AUserFileThatCannotBeReadIsNeverReplaced) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root reads every file";
-    }
     const std::string good = "{\"coloroptioninfo\":{\"palletDialogcoloroption\":[]}}";
-    const std::filesystem::path user = folder.Write("user.config", good);
-    ASSERT_EQ(::chmod(user.c_str(), 0), 0);
-    std::optional<ColourOptions> options = File().Load();
-    ASSERT_TRUE(options) << "the shipped colours are shown meanwhile";
-    EXPECT_EQ(options->swatches[0], 0xFF000000u);
-    std::array<std::optional<uint32_t>, kColourSlotCount> swatches{};
-    swatches[0] = 0xFF112233;
-    EXPECT_FALSE(File().SaveSwatches(swatches, 0));
-    ASSERT_EQ(::chmod(user.c_str(), 0600), 0);
-    EXPECT_EQ(folder.Read("user.config"), good);
+    const struct {
+        const char* name;
+        std::function<bool()> make;  // false: the case cannot be made here
+        std::function<std::string()> content;
+    } rows[] = {
+        {"no read rights",
+         [&] {
+             // Root reads every file.
+             return ::geteuid() != 0 && ::chmod(folder.Write("user.config", good).c_str(), 0) == 0;
+         },
+         [&] {
+             ::chmod((folder / "user.config").c_str(), 0600);
+             return folder.Read("user.config");
+         }},
+        {"a folder",
+         [&] {
+             std::filesystem::create_directory(folder / "user.config");
+             return !folder.Write("user.config/kept", good).empty();
+         },
+         [&] { return folder.Read("user.config/kept"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(folder / "user.config");
+        if (!row.make()) {
+            continue;
+        }
+        std::optional<ColourOptions> options = File().Load();
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->swatches[0], 0xFF000000u);
+        std::array<std::optional<uint32_t>, kColourSlotCount> swatches{};
+        swatches[0] = 0xFF112233;
+        EXPECT_FALSE(File().SaveSwatches(swatches, 0));
+        EXPECT_EQ(row.content(), good);
+    }
 }
 
 // Entries of the wrong kind, bad colour texts, short arrays and indexes out of

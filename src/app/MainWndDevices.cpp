@@ -1,8 +1,6 @@
 // The main window's side of device discovery: the worker's news reaches the
 // page host on the UI thread, and the selector strip's notifications reach
-// the strip; a DPI stage's colour button of the selected page opens the
-// colour palette dialog.
-#include "app/ColourDialogActions.h"
+// the strip.
 #include "app/MainWnd.h"
 #include "app/MainWndMessages.h"
 #include "pages/VexmoorUSBDevice.h"
@@ -37,12 +35,6 @@ void CMainWnd::HandleDeviceLost(WPARAM index) {
 
 void CMainWnd::OnDeviceSelected(TNotifyUI&, const ControlName&) {
     m_strip.OnDeviceSelected();
-}
-
-void CMainWnd::OnDpiColorOption(TNotifyUI&, const ControlName& name) {
-    if (pages::CVexmoorUSBDevice* page = m_strip.SelectedPage()) {
-        OpenDpiStageColour(m_aux, *page, name.index);
-    }
 }
 
 void CMainWnd::OnDeviceSelectorScroll(TNotifyUI&, const ControlName& name) {

@@ -4,6 +4,7 @@
 // in those that need its state; each device page the rest.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ public:
     virtual void SetProfilePaths() {}
     virtual std::string GetProfileName() { return {}; }
     virtual void SaveProfile() {}
+    // The screen size in pixels, measured when the program starts (the
+    // mouse's settings carry it).
+    virtual void SetScreenSize(int, int) {}
+    // A mouse DPI stage's colour (0xAARRGGBB, alpha ignored): stored in the
+    // stage, the profile and the mouse.
+    virtual void SetDpiStageColor(int, uint32_t) {}
 
     // The key assignments of a keyboard or mouse: the list (nullptr for a
     // page without one), and a new entry for the selected key, taken into

@@ -75,6 +75,9 @@ public:
     // which then sends 0x0401; false (and nothing sent) for a setting or a
     // value the device does not take.
     bool ChangeSetting(int port, SimSetting setting, int value);
+    // The mouse's DPI button: its current stage moves on to the next enabled
+    // one and it sends 0x0401. False (and nothing sent) for another device.
+    bool PressDpiButton(int port);
     // A reset on the device: its memory is that of a new device, and it sends
     // 0x0402.
     void FactoryReset(int port);

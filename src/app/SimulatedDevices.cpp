@@ -121,6 +121,7 @@ int SimulatedDevices::PlugPath(sim::SimKind kind, sim::SimPath path) {
     port = m_backend->Plug(device.model, path);
     if (path == sim::SimPath::kReceiver) {
         m_backend->SetReachable(port, device.reachable);
+        m_backend->SetPathModel(port, {device.receiverLatencyMs, 0});
     }
     return port;
 }
@@ -204,7 +205,22 @@ bool SimulatedDevices::Apply(const sim::SimControlCommand& command) {
         case sim::SimControlOp::kSet:
         case sim::SimControlOp::kReset:
         case sim::SimControlOp::kSlot:
+        case sim::SimControlOp::kDpi:
             done = ApplyOnDevice(command);
+            break;
+        case sim::SimControlOp::kSensor:
+            if (!device.model) {
+                device.model = m_backend->AddDevice(kind);
+            }
+            done = device.model->SetSensor(
+                static_cast<uint16_t>(command.value), static_cast<uint8_t>(command.value2),
+                static_cast<uint16_t>(command.value3), static_cast<uint16_t>(command.value4));
+            break;
+        case sim::SimControlOp::kLatency:
+            device.receiverLatencyMs = command.value;
+            if (device.ports[1] != 0) {
+                m_backend->SetPathModel(device.ports[1], {device.receiverLatencyMs, 0});
+            }
             break;
         case sim::SimControlOp::kPower: {
             const int port = device.ports[0] != 0 ? device.ports[0] : device.ports[1];
@@ -227,7 +243,7 @@ bool SimulatedDevices::Apply(const sim::SimControlCommand& command) {
     return done;
 }
 
-// What the user does on the keyboard itself. A keyboard asleep behind its
+// What the user does on the keyboard or mouse itself. A device asleep behind its
 // receiver wakes up first: a key press wakes it.
 bool SimulatedDevices::ApplyOnDevice(const sim::SimControlCommand& command) {
     Device& device = Of(command.kind);
@@ -251,6 +267,8 @@ bool SimulatedDevices::ApplyOnDevice(const sim::SimControlCommand& command) {
         case sim::SimControlOp::kSlot:
             m_backend->PressSlotKey(port, static_cast<uint8_t>(command.value), command.value2 - 1);
             return true;
+        case sim::SimControlOp::kDpi:
+            return m_backend->PressDpiButton(port);
         default:
             return false;
     }

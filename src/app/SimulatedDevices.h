@@ -57,6 +57,7 @@ private:
         std::shared_ptr<sim::FirmwareModel> model;
         std::array<int, 2> ports{0, 0};  // cable, receiver
         bool reachable = true;
+        int receiverLatencyMs = 0;
     };
 
     Device& Of(sim::SimKind kind) { return m_devices[static_cast<std::size_t>(kind)]; }

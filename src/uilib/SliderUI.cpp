@@ -74,6 +74,13 @@ int CSliderUI::ValueFromPoint(UiPoint pt) const {
 }
 
 void CSliderUI::DoEvent(TEventUI& event) {
+    // The owner learns when the user takes up a slider and leaves it, as for
+    // an edit box.
+    if (event.Type == UIEVENT_SETFOCUS || event.Type == UIEVENT_KILLFOCUS) {
+        CProgressUI::DoEvent(event);
+        SendNotify(event.Type == UIEVENT_SETFOCUS ? "setfocus" : "killfocus");
+        return;
+    }
     switch (TrackPointer(event, PressStyle::kDrag)) {
         case PointerStep::kOther:
             break;

@@ -317,6 +317,20 @@ bool WirelessMouseCharging() {
     return Written(scene.Pm(), "wireless_mouse_charging");
 }
 
+// The mouse on its receiver with its DPI stages on the pointer tab: the third
+// stage current, the fifth switched off.
+bool MouseDpi() {
+    MainWindowScene scene("mouse:receiver", 1366, 768);
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.Click("cursor_Op_tab") || !driver.Click("DPI_select_check_2") ||
+        !driver.Click("DPI_enable_check_4")) {
+        std::fprintf(stderr, "zentor-screens: the DPI stages cannot be reached\n");
+        return false;
+    }
+    Pump(300);
+    return Written(scene.Pm(), "mouse_dpi");
+}
+
 // The power status block of the window's status bar at 144 DPI, 62 % on battery.
 bool PowerStatusBattery() {
     MainWindowScene scene("mouse:receiver", 1920, 1080);
@@ -473,6 +487,7 @@ const std::vector<Scene>& Scenes() {
         {"macro_editor_long_macro", MacroEditorLongMacro},
         {"profile_selector", ProfileSelector},
         {"wireless_mouse_charging", WirelessMouseCharging},
+        {"mouse_dpi", MouseDpi},
         {"power_status_battery", PowerStatusBattery},
         {"about_window", AboutWindow},
         {"message_box", MessageBox},

@@ -322,6 +322,19 @@ bool CVexmoorMouseDevice::HasStage(int stage) const {
     return stage >= 0 && stage < kDpiStageCount && stage < static_cast<int>(m_stages.size());
 }
 
+// Without the mouse's DPI step nothing the user moved or typed can be
+// converted: the stage's controls go back to what it holds.
+bool CVexmoorMouseDevice::TakesDpi(int stage, const DpiScale& scale) {
+    if (!HasStage(stage)) {
+        return false;
+    }
+    if (!scale.Known()) {
+        m_panel.ShowStageUnits(stage, m_stages[static_cast<std::size_t>(stage)].stageDPIX, scale);
+        return false;
+    }
+    return true;
+}
+
 void CVexmoorMouseDevice::StoreStages() {
     m_profile.WriteDPIStages(m_stages);
     m_profile.WriteActiveStage(m_currentStage);
@@ -341,7 +354,7 @@ void CVexmoorMouseDevice::PreviewStageSlider(int stage) {
 
 int CVexmoorMouseDevice::TakeStageSlider(int stage) {
     const DpiScale scale = m_tables.Scale();
-    if (!HasStage(stage) || !scale.Known()) {
+    if (!TakesDpi(stage, scale)) {
         return device::kResultFailed;
     }
     const int units = std::clamp(m_panel.SliderUnits(stage), 0, static_cast<int>(scale.sliderMax));
@@ -358,7 +371,7 @@ int CVexmoorMouseDevice::TakeStageSlider(int stage) {
 
 int CVexmoorMouseDevice::TakeStageEdit(int stage) {
     const DpiScale scale = m_tables.Scale();
-    if (!HasStage(stage) || !scale.Known()) {
+    if (!TakesDpi(stage, scale)) {
         return device::kResultFailed;
     }
     const std::optional<int> units = UnitsOfDpi(scale, ParseTypedDpi(m_panel.EditText(stage)));

@@ -103,6 +103,7 @@ private:
     void ShowTooltips();
     void FollowSelectedKey();
     bool HasStage(int stage) const;
+    bool TakesDpi(int stage, const DpiScale& scale);
 
     profile::CMouseProfiledata m_profile;
     MouseTables m_tables;

@@ -108,10 +108,12 @@ TEST_F(MouseWindowTest, DpiStagesAndTheReportRateReachTheMouseOnItsReceiver) {
     const DuiLib::UiRect rc = slider->GetPos();
     const int y = rc.Height() / 2;
     // Grabs the thumb at its centre and drags it a few steps to the right.
-    ASSERT_TRUE(h->Driver().Press("DPI_slider_1",
-                                  DuiLib::UiPoint{slider->GetThumbRect().left - rc.left + 8, y}));
+    // One driver: it knows where the pointer is when the button goes up.
+    DuiLib::CUiTestDriver driver = h->Driver();
+    ASSERT_TRUE(driver.Press("DPI_slider_1",
+                             DuiLib::UiPoint{slider->GetThumbRect().left - rc.left + 8, y}));
     for (int step = 1; step <= 4; ++step) {
-        ASSERT_TRUE(h->Driver().MoveTo("DPI_slider_1", DuiLib::UiPoint{8 + step * 6, y}));
+        ASSERT_TRUE(driver.MoveTo("DPI_slider_1", DuiLib::UiPoint{8 + step * 6, y}));
         DuiLib::CUiTestDriver::ProcessEvents(5);
     }
     const int dragged = slider->GetValue();
@@ -119,9 +121,10 @@ TEST_F(MouseWindowTest, DpiStagesAndTheReportRateReachTheMouseOnItsReceiver) {
     EXPECT_LT(dragged, 48) << "within the low range of the sensor";
     EXPECT_EQ(EditText(1), std::to_string(dragged * 50 + 50)) << "the DPI shows while dragging";
     EXPECT_EQ(Firmware().Transactions(), transactions) << "nothing written while dragging";
-    h->Driver().Release();
+    driver.Release();
     EXPECT_EQ(Firmware().Transactions(), transactions + 1);
-    EXPECT_EQ(StageX(1), slider->GetValue());
+    EXPECT_EQ(slider->GetValue(), dragged) << "let go where it was dragged to";
+    EXPECT_EQ(StageX(1), dragged);
     EXPECT_EQ(Saved()["DPIStages"]["StageDPIs"][1]["StageDPIX"], slider->GetValue());
 
     // A typed DPI, taken when the edit loses the focus.

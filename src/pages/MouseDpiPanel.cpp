@@ -98,8 +98,14 @@ void MouseDpiPanel::ShowStageUnits(int stage, int units, const DpiScale& scale) 
 
 void MouseDpiPanel::ShowEnabled(int stage, bool enabled) {
     Stage& s = m_stages[static_cast<std::size_t>(stage)];
-    if (s.layout != nullptr) {
-        s.layout->SetEnabled(enabled);
+    // The row's own controls follow the layout, so that a stage switched off
+    // looks it and takes no input.
+    for (DuiLib::CControlUI* control : {s.layout, static_cast<DuiLib::CControlUI*>(s.slider),
+                                        static_cast<DuiLib::CControlUI*>(s.edit),
+                                        static_cast<DuiLib::CControlUI*>(s.select), s.colour}) {
+        if (control != nullptr) {
+            control->SetEnabled(enabled);
+        }
     }
     Check(s.enable, enabled);
 }

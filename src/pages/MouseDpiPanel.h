@@ -29,8 +29,8 @@ namespace pages {
 class MouseDpiPanel {
 public:
     // The thumbs of the current stage's slider and of the others.
-    static constexpr const char* kCurrentThumb = "Control/SliderBar1_Thumb.png";
-    static constexpr const char* kOtherThumb = "Control/SliderBar2_Thumb.png";
+    static constexpr const char* kCurrentThumb = "file='Control/SliderBar1_Thumb.png'";
+    static constexpr const char* kOtherThumb = "file='Control/SliderBar2_Thumb.png'";
 
     // Finds the controls below page; a missing control is left alone.
     void Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page);

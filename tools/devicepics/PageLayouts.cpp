@@ -100,14 +100,15 @@ void DpiStageRow(Writer& x, int indent, int i) {
            QString("<HorizontalLayout name=\"DPI_layout_%1\" childpadding=\"10\">").arg(i));
     x.Line(indent + 4, QString("<Option name=\"DPI_select_check_%1\" text=\"dpi_stage_%2\" "
                                "width=\"72\" height=\"26\" padding=\"0,2,0,0\" font=\"2\" "
-                               "tooltip=\"dpi_select_tip\"/>")
+                               "disabledtextcolor=\"#FF5C626B\" tooltip=\"dpi_select_tip\"/>")
                            .arg(i)
                            .arg(i + 1));
     x.Line(indent + 4, QString("<Slider name=\"DPI_slider_%1\" min=\"0\" max=\"100\" value=\"0\" "
                                "thumbimage=\"Control/SliderBar2_Thumb.png\" thumbsize=\"16,16\"/>")
                            .arg(i));
     x.Line(indent + 4, QString("<Edit name=\"DPI_edit_%1\" width=\"72\" height=\"26\" "
-                               "padding=\"0,2,0,0\" font=\"2\" tooltip=\"dpi_edit_tip\"/>")
+                               "padding=\"0,2,0,0\" font=\"2\" disabledtextcolor=\"#FF5C626B\" "
+                               "tooltip=\"dpi_edit_tip\"/>")
                            .arg(i));
     x.Line(indent + 4, QString("<Button name=\"DPI_color_option_%1\" width=\"26\" height=\"26\" "
                                "padding=\"0,2,0,0\" borderround=\"6,6\" bkcolor=\"#FF18C8FF\" "

@@ -331,6 +331,19 @@ bool MouseDpi() {
     return Written(scene.Pm(), "mouse_dpi");
 }
 
+// The mouse's lighting tab and its keys tab with the right button chosen.
+bool MouseLightingAndKeys() {
+    MainWindowScene scene("mouse:receiver", 1366, 768);
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    Pump(300);
+    if (!Written(scene.Pm(), "mouse_lighting") || !driver.Click("key_Op_tab") ||
+        !driver.Click("key_1")) {
+        return false;
+    }
+    Pump(300);
+    return Written(scene.Pm(), "mouse_keys");
+}
+
 // The power status block of the window's status bar at 144 DPI, 62 % on battery.
 bool PowerStatusBattery() {
     MainWindowScene scene("mouse:receiver", 1920, 1080);
@@ -488,6 +501,7 @@ const std::vector<Scene>& Scenes() {
         {"profile_selector", ProfileSelector},
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"mouse_dpi", MouseDpi},
+        {"mouse_lighting_and_keys", MouseLightingAndKeys},
         {"power_status_battery", PowerStatusBattery},
         {"about_window", AboutWindow},
         {"message_box", MessageBox},

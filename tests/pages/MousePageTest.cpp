@@ -4,6 +4,7 @@
 // show them, the report rate, and a page that could not read the sensor.
 #include "MousePageFixture.h"
 #include "profile/JsonFile.h"
+#include "ui/DeviceKeyButtonUI.h"
 #include "uilib/ProgressUI.h"
 #include "uilib/SliderUI.h"
 
@@ -207,6 +208,41 @@ TEST_F(MousePageTest, AReportRateOutOfRangeShowsAndWritesTheFirstOption) {
     ASSERT_EQ(page->TakeReportRate(), device::kResultSuccess);
     EXPECT_EQ(Block()[11], 4);
     EXPECT_EQ(page->System().reportRate, 4);
+}
+
+// The picture sits in the setting layout: its keys and lights by name or
+// user data, the secondary lights ("light_0_" N) and the logo show the frame
+// entries they name.
+TEST_F(MousePageTest, SecondaryLightsAndTheLogoShowTheirFrameEntries) {
+    auto* page = pagetest::BuildPage<pages::CVexmoorMouseDevice>(
+        m_pm,
+        "<VexmoorMouseDevice><HorizontalLayout name=\"mouse_device_seting_layout\">"
+        "<SelectPanel name=\"panel\" width=\"300\">"
+        "<DeviceKeyButton name=\"key_2\" float=\"true\" pos=\"0,0,10,10\"/>"
+        "<DeviceKeyButton name=\"light_1\" float=\"true\" pos=\"10,0,20,10\"/>"
+        "<DeviceKeyButton name=\"light_0_3\" float=\"true\" pos=\"20,0,30,10\"/>"
+        "<DeviceKeyButton name=\"logo\" userdata=\"light_4\" float=\"true\" "
+        "pos=\"30,0,40,10\"/>"
+        "</SelectPanel></HorizontalLayout></VexmoorMouseDevice>");
+    ASSERT_NE(page, nullptr);
+    page->SetPageXml("test.xml");
+    page->SetKeyButtonCount(11);
+    page->SetLedCount(5);
+    page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", m_user.Path());
+    page->InitPage();
+    ASSERT_NE(page->Picture().KeyButton(2), nullptr);
+    ASSERT_NE(page->Picture().LightButton(1), nullptr);
+    page->SetLedColor(1, {0x10, 0x20, 0x30, 200});
+    page->SetLedColor(3, {0xFF, 0x00, 0x00, 128});
+    page->SetLedColor(4, {0x00, 0xFF, 0x00, 255});
+    page->PushFrame();
+    auto light = [&](const char* name) {
+        return dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(m_pm.FindControl(name));
+    };
+    EXPECT_EQ(light("light_1")->GetKeyLightColor(), 0x302010u);
+    EXPECT_EQ(light("light_0_3")->GetKeyLightColor(), 0x0000FFu);
+    EXPECT_EQ(light("light_0_3")->GetKeyLightAlpha(), 128);
+    EXPECT_EQ(light("logo")->GetKeyLightColor(), 0x00FF00u);
 }
 
 }  // namespace

@@ -209,38 +209,49 @@ bool SimulatedDevices::Apply(const sim::SimControlCommand& command) {
             done = ApplyOnDevice(command);
             break;
         case sim::SimControlOp::kSensor:
-            if (!device.model) {
-                device.model = m_backend->AddDevice(kind);
-            }
-            done = device.model->SetSensor(
-                static_cast<uint16_t>(command.value), static_cast<uint8_t>(command.value2),
-                static_cast<uint16_t>(command.value3), static_cast<uint16_t>(command.value4));
-            break;
         case sim::SimControlOp::kLatency:
-            device.receiverLatencyMs = command.value;
-            if (device.ports[1] != 0) {
-                m_backend->SetPathModel(device.ports[1], {device.receiverLatencyMs, 0});
-            }
+        case sim::SimControlOp::kPower:
+            done = ApplyToModel(command);
             break;
-        case sim::SimControlOp::kPower: {
-            const int port = device.ports[0] != 0 ? device.ports[0] : device.ports[1];
-            if (port != 0) {
-                m_backend->SetPowerStatus(port, static_cast<uint8_t>(command.value),
-                                          static_cast<uint8_t>(command.value2));
-            } else {
-                if (!device.model) {
-                    device.model = m_backend->AddDevice(kind);
-                }
-                device.model->Status()[0] = static_cast<uint8_t>(command.value);
-                device.model->Status()[1] = static_cast<uint8_t>(command.value2);
-            }
-            break;
-        }
     }
     platform::TraceF("模拟设备：%s%s (cable port %d, receiver port %d)",
                      sim::DescribeSimControl(command).c_str(), done ? "" : " - nothing to do",
                      device.ports[0], device.ports[1]);
     return done;
+}
+
+// What the simulator sets on the device or its receiver: the sensor, the
+// receiver's time per report, the status block (also before the device is
+// plugged in).
+bool SimulatedDevices::ApplyToModel(const sim::SimControlCommand& command) {
+    Device& device = Of(command.kind);
+    if (!device.model) {
+        device.model = m_backend->AddDevice(command.kind);
+    }
+    const int port = device.ports[0] != 0 ? device.ports[0] : device.ports[1];
+    switch (command.op) {
+        case sim::SimControlOp::kSensor:
+            return device.model->SetSensor(
+                static_cast<uint16_t>(command.value), static_cast<uint8_t>(command.value2),
+                static_cast<uint16_t>(command.value3), static_cast<uint16_t>(command.value4));
+        case sim::SimControlOp::kLatency:
+            device.receiverLatencyMs = command.value;
+            if (device.ports[1] != 0) {
+                m_backend->SetPathModel(device.ports[1], {device.receiverLatencyMs, 0});
+            }
+            return true;
+        case sim::SimControlOp::kPower:
+            if (port != 0) {
+                m_backend->SetPowerStatus(port, static_cast<uint8_t>(command.value),
+                                          static_cast<uint8_t>(command.value2));
+            } else {
+                device.model->Status()[0] = static_cast<uint8_t>(command.value);
+                device.model->Status()[1] = static_cast<uint8_t>(command.value2);
+            }
+            return true;
+        default:
+            return false;
+    }
 }
 
 // What the user does on the keyboard or mouse itself. A device asleep behind its

@@ -63,6 +63,7 @@ private:
     Device& Of(sim::SimKind kind) { return m_devices[static_cast<std::size_t>(kind)]; }
     int PlugPath(sim::SimKind kind, sim::SimPath path);
     bool ApplyOnDevice(const sim::SimControlCommand& command);
+    bool ApplyToModel(const sim::SimControlCommand& command);
     void UnplugPath(sim::SimKind kind, sim::SimPath path);
 
     std::shared_ptr<sim::SimBackend> m_backend;

@@ -167,6 +167,23 @@ TEST_F(MouseWindowTest, TheMousesOwnDpiButtonShowsOnThePage) {
     EXPECT_EQ(Saved()["DPIStages"]["StageActive"], 2);
 }
 
+// The Windows-style pointer settings live in the profile only.
+TEST_F(MouseWindowTest, PointerSettingsAreKeptInTheProfileAndNotWritten) {
+    Watchdog watchdog(60s, "the pointer settings");
+    Start();
+    ASSERT_TRUE(h->Driver().Click("mouse_device_seting_option_1"));
+    EXPECT_TRUE(h->Driver().Find("pointer_precision_check")->IsVisible());
+    EXPECT_FALSE(h->Driver().Find("DPI_slider_0")->IsVisible());
+    EXPECT_TRUE(Selected("pointer_precision_check"));
+    const int transactions = Firmware().Transactions();
+    ASSERT_TRUE(h->Driver().Click("pointer_precision_check"));
+    ASSERT_TRUE(h->Driver().Click("scrolls_page_check"));
+    EXPECT_EQ(Saved()["SystemStages"]["PointerPrecision"], 0);
+    EXPECT_EQ(Saved()["SystemStages"]["ScorllPage"], 1);
+    EXPECT_EQ(Saved()["SystemStages"]["DoubleClickTime"], 500);
+    EXPECT_EQ(Firmware().Transactions(), transactions);
+}
+
 TEST_F(MouseWindowTest, TheLightingAndAButtonReachTheMouse) {
     Watchdog watchdog(60s, "the mouse's lighting and buttons");
     Start();

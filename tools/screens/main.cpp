@@ -328,7 +328,11 @@ bool MouseDpi() {
         return false;
     }
     Pump(300);
-    return Written(scene.Pm(), "mouse_dpi");
+    if (!Written(scene.Pm(), "mouse_dpi") || !driver.Click("mouse_device_seting_option_1")) {
+        return false;
+    }
+    Pump(300);
+    return Written(scene.Pm(), "mouse_pointer");
 }
 
 // The mouse's lighting tab and its keys tab with the right button chosen.

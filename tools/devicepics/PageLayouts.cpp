@@ -108,7 +108,7 @@ void DpiStageRow(Writer& x, int indent, int i) {
                            .arg(i));
     x.Line(indent + 4, QString("<Edit name=\"DPI_edit_%1\" width=\"72\" height=\"26\" "
                                "padding=\"0,2,0,0\" font=\"2\" disabledtextcolor=\"#FF5C626B\" "
-                               "tooltip=\"dpi_edit_tip\"/>")
+                               "numberonly=\"true\" maxchar=\"6\" tooltip=\"dpi_edit_tip\"/>")
                            .arg(i));
     x.Line(indent + 4, QString("<Button name=\"DPI_color_option_%1\" width=\"26\" height=\"26\" "
                                "padding=\"0,2,0,0\" borderround=\"6,6\" bkcolor=\"#FF18C8FF\" "

@@ -231,9 +231,10 @@ bool SimulatedDevices::ApplyToModel(const sim::SimControlCommand& command) {
     const int port = device.ports[0] != 0 ? device.ports[0] : device.ports[1];
     switch (command.op) {
         case sim::SimControlOp::kSensor:
-            return device.model->SetSensor(
-                static_cast<uint16_t>(command.value), static_cast<uint8_t>(command.value2),
-                static_cast<uint16_t>(command.value3), static_cast<uint16_t>(command.value4));
+            return m_backend->SetSensor(*device.model, static_cast<uint16_t>(command.value),
+                                        static_cast<uint8_t>(command.value2),
+                                        static_cast<uint16_t>(command.value3),
+                                        static_cast<uint16_t>(command.value4));
         case sim::SimControlOp::kLatency:
             device.receiverLatencyMs = command.value;
             if (device.ports[1] != 0) {

@@ -145,6 +145,10 @@ TEST_F(MouseWindowTest, DpiStagesAndTheReportRateReachTheMouseOnItsReceiver) {
     // of the same names).
     ASSERT_TRUE(h->Driver().Click("DPI_select_check_0"));
     EXPECT_EQ(Block()[12], 0);
+    EXPECT_FALSE(Selected("DPI_select_check_1"));
+    // Chosen again, the current stage stays chosen.
+    ASSERT_TRUE(h->Driver().Click("DPI_select_check_0"));
+    EXPECT_TRUE(Selected("DPI_select_check_0"));
     ASSERT_TRUE(h->Driver().Click("polling_rate_option_1"));
     EXPECT_EQ(Block()[11], 1);
     EXPECT_EQ(Saved()["ReportStages"]["StageActive"], 1);

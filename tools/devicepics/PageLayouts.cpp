@@ -100,7 +100,8 @@ void DpiStageRow(Writer& x, int indent, int i) {
            QString("<HorizontalLayout name=\"DPI_layout_%1\" childpadding=\"10\">").arg(i));
     x.Line(indent + 4, QString("<Option name=\"DPI_select_check_%1\" text=\"dpi_stage_%2\" "
                                "width=\"72\" height=\"26\" padding=\"0,2,0,0\" font=\"2\" "
-                               "disabledtextcolor=\"#FF5C626B\" tooltip=\"dpi_select_tip\"/>")
+                               "disabledtextcolor=\"#FF5C626B\" group=\"dpi_current_stage\" "
+                               "tooltip=\"dpi_select_tip\"/>")
                            .arg(i)
                            .arg(i + 1));
     x.Line(indent + 4, QString("<Slider name=\"DPI_slider_%1\" min=\"0\" max=\"100\" value=\"0\" "

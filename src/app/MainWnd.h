@@ -17,6 +17,7 @@
 #include "app/DiscoveryMessages.h"
 #include "app/KeySetActions.h"
 #include "app/LightActions.h"
+#include "app/LightAudioActions.h"
 #include "app/MacroActions.h"
 #include "app/MainWndMessages.h"
 #include "app/NotifyRouter.h"
@@ -173,6 +174,7 @@ private:
     CPageActions m_pageActions;
     CKeySetActions m_keySet;
     CLightActions m_light;
+    CLightAudioActions m_lightAudio;
     CMacroActions m_macros;
     CNotifyRouter m_router;
     std::unordered_map<UINT, MessageRoute> m_messageRoutes;

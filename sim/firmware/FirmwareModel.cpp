@@ -135,6 +135,51 @@ bool FirmwareModel::ChooseSlot(int slot, int subMode) {
     return true;
 }
 
+bool FirmwareModel::SetSensor(uint16_t code, uint8_t step, uint16_t sliderMax, uint16_t minimum) {
+    if (m_kind != SimKind::kMouse) {
+        return false;
+    }
+    auto put16 = [this](std::size_t at, uint16_t value) {
+        m_info[at] = static_cast<uint8_t>(value & 0xFF);
+        m_info[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    put16(9, code);
+    m_info[11] = step;
+    put16(12, sliderMax);
+    put16(14, minimum);
+    return true;
+}
+
+namespace {
+
+// The mouse's settings block of a slot: 128 bytes apart, the current stage
+// at 12, five 9-byte stages from 14 (byte 0 of each: enabled).
+constexpr int kMouseSlotStride = 128;
+constexpr int kMouseStageByte = 12;
+constexpr int kMouseStages = 14;
+constexpr int kMouseStageBytes = 9;
+constexpr int kMouseStageCount = 5;
+
+}  // namespace
+
+int FirmwareModel::PressDpiButton() {
+    if (m_kind != SimKind::kMouse) {
+        return -1;
+    }
+    const std::size_t slot =
+        static_cast<std::size_t>(m_params[0] % (kParamSize / kMouseSlotStride)) * kMouseSlotStride;
+    uint8_t& current = m_params[slot + kMouseStageByte];
+    for (int step = 1; step <= kMouseStageCount; ++step) {
+        const int next = (current + step) % kMouseStageCount;
+        if (m_params[slot + kMouseStages + static_cast<std::size_t>(next * kMouseStageBytes)] !=
+            0) {
+            current = static_cast<uint8_t>(next);
+            return next;
+        }
+    }
+    return -1;
+}
+
 FirmwareModel::FirmwareModel(SimKind kind) : m_kind(kind) {
     LoadDefaults();
 }

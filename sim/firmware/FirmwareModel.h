@@ -100,6 +100,14 @@ public:
     // A slot key: the active slot becomes slot (0..15); with a sub-mode
     // (0..15, -1 for none) the slot's byte 17 takes it.
     bool ChooseSlot(int slot, int subMode);
+    // The mouse's sensor as its device information tells it: sensor code
+    // (bytes 9-10), DPI per slider unit (11), the largest slider unit (12-13)
+    // and the DPI of unit 0 (14-15). False for another kind.
+    bool SetSensor(uint16_t code, uint8_t step, uint16_t sliderMax, uint16_t minimum);
+    // The mouse's DPI button: the active slot's current stage (byte 12 of its
+    // 128-byte block) moves on to the next enabled stage. The new stage, or -1
+    // for another kind or a mouse without an enabled stage.
+    int PressDpiButton();
     // Back to the memory of a new device (its settings, key map, macros and
     // custom colours), as a reset on the device does.
     void FactoryReset() { LoadDefaults(); }

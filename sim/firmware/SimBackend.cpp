@@ -450,6 +450,27 @@ bool SimBackend::ChangeSetting(int port, SimSetting setting, int value) {
     return true;
 }
 
+bool SimBackend::SetSensor(FirmwareModel& device, uint16_t code, uint8_t step, uint16_t sliderMax,
+                           uint16_t minimum) {
+    std::lock_guard<std::mutex> lock(m_core->mutex);
+    return device.SetSensor(code, step, sliderMax, minimum);
+}
+
+bool SimBackend::PressDpiButton(int port) {
+    std::shared_ptr<FirmwareModel> device = DeviceAt(port);
+    if (device == nullptr) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_core->mutex);
+        if (device->PressDpiButton() < 0) {
+            return false;
+        }
+    }
+    Notify(port, 0x0401);
+    return true;
+}
+
 void SimBackend::FactoryReset(int port) {
     if (std::shared_ptr<FirmwareModel> device = DeviceAt(port)) {
         {

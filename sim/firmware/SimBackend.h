@@ -75,6 +75,13 @@ public:
     // which then sends 0x0401; false (and nothing sent) for a setting or a
     // value the device does not take.
     bool ChangeSetting(int port, SimSetting setting, int value);
+    // A mouse's sensor (FirmwareModel::SetSensor), changed while its ports
+    // may be answering.
+    bool SetSensor(FirmwareModel& device, uint16_t code, uint8_t step, uint16_t sliderMax,
+                   uint16_t minimum);
+    // The mouse's DPI button: its current stage moves on to the next enabled
+    // one and it sends 0x0401. False (and nothing sent) for another device.
+    bool PressDpiButton(int port);
     // A reset on the device: its memory is that of a new device, and it sends
     // 0x0402.
     void FactoryReset(int port);

@@ -17,9 +17,10 @@ constexpr OpName kOps[] = {
     {"notify", SimControlOp::kNotify},  {"power", SimControlOp::kPower},
     {"set", SimControlOp::kSet},        {"reset", SimControlOp::kReset},
     {"slot", SimControlOp::kSlot},      {"sleep", SimControlOp::kReachable},
-    {"wake", SimControlOp::kReachable},
+    {"wake", SimControlOp::kReachable}, {"dpi", SimControlOp::kDpi},
+    {"sensor", SimControlOp::kSensor},  {"latency", SimControlOp::kLatency},
 };
-constexpr int kLastOp = static_cast<int>(SimControlOp::kSlot);
+constexpr int kLastOp = static_cast<int>(SimControlOp::kLatency);
 
 const char* OpWord(SimControlOp op) {
     for (const OpName& entry : kOps) {
@@ -91,6 +92,15 @@ bool Valid(const SimControlCommand& command, std::string& error) {
                               command.op == SimControlOp::kSlot;
     if (keyboardOnly && command.kind != SimKind::kKeyboard) {
         error = std::string("only the keyboard takes \"") + OpWord(command.op) + "\"";
+        return false;
+    }
+    const bool mouseOnly = command.op == SimControlOp::kDpi || command.op == SimControlOp::kSensor;
+    if (mouseOnly && command.kind != SimKind::kMouse) {
+        error = std::string("only the mouse takes \"") + OpWord(command.op) + "\"";
+        return false;
+    }
+    if (command.op == SimControlOp::kLatency && !HasReceiver(command.kind)) {
+        error = std::string("the ") + SimKindName(command.kind) + " has no receiver";
         return false;
     }
     return true;
@@ -168,6 +178,18 @@ bool ParseSimControl(const std::vector<std::string>& words, SimControlCommand& c
             ok = (extra == 1 || extra == 2) && ParseNumber(arg(0), 0, 100, command.value) &&
                  (extra == 1 || ParseNumber(arg(1), 0, 255, command.value2));
             break;
+        case SimControlOp::kDpi:
+            ok = extra == 0;
+            break;
+        case SimControlOp::kSensor:
+            ok = extra == 4 && ParseNumber(arg(0), 0, 0xFFFF, command.value) &&
+                 ParseNumber(arg(1), 0, 255, command.value2) &&
+                 ParseNumber(arg(2), 0, 0xFFFF, command.value3) &&
+                 ParseNumber(arg(3), 0, 0x7FFF, command.value4);
+            break;
+        case SimControlOp::kLatency:
+            ok = extra == 1 && ParseNumber(arg(0), 0, 1000, command.value);
+            break;
     }
     if (!ok) {
         error = std::string("wrong arguments for \"") + OpWord(command.op) + "\"";
@@ -182,13 +204,15 @@ platform::BusMessage EncodeSimControl(const SimControlCommand& command) {
     message.wParam = static_cast<int>(command.op);
     message.lParam = static_cast<int64_t>(command.kind) | static_cast<int64_t>(command.path) << 4 |
                      static_cast<int64_t>(command.value & 0xFFFF) << 8 |
-                     static_cast<int64_t>(command.value2 & 0xFF) << 24;
+                     static_cast<int64_t>(command.value2 & 0xFF) << 24 |
+                     static_cast<int64_t>(command.value3 & 0xFFFF) << 32 |
+                     static_cast<int64_t>(command.value4 & 0x7FFF) << 48;
     return message;
 }
 
 bool DecodeSimControl(const platform::BusMessage& message, SimControlCommand& command) {
     if (message.name != kSimControlMessage || message.wParam < 1 || message.wParam > kLastOp ||
-        message.lParam < 0 || message.lParam > 0xFFFFFFFFLL) {
+        message.lParam < 0) {
         return false;
     }
     const int64_t kind = message.lParam & 0x0F;
@@ -202,6 +226,8 @@ bool DecodeSimControl(const platform::BusMessage& message, SimControlCommand& co
     command.path = static_cast<SimControlPath>(path);
     command.value = static_cast<int>((message.lParam >> 8) & 0xFFFF);
     command.value2 = static_cast<int>((message.lParam >> 24) & 0xFF);
+    command.value3 = static_cast<int>((message.lParam >> 32) & 0xFFFF);
+    command.value4 = static_cast<int>((message.lParam >> 48) & 0x7FFF);
     std::string error;
     return Valid(command, error);
 }
@@ -228,6 +254,14 @@ std::string DescribeSimControl(const SimControlCommand& command) {
         case SimControlOp::kSlot:
             return text + " " + std::to_string(command.value) +
                    (command.value2 > 0 ? " " + std::to_string(command.value2 - 1) : "");
+        case SimControlOp::kDpi:
+            return text;
+        case SimControlOp::kSensor:
+            return text + " " + std::to_string(command.value) + " " +
+                   std::to_string(command.value2) + " " + std::to_string(command.value3) + " " +
+                   std::to_string(command.value4);
+        case SimControlOp::kLatency:
+            return text + " " + std::to_string(command.value);
     }
     return text;
 }
@@ -249,7 +283,12 @@ const char* SimControlUsage() {
            "                                   brightness, speed (0-4), winlock, wlock, sixkey\n"
            "                                   (0 or 1), polling (0-3)\n"
            "  slot keyboard SLOT [SUBMODE]     a slot key (0x10s, or 0x11ts with a sub-mode)\n"
-           "  reset keyboard                   a reset to the factory settings (0x0402)\n";
+           "  reset keyboard                   a reset to the factory settings (0x0402)\n"
+           "On the mouse:\n"
+           "  dpi mouse                        its DPI button: the next enabled stage (0x0401)\n"
+           "  sensor mouse CODE STEP MAX MIN   its sensor: code, DPI per slider unit, largest\n"
+           "                                   unit and DPI of unit 0 (read at first contact)\n"
+           "  latency KIND MS                  keyboard, mouse: the receiver's time per report\n";
 }
 
 }  // namespace sim

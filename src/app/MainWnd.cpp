@@ -11,6 +11,7 @@
 #include "lighting/LightControlUI.h"
 #include "macro/MacroControlUI.h"
 #include "pages/PageClasses.h"
+#include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
 #include "ui/MpDevicePowerUI.h"
@@ -189,6 +190,9 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
         m_monitorProvider ? m_monitorProvider() : DuiLib::GetMonitorRect(*this);
     m_screenWidth = monitor.Width();
     m_screenHeight = monitor.Height();
+    m_pageHost.ForEachPage([this](pages::CVexmoorUSBDevice& page) {
+        page.SetScreenSize(m_screenWidth, m_screenHeight);
+    });
     // Hidden until the first discovery scan has ended.
     ShowWindow(false);
     DuiLib::HWND wnd = GetHWND();

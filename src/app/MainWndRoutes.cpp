@@ -24,6 +24,12 @@ void CMainWnd::Route(const std::string& type, Match match, const std::vector<std
     m_router.AddAll(                          \
         type, match, {__VA_ARGS__}, #handler, \
         [this](TNotifyUI& msg, const ControlName& name) { m_pageActions.handler(msg, name); })
+// Routes to the main window's share of the mouse page.
+#define MOUSE_ROUTE(handler, type, match, ...)                        \
+    m_router.AddAll(type, match, {__VA_ARGS__}, #handler,             \
+                    [this](TNotifyUI& msg, const ControlName& name) { \
+                        m_pageActions.Mouse().handler(msg, name);     \
+                    })
 // Routes to the main window's share of the macro editor.
 #define MACRO_ROUTE(handler, type, match, ...) \
     m_router.AddAll(                           \
@@ -52,8 +58,8 @@ void CMainWnd::BuildRoutes() {
     AUDIO_ROUTE(OnAudioPaletteColor, "colorchanged", Match::kName, "deng_audioColor_Pallet");
     ROUTE(OnMouseKeyHover, "msleave", Match::kStartsWith, "tolvarms_key_");
     ROUTE(OnMouseKeyHover, "msenter", Match::kStartsWith, "tolvarms_key_");
-    ROUTE(OnDpiSliderMoving, "movevaluechanged", Match::kPrefix, "tolvar_DPI_slider_",
-          "DPI_slider_");
+    MOUSE_ROUTE(OnDpiSliderMoving, "movevaluechanged", Match::kPrefix, "tolvar_DPI_slider_",
+                "DPI_slider_");
     LIGHT_ROUTE(OnLightSliderMoving, "movevaluechanged", Match::kName, "deng_light_slider",
                 "deng_speed_slider");
     ROUTE(OnNoAction, "itemclick", Match::kAnySender, "");
@@ -116,15 +122,15 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnMusicSettingsButton, "click", Match::kName, "music_setting_btn");
 
     // Options, check boxes and tabs.
-    ROUTE(OnMouseDpiOption, "selectchanged", Match::kPrefix, "DPI_enable_check_",
-          "DPI_select_check_", "mouse_device_seting_option_");
+    MOUSE_ROUTE(OnMouseDpiOption, "selectchanged", Match::kPrefix, "DPI_enable_check_",
+                "DPI_select_check_", "mouse_device_seting_option_");
     PAGE_ROUTE(OnPollingOrRepeatOption, "selectchanged", Match::kPrefix, "polling_rate_option_",
                "repeat_delay_check_");
     ROUTE(OnRecoilOption, "selectchanged", Match::kPrefix, "shoot_gun_op_", "bullet_op_");
     ROUTE(OnHeadsetOption, "selectchanged", Match::kPrefix, "magic_option_", "6533_eq_option_");
     KEYSET_ROUTE(OnKeySetOption, "selectchanged", Match::kPrefix, "key_ComBox_check_");
-    ROUTE(OnMousePointerOption, "selectchanged", Match::kName, "pointer_precision_check",
-          "scrolls_page_check");
+    MOUSE_ROUTE(OnMousePointerOption, "selectchanged", Match::kName, "pointer_precision_check",
+                "scrolls_page_check");
     PAGE_ROUTE(OnKeyboardFlagOption, "selectchanged", Match::kName, "winlockflag_option",
                "wflag_option", "6flag_option");
     ROUTE(OnSyncDeviceSelect, "selectchanged", Match::kName, "synchro_device_select");
@@ -141,10 +147,10 @@ void CMainWnd::BuildRoutes() {
                 "audio_BkColor_check", "audio_FgColor_check");
 
     // Sliders.
-    ROUTE(OnDpiSlider, "valuechanged", Match::kPrefix, "DPI_slider_");
+    MOUSE_ROUTE(OnDpiSlider, "valuechanged", Match::kPrefix, "DPI_slider_");
     ROUTE(OnHeadsetEqSlider, "valuechanged", Match::kPrefix, "6533_eq_hz_slider_");
-    ROUTE(OnMousePointerSlider, "valuechanged", Match::kName, "pointer_speed_slider",
-          "scroll_speed_slider", "double_click_slider");
+    MOUSE_ROUTE(OnMousePointerSlider, "valuechanged", Match::kName, "pointer_speed_slider",
+                "scroll_speed_slider", "double_click_slider");
     PAGE_ROUTE(OnKeyboardRepeatSlider, "valuechanged", Match::kName, "repeat_rate_slider");
     LIGHT_ROUTE(OnLightSlider, "valuechanged", Match::kName, "deng_light_slider",
                 "deng_speed_slider");
@@ -167,8 +173,8 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnHeadsetEqComboSelect, "itemselect", Match::kName, "custom_eq_name_combo");
 
     // Edit boxes losing the focus.
-    ROUTE(OnDpiEditDone, "killfocus", Match::kPrefix, "tolvar_DPI_edit_", "tolvar_DPI_slider_",
-          "DPI_edit_");
+    MOUSE_ROUTE(OnDpiEditDone, "killfocus", Match::kPrefix, "tolvar_DPI_edit_",
+                "tolvar_DPI_slider_", "DPI_edit_");
     LIGHT_ROUTE(OnLightColorEdit, "killfocus", Match::kName, "deng_edit_R", "deng_edit_G",
                 "deng_edit_B");
     AUDIO_ROUTE(OnAudioColorEdit, "killfocus", Match::kName, "deng_audioedit_R", "deng_audioedit_G",
@@ -186,6 +192,7 @@ void CMainWnd::BuildRoutes() {
 
 #undef AUDIO_ROUTE
 #undef KEYSET_ROUTE
+#undef MOUSE_ROUTE
 #undef LIGHT_ROUTE
 #undef PAGE_ROUTE
 #undef ROUTE

@@ -2,7 +2,6 @@
 
 #include "app/PageHost.h"
 #include "app/SelectorStrip.h"
-#include "app/UnbuiltFeature.h"
 #include "pages/FunctionTabs.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "uilib/OptionUI.h"
@@ -25,7 +24,7 @@ bool TakesLightControl(int kind) {
 }  // namespace
 
 CPageActions::CPageActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CPageHost& pages)
-    : m_pm(pm), m_strip(strip), m_pages(pages), m_profiles(pm, strip) {}
+    : m_pm(pm), m_strip(strip), m_pages(pages), m_profiles(pm, strip), m_mouse(pm, strip) {}
 
 pages::CVexmoorKeyboardDevice* CPageActions::SelectedKeyboard() const {
     return dynamic_cast<pages::CVexmoorKeyboardDevice*>(m_strip.SelectedPage());
@@ -59,8 +58,8 @@ void CPageActions::OnPollingOrRepeatOption(TNotifyUI& msg, const ControlName&) {
     }
     if (pages::CVexmoorKeyboardDevice* keyboard = SelectedKeyboard()) {
         keyboard->TakeOptions();
-    } else if (m_strip.SelectedPage() != nullptr) {
-        TraceUnbuilt("mouse", "OnPollingOrRepeatOption");
+    } else {
+        m_mouse.OnReportRate(msg);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/ControlName.h"
+#include "app/MouseActions.h"
 #include "app/ProfileActions.h"
 #include "uilib/UiEvent.h"
 
@@ -43,6 +44,8 @@ public:
     void OnKeyboardSystemButton(TNotifyUI& msg, const ControlName& name);
     // The profile selector's buttons, and the profile switch of timer 1055.
     void OnProfileButton(TNotifyUI&, const ControlName& name) { m_profiles.OnButton(name); }
+    // The mouse page's DPI stages, setting tabs and pointer controls.
+    CMouseActions& Mouse() { return m_mouse; }
     void ApplySelectedProfile() { m_profiles.ApplySelectedProfile(); }
 
     // The keyboard and mouse pages poll their status only while the window
@@ -61,6 +64,7 @@ private:
     CSelectorStrip& m_strip;
     CPageHost& m_pages;
     CProfileActions m_profiles;
+    CMouseActions m_mouse;
     std::map<const pages::CVexmoorUSBDevice*, int> m_streamingBeforeSuspend;
 };
 

@@ -121,6 +121,7 @@ int SimulatedDevices::PlugPath(sim::SimKind kind, sim::SimPath path) {
     port = m_backend->Plug(device.model, path);
     if (path == sim::SimPath::kReceiver) {
         m_backend->SetReachable(port, device.reachable);
+        m_backend->SetPathModel(port, {device.receiverLatencyMs, 0});
     }
     return port;
 }
@@ -204,22 +205,14 @@ bool SimulatedDevices::Apply(const sim::SimControlCommand& command) {
         case sim::SimControlOp::kSet:
         case sim::SimControlOp::kReset:
         case sim::SimControlOp::kSlot:
+        case sim::SimControlOp::kDpi:
             done = ApplyOnDevice(command);
             break;
-        case sim::SimControlOp::kPower: {
-            const int port = device.ports[0] != 0 ? device.ports[0] : device.ports[1];
-            if (port != 0) {
-                m_backend->SetPowerStatus(port, static_cast<uint8_t>(command.value),
-                                          static_cast<uint8_t>(command.value2));
-            } else {
-                if (!device.model) {
-                    device.model = m_backend->AddDevice(kind);
-                }
-                device.model->Status()[0] = static_cast<uint8_t>(command.value);
-                device.model->Status()[1] = static_cast<uint8_t>(command.value2);
-            }
+        case sim::SimControlOp::kSensor:
+        case sim::SimControlOp::kLatency:
+        case sim::SimControlOp::kPower:
+            done = ApplyToModel(command);
             break;
-        }
     }
     platform::TraceF("模拟设备：%s%s (cable port %d, receiver port %d)",
                      sim::DescribeSimControl(command).c_str(), done ? "" : " - nothing to do",
@@ -227,7 +220,42 @@ bool SimulatedDevices::Apply(const sim::SimControlCommand& command) {
     return done;
 }
 
-// What the user does on the keyboard itself. A keyboard asleep behind its
+// What the simulator sets on the device or its receiver: the sensor, the
+// receiver's time per report, the status block (also before the device is
+// plugged in).
+bool SimulatedDevices::ApplyToModel(const sim::SimControlCommand& command) {
+    Device& device = Of(command.kind);
+    if (!device.model) {
+        device.model = m_backend->AddDevice(command.kind);
+    }
+    const int port = device.ports[0] != 0 ? device.ports[0] : device.ports[1];
+    switch (command.op) {
+        case sim::SimControlOp::kSensor:
+            return m_backend->SetSensor(*device.model, static_cast<uint16_t>(command.value),
+                                        static_cast<uint8_t>(command.value2),
+                                        static_cast<uint16_t>(command.value3),
+                                        static_cast<uint16_t>(command.value4));
+        case sim::SimControlOp::kLatency:
+            device.receiverLatencyMs = command.value;
+            if (device.ports[1] != 0) {
+                m_backend->SetPathModel(device.ports[1], {device.receiverLatencyMs, 0});
+            }
+            return true;
+        case sim::SimControlOp::kPower:
+            if (port != 0) {
+                m_backend->SetPowerStatus(port, static_cast<uint8_t>(command.value),
+                                          static_cast<uint8_t>(command.value2));
+            } else {
+                device.model->Status()[0] = static_cast<uint8_t>(command.value);
+                device.model->Status()[1] = static_cast<uint8_t>(command.value2);
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What the user does on the keyboard or mouse itself. A device asleep behind its
 // receiver wakes up first: a key press wakes it.
 bool SimulatedDevices::ApplyOnDevice(const sim::SimControlCommand& command) {
     Device& device = Of(command.kind);
@@ -251,6 +279,8 @@ bool SimulatedDevices::ApplyOnDevice(const sim::SimControlCommand& command) {
         case sim::SimControlOp::kSlot:
             m_backend->PressSlotKey(port, static_cast<uint8_t>(command.value), command.value2 - 1);
             return true;
+        case sim::SimControlOp::kDpi:
+            return m_backend->PressDpiButton(port);
         default:
             return false;
     }

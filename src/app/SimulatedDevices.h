@@ -57,11 +57,13 @@ private:
         std::shared_ptr<sim::FirmwareModel> model;
         std::array<int, 2> ports{0, 0};  // cable, receiver
         bool reachable = true;
+        int receiverLatencyMs = 0;
     };
 
     Device& Of(sim::SimKind kind) { return m_devices[static_cast<std::size_t>(kind)]; }
     int PlugPath(sim::SimKind kind, sim::SimPath path);
     bool ApplyOnDevice(const sim::SimControlCommand& command);
+    bool ApplyToModel(const sim::SimControlCommand& command);
     void UnplugPath(sim::SimKind kind, sim::SimPath path);
 
     std::shared_ptr<sim::SimBackend> m_backend;

@@ -38,9 +38,12 @@ public:
     virtual void SetProfilePaths() {}
     virtual std::string GetProfileName() { return {}; }
     virtual void SaveProfile() {}
-    // The colour (0xAARRGGBB) of DPI stage `stage` of a mouse, taken into the
-    // stage list, saved with the profile and written to the mouse; 1 when
-    // it reached the mouse.
+    // The screen size in pixels, measured when the program starts (the
+    // mouse's settings carry it).
+    virtual void SetScreenSize(int, int) {}
+    // The colour (0xAARRGGBB, alpha ignored) of DPI stage `stage` of a mouse,
+    // taken into the stage, saved with the profile and written to the mouse;
+    // 1 when it reached the mouse.
     virtual int SetDpiStageColor(int /*stage*/, uint32_t /*argb*/) { return 0; }
 
     // The key assignments of a keyboard or mouse: the list (nullptr for a

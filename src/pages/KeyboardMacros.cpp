@@ -38,17 +38,20 @@ uint32_t DelayOf(const Json::Value& value) {
     return delay;
 }
 
-// Runs fn(position, key) over the positions the keyboard has a key for, in
+// Runs fn(position, key) over the positions the device has a key for, in
 // position order.
 template <class Fn>
-void ForMappedKeys(const std::vector<profile::KeyEntry>& keys, const KeyboardTables& tables,
-                   Fn fn) {
-    const int count = std::min<int>(static_cast<int>(keys.size()), kKeyPositions);
+void ForMappedKeys(const std::vector<profile::KeyEntry>& keys, const KeyTableMap& map, Fn fn) {
+    const int count = std::min<int>(static_cast<int>(keys.size()), map.positions);
     for (int j = 0; j < count; ++j) {
-        if (tables.positionMap[j] != kNoKey) {
-            fn(j, tables.positionMap[j]);
+        if (map.positionMap[j] != map.noKey) {
+            fn(j, map.positionMap[j]);
         }
     }
+}
+
+KeyTableMap KeyboardMap(const KeyboardTables& tables) {
+    return {tables.keyTable, tables.positionMap.data(), kKeyPositions, kNoKey};
 }
 
 }  // namespace
@@ -73,8 +76,18 @@ StoreRead ReadMacroStore(const std::filesystem::path& path, std::vector<MacroSto
 
 std::vector<int> CollectMacroRefs(const std::vector<profile::KeyEntry>& keys,
                                   const KeyboardTables& tables, int macroCount) {
+    return CollectMacroRefs(keys, KeyboardMap(tables), macroCount);
+}
+
+std::vector<uint8_t> BuildKeyTable(const std::vector<profile::KeyEntry>& keys,
+                                   const KeyboardTables& tables, int macroCount) {
+    return BuildKeyTable(keys, KeyboardMap(tables), macroCount);
+}
+
+std::vector<int> CollectMacroRefs(const std::vector<profile::KeyEntry>& keys,
+                                  const KeyTableMap& map, int macroCount) {
     std::vector<int> refs;
-    ForMappedKeys(keys, tables, [&](int j, uint8_t) {
+    ForMappedKeys(keys, map, [&](int j, uint8_t) {
         const profile::AssignmentCode& code = keys[static_cast<std::size_t>(j)].code;
         if (IsMacroCode(code) && code.param1 < macroCount &&
             std::find(refs.begin(), refs.end(), code.param1) == refs.end()) {
@@ -85,10 +98,10 @@ std::vector<int> CollectMacroRefs(const std::vector<profile::KeyEntry>& keys,
 }
 
 std::vector<uint8_t> BuildKeyTable(const std::vector<profile::KeyEntry>& keys,
-                                   const KeyboardTables& tables, int macroCount) {
-    std::vector<uint8_t> table = tables.keyTable;
+                                   const KeyTableMap& map, int macroCount) {
+    std::vector<uint8_t> table = map.keyTable;
     std::vector<int> refs;
-    ForMappedKeys(keys, tables, [&](int j, uint8_t key) {
+    ForMappedKeys(keys, map, [&](int j, uint8_t key) {
         const profile::KeyEntry& entry = keys[static_cast<std::size_t>(j)];
         profile::AssignmentCode code = entry.code;
         if (IsMacroCode(code)) {

@@ -37,8 +37,20 @@ enum class StoreRead {
 // empty one: that would switch every macro key back to its default.
 StoreRead ReadMacroStore(const std::filesystem::path& path, std::vector<MacroStoreEntry>& entries);
 
+// A device's key table and the device key of each key position of its
+// picture (noKey for a position the device has no key for); the keyboard's
+// positions and the mouse's buttons both write through it.
+struct KeyTableMap {
+    const std::vector<uint8_t>& keyTable;
+    const uint8_t* positionMap;
+    int positions;
+    uint8_t noKey;
+};
+
 // The store indexes the mapped positions refer to, in order of first use,
 // without repeats and without indexes of macros the store does not hold.
+std::vector<int> CollectMacroRefs(const std::vector<profile::KeyEntry>& keys,
+                                  const KeyTableMap& map, int macroCount);
 std::vector<int> CollectMacroRefs(const std::vector<profile::KeyEntry>& keys,
                                   const KeyboardTables& tables, int macroCount);
 
@@ -46,6 +58,8 @@ std::vector<int> CollectMacroRefs(const std::vector<profile::KeyEntry>& keys,
 // position's code put in at its device key. Macro codes get the keyboard's
 // macro number; a code naming a macro the store does not hold becomes the
 // position's default code.
+std::vector<uint8_t> BuildKeyTable(const std::vector<profile::KeyEntry>& keys,
+                                   const KeyTableMap& map, int macroCount);
 std::vector<uint8_t> BuildKeyTable(const std::vector<profile::KeyEntry>& keys,
                                    const KeyboardTables& tables, int macroCount);
 

@@ -8,6 +8,9 @@
 namespace DuiLib {
 namespace {
 
+// The track and thumb of a disabled slider.
+constexpr uint32_t kDisabledFill = 0xFF3A3F48;
+
 const AttributeTable<CSliderUI>& SliderAttributes() {
     static const AttributeTable<CSliderUI> table = {
         {"step", [](CSliderUI& c, const std::string& v) { c.SetChangeStep(ParseInt(v, 1)); }},
@@ -74,6 +77,13 @@ int CSliderUI::ValueFromPoint(UiPoint pt) const {
 }
 
 void CSliderUI::DoEvent(TEventUI& event) {
+    // The owner learns when the user takes up a slider and leaves it, as for
+    // an edit box.
+    if (event.Type == UIEVENT_SETFOCUS || event.Type == UIEVENT_KILLFOCUS) {
+        CProgressUI::DoEvent(event);
+        SendNotify(event.Type == UIEVENT_SETFOCUS ? "setfocus" : "killfocus");
+        return;
+    }
     switch (TrackPointer(event, PressStyle::kDrag)) {
         case PointerStep::kOther:
             break;
@@ -143,10 +153,18 @@ void CSliderUI::PaintStatusImage(HDC hDC) {
         } else {
             filled.top = (thumb.top + thumb.bottom) / 2;
         }
-        CRenderEngine::FillRoundRect(hDC, filled, 2,
-                                     m_dwForeColor != 0 ? m_dwForeColor : 0xFF18C8FF);
+        const uint32_t fill = !IsEnabled()         ? kDisabledFill
+                              : m_dwForeColor != 0 ? m_dwForeColor
+                                                   : 0xFF18C8FF;
+        CRenderEngine::FillRoundRect(hDC, filled, 2, fill);
     }
     UiRect thumb = GetThumbRect();
+    // A disabled slider shows a plain dim thumb whatever its images.
+    if (!IsEnabled()) {
+        CRenderEngine::FillEllipse(hDC, thumb, kDisabledFill);
+        CRenderEngine::FillEllipse(hDC, thumb.Deflate({3, 3, 3, 3}), 0xFF15171C);
+        return;
+    }
     const std::string* image = &m_sThumbImage;
     if ((m_uButtonState & UISTATE_PUSHED) != 0 && !m_sThumbPushedImage.empty()) {
         image = &m_sThumbPushedImage;

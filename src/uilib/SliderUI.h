@@ -1,6 +1,7 @@
 // CSliderUI: a progress bar with a thumb the user drags. While dragging it
 // raises "movevaluechanged" for every new value; when the button is released
-// (or a key or the wheel moves the thumb) it raises "valuechanged".
+// (or a key or the wheel moves the thumb) it raises "valuechanged". Taking
+// and losing the focus raise "setfocus" and "killfocus".
 #pragma once
 
 #include "uilib/ProgressUI.h"

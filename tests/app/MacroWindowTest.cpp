@@ -299,7 +299,12 @@ TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
 
     EXPECT_EQ(Editor()->Store().Names(), (std::vector<std::string>{"Reload", "Crouch"}));
     EXPECT_FALSE(std::filesystem::exists(Folder() / "macro1.mac"));
-    EXPECT_EQ(h->Driver().Find<DuiLib::CComboUI>("keyset_macro_combo")->GetCount(), 2);
+    // The keyboard's key editor (the mouse page has one of its own, with the
+    // mouse's macros).
+    EXPECT_EQ(dynamic_cast<DuiLib::CComboUI*>(
+                  h->wnd->GetPaintManager().FindSubControlByName(Keyboard(), "keyset_macro_combo"))
+                  ->GetCount(),
+              2);
     for (const std::filesystem::path& path : {current, other}) {
         const Json::Value keys = profile::ReadJsonFile(path)["Device"][0u]["KeyList"];
         EXPECT_EQ(keys[kKeyA]["Assignment"].asUInt(), defaultA.Value()) << path;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,17 +48,11 @@ protected:
         ASSERT_TRUE(devices->Install("mouse"));
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
-        ASSERT_TRUE(WaitUntil([&] { return Mouse() != nullptr; }, 5000));
-        // The mouse page's DPI panel is not in its layout yet: a stand-in for
-        // the colour button of stage 2, where the user can click it.
-        auto* button = new DuiLib::CButtonUI();
-        button->SetName("DPI_color_option_2");
-        button->SetFloat(true);
-        button->SetFixedXY({8, 500});
-        button->SetFixedWidth(24);
-        button->SetFixedHeight(24);
-        button->SetBkColor(kStageColour);
-        Mouse()->Add(button);
+        ASSERT_TRUE(WaitUntil([&] { return Mouse() != nullptr && Mouse()->Tables().read; }, 5000));
+        // The colour button of stage 2 on the mouse's pointer tab, in the
+        // stage's colour.
+        ASSERT_TRUE(h->Driver().Click("cursor_Op_tab"));
+        h->Find("DPI_color_option_2")->SetBkColor(kStageColour);
         h->wnd->GetPaintManager().NeedUpdate();
         CUiTestDriver::ProcessEvents(50);
     }
@@ -123,6 +118,17 @@ TEST_F(PaletteDialogWindowTest, AStageColourButtonOpensTheDialogAndOkSetsTheColo
         acted = 0;
         EXPECT_FALSE(h->wnd->Aux().IsPaletteOpen());
         EXPECT_EQ(h->Find("DPI_color_option_2")->GetBkColor(), row.after);
+        // Slot 0's settings block in the mouse: stage 2's colour bytes.
+        const uint8_t* stage =
+            devices->DeviceOf(sim::SimKind::kMouse)->Params().data() + 14 + 9 * 2;
+        if (row.after == kShippedGreen) {
+            EXPECT_EQ((std::array<int, 3>{stage[6], stage[7], stage[8]}),
+                      (std::array<int, 3>{0x00, 0xFF, 0x00}));
+        } else {
+            EXPECT_NE((std::array<int, 3>{stage[6], stage[7], stage[8]}),
+                      (std::array<int, 3>{0x00, 0xFF, 0x00}))
+                << "cancel and close write nothing";
+        }
         h->Find("DPI_color_option_2")->SetBkColor(kStageColour);
     }
 }

@@ -67,6 +67,11 @@ TEST(SimControl, CommandLinesParseAndTravelOverTheBusUnchanged) {
         {"slot keyboard 3", SimControlOp::kSlot, SimKind::kKeyboard, SimControlPath::kCable, 3, 0},
         {"slot keyboard 3 2", SimControlOp::kSlot, SimKind::kKeyboard, SimControlPath::kCable, 3,
          3},
+        {"dpi mouse", SimControlOp::kDpi, SimKind::kMouse, SimControlPath::kCable, 0, 0},
+        {"sensor mouse 13093 100 150 32767", SimControlOp::kSensor, SimKind::kMouse,
+         SimControlPath::kCable, 13093, 100},
+        {"latency keyboard 3", SimControlOp::kLatency, SimKind::kKeyboard, SimControlPath::kCable,
+         3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -83,6 +88,16 @@ TEST(SimControl, CommandLinesParseAndTravelOverTheBusUnchanged) {
             EXPECT_EQ(command.value2, c.value2);
         }
     }
+    // The sensor's largest unit and minimum travel beside the other values.
+    SimControlCommand parsed;
+    std::string error;
+    ASSERT_TRUE(sim::ParseSimControl(Words("sensor mouse 3389 50 65535 32767"), parsed, error));
+    SimControlCommand decoded;
+    ASSERT_TRUE(sim::DecodeSimControl(sim::EncodeSimControl(parsed), decoded));
+    EXPECT_EQ(decoded.value, 3389);
+    EXPECT_EQ(decoded.value2, 50);
+    EXPECT_EQ(decoded.value3, 65535);
+    EXPECT_EQ(decoded.value4, 32767);
 }
 
 TEST(SimControl, WrongCommandLinesAndMessagesAreRefused) {
@@ -111,7 +126,15 @@ TEST(SimControl, WrongCommandLinesAndMessagesAreRefused) {
                              "reset keyboard now",
                              "slot keyboard 16",
                              "slot keyboard 1 16",
-                             "slot keyboard"}) {
+                             "slot keyboard",
+                             "dpi keyboard",
+                             "dpi mouse 1",
+                             "sensor mouse 1 2 3",
+                             "sensor keyboard 1 2 3 4",
+                             "sensor mouse 1 256 3 4",
+                             "sensor mouse 1 2 3 32768",
+                             "latency pad 1",
+                             "latency mouse 1001"}) {
         SCOPED_TRACE(line);
         SimControlCommand command;
         std::string error;
@@ -125,7 +148,8 @@ TEST(SimControl, WrongCommandLinesAndMessagesAreRefused) {
     message.name = sim::kSimControlMessage;
     for (auto [wParam, lParam] :
          std::initializer_list<std::pair<int64_t, int64_t>>{{0, 0},
-                                                            {10, 0},
+                                                            {13, 0},
+                                                            {10, 0 /* dpi on a keyboard */},
                                                             {7, 1 /* a mouse setting */},
                                                             {1, 4},
                                                             {1, 0x30},

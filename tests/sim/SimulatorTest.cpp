@@ -129,6 +129,41 @@ TEST_F(SimulatorTest, MouseHoldsItsButtonsAndSensorData) {
     }
 }
 
+TEST_F(SimulatorTest, TheMouseSensorIsSetInItsDeviceInformation) {
+    auto mouse = m_backend->AddDevice(SimKind::kMouse);
+    ASSERT_TRUE(mouse->SetSensor(3389, 100, 0x0104, 0x0032));
+    const std::vector<uint8_t> kSensor = {0x3D, 0x0D, 100, 0x04, 0x01, 0x32, 0x00};
+    EXPECT_TRUE(std::equal(kSensor.begin(), kSensor.end(), mouse->Info().begin() + 9));
+    EXPECT_FALSE(m_backend->AddDevice(SimKind::kKeyboard)->SetSensor(3389, 100, 1, 1));
+}
+
+TEST_F(SimulatorTest, TheMouseDpiButtonStepsThroughTheEnabledStagesAndNotifies) {
+    auto mouse = m_backend->AddDevice(SimKind::kMouse);
+    const int port = m_backend->Plug(mouse, SimPath::kCable);
+    HidInterface events;
+    ASSERT_TRUE(events.Open(m_backend->PathOf(port, 0x000C, 0x01), true, true, true, false));
+    auto& params = mouse->Params();
+    // The active slot is 1; its stage 3 is off, the current stage is 1.
+    params[0] = 1;
+    uint8_t* slot = params.data() + 128;
+    slot[14 + 3 * 9] = 0;
+    slot[12] = 1;
+    const int expected[] = {2, 4, 0, 1, 2};
+    for (int stage : expected) {
+        ASSERT_TRUE(m_backend->PressDpiButton(port));
+        EXPECT_EQ(slot[12], stage);
+        uint8_t report[64] = {};
+        uint32_t n = 0;
+        ASSERT_TRUE(events.ReadReport(report, sizeof report, n, 1000));
+        ASSERT_TRUE(events.UnpackInputReport(report, n));
+        EXPECT_EQ(events.Tables().Of(device::HidReportType::kInput).items[0].Usages[0], 0x0401);
+    }
+    EXPECT_EQ(params[12], 1) << "slot 0 keeps its stage";
+    const int keyboardPort =
+        m_backend->Plug(m_backend->AddDevice(SimKind::kKeyboard), SimPath::kCable);
+    EXPECT_FALSE(m_backend->PressDpiButton(keyboardPort));
+}
+
 TEST_F(SimulatorTest, OutOfRangeAndBadChecksumRequestsAreRejected) {
     auto pad = m_backend->AddDevice(SimKind::kMousePad);
     auto request = [](uint8_t command, uint8_t length, uint16_t offset) {

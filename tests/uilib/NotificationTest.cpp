@@ -145,4 +145,14 @@ TEST_F(NotificationTest, SliderReportsMovesWhileDraggingAndTheValueOnRelease) {
     EXPECT_EQ(slider->GetValue(), 100);
 }
 
+// The owner of a slider learns when the user takes it up and leaves it, as
+// for an edit box.
+TEST_F(NotificationTest, ASliderTakingAndLosingTheFocusSaysSo) {
+    ASSERT_TRUE(driver.Click("slider"));
+    EXPECT_EQ(recorder.Of("setfocus"), Events{"setfocus:slider"});
+    EXPECT_TRUE(recorder.Of("killfocus").empty());
+    ASSERT_TRUE(driver.Focus("edit"));
+    EXPECT_EQ(recorder.Of("killfocus"), Events{"killfocus:slider"});
+}
+
 }  // namespace

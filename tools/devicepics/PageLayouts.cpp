@@ -1,5 +1,7 @@
 #include "PageLayouts.h"
 
+#include <QRegularExpression>
+
 namespace devicepics {
 namespace {
 
@@ -87,6 +89,115 @@ void RepeatCard(Writer& x, int indent) {
     x.Line(indent, "</VerticalLayout>");
 }
 
+// One DPI stage: its enable check, then (disabled with the stage) the check
+// that makes it the current stage, its slider, its DPI and its colour.
+void DpiStageRow(Writer& x, int indent, int i) {
+    x.Line(indent, "<HorizontalLayout height=\"30\" childpadding=\"10\">");
+    x.Line(indent + 2, QString("<CheckBox name=\"DPI_enable_check_%1\" width=\"22\" height=\"30\" "
+                               "padding=\"0,-2,0,0\" tooltip=\"dpi_enable_tip\"/>")
+                           .arg(i));
+    x.Line(indent + 2,
+           QString("<HorizontalLayout name=\"DPI_layout_%1\" childpadding=\"10\">").arg(i));
+    x.Line(indent + 4, QString("<Option name=\"DPI_select_check_%1\" text=\"dpi_stage_%2\" "
+                               "width=\"72\" height=\"26\" padding=\"0,2,0,0\" font=\"2\" "
+                               "disabledtextcolor=\"#FF5C626B\" group=\"dpi_current_stage\" "
+                               "tooltip=\"dpi_select_tip\"/>")
+                           .arg(i)
+                           .arg(i + 1));
+    x.Line(indent + 4, QString("<Slider name=\"DPI_slider_%1\" min=\"0\" max=\"100\" value=\"0\" "
+                               "thumbimage=\"Control/SliderBar2_Thumb.png\" thumbsize=\"16,16\"/>")
+                           .arg(i));
+    x.Line(indent + 4, QString("<Edit name=\"DPI_edit_%1\" width=\"72\" height=\"26\" "
+                               "padding=\"0,2,0,0\" font=\"2\" disabledtextcolor=\"#FF5C626B\" "
+                               "numberonly=\"true\" maxchar=\"6\" tooltip=\"dpi_edit_tip\"/>")
+                           .arg(i));
+    x.Line(indent + 4, QString("<Button name=\"DPI_color_option_%1\" width=\"26\" height=\"26\" "
+                               "padding=\"0,2,0,0\" borderround=\"6,6\" bkcolor=\"#FF18C8FF\" "
+                               "normalimage=\"\" hotimage=\"\" pushedimage=\"\" "
+                               "tooltip=\"dpi_colour_tip\"/>")
+                           .arg(i));
+    x.Line(indent + 2, "</HorizontalLayout>");
+    x.Line(indent, "</HorizontalLayout>");
+}
+
+void DpiCard(Writer& x, int indent) {
+    x.Line(indent, QString("<VerticalLayout %1 height=\"232\" childpadding=\"6\">").arg(kCard));
+    x.Line(indent + 2, "<HorizontalLayout height=\"20\">");
+    x.Line(indent + 4, QString("<Label text=\"dpi_title\" width=\"200\" %1/>").arg(kTitle));
+    x.Line(indent + 4,
+           QString("<Label text=\"dpi_hint\" align=\"right\" font=\"2\" %1/>").arg(kSecondary));
+    x.Line(indent + 2, "</HorizontalLayout>");
+    for (int i = 0; i < 5; ++i) {
+        DpiStageRow(x, indent + 2, i);
+    }
+    x.Line(indent, "</VerticalLayout>");
+}
+
+void ReportRateCard(Writer& x, int indent) {
+    x.Line(indent, QString("<VerticalLayout %1 height=\"84\" childpadding=\"8\">").arg(kCard));
+    x.Line(indent + 2, QString("<Label text=\"report_rate_title\" %1/>").arg(kTitle));
+    x.Line(indent + 2, "<HorizontalLayout height=\"28\" childpadding=\"2\">");
+    const char* rates[] = {"polling_rate_125", "polling_rate_250", "polling_rate_500",
+                           "polling_rate_1000", "polling_rate_2000"};
+    for (int i = 0; i < 5; ++i) {
+        x.Line(indent + 4, Segment(QString("polling_rate_option_%1").arg(i), rates[i],
+                                   "mouse_report_rate", 76));
+    }
+    x.Line(indent + 2, "</HorizontalLayout>");
+    x.Line(indent, "</VerticalLayout>");
+}
+
+// A labelled slider of the pointer card.
+void PointerSlider(Writer& x, int indent, const char* name, const char* text, int max) {
+    x.Line(indent, "<HorizontalLayout height=\"22\" childpadding=\"10\">");
+    x.Line(indent + 2,
+           QString("<Label text=\"%1\" width=\"150\" font=\"2\" %2/>").arg(text, kSecondary));
+    x.Line(indent + 2,
+           QString("<Slider name=\"%1\" min=\"1\" max=\"%2\" value=\"1\"/>").arg(name).arg(max));
+    x.Line(indent, "</HorizontalLayout>");
+}
+
+void PointerCard(Writer& x, int indent) {
+    x.Line(indent, QString("<VerticalLayout %1 childpadding=\"10\">").arg(kCard));
+    x.Line(indent + 2, QString("<Label text=\"pointer_title\" %1/>").arg(kTitle));
+    PointerSlider(x, indent + 2, "pointer_speed_slider", "pointer_speed_text", 20);
+    x.Line(indent + 2,
+           "<CheckBox name=\"pointer_precision_check\" text=\"pointer_precision_text\" "
+           "height=\"24\" font=\"2\"/>");
+    PointerSlider(x, indent + 2, "scroll_speed_slider", "scroll_speed_text", 100);
+    x.Line(indent + 2,
+           "<CheckBox name=\"scrolls_page_check\" text=\"scrolls_page_text\" "
+           "height=\"24\" font=\"2\"/>");
+    PointerSlider(x, indent + 2, "double_click_slider", "double_click_text", 900);
+    x.Line(indent + 2, QString("<Text text=\"pointer_hint\" height=\"36\" wordbreak=\"true\" "
+                               "font=\"2\" %1/>")
+                           .arg(kSecondary));
+    x.Line(indent, "</VerticalLayout>");
+}
+
+// The mouse's pointer panel: the row of setting tabs over the DPI stages
+// with the report rate, and the Windows-style pointer settings.
+void MousePointerPanel(Writer& x, int indent) {
+    x.Line(indent, "<VerticalLayout name=\"cursor_panel\" childpadding=\"10\">");
+    x.Line(indent + 2,
+           "<HorizontalLayout name=\"mouse_option_layout\" height=\"28\" "
+           "childpadding=\"2\">");
+    x.Line(indent + 4,
+           Segment("mouse_device_seting_option_0", "mouse_option_dpi", "mouse_setting_tabs", 110)
+               .replace("/>", " selected=\"true\"/>"));
+    x.Line(indent + 4, Segment("mouse_device_seting_option_1", "mouse_option_pointer",
+                               "mouse_setting_tabs", 110));
+    x.Line(indent + 2, "</HorizontalLayout>");
+    x.Line(indent + 2, "<TabLayout name=\"mouse_setting_switch\">");
+    x.Line(indent + 4, "<VerticalLayout childpadding=\"10\">");
+    DpiCard(x, indent + 6);
+    ReportRateCard(x, indent + 6);
+    x.Line(indent + 4, "</VerticalLayout>");
+    PointerCard(x, indent + 4);
+    x.Line(indent + 2, "</TabLayout>");
+    x.Line(indent, "</VerticalLayout>");
+}
+
 void SystemPanel(Writer& x, int indent, PageKind kind) {
     if (kind != PageKind::kKeyboard) {
         x.Line(indent, "<VerticalLayout name=\"system_panel\"/>");
@@ -110,7 +221,8 @@ void Panels(Writer& x, int indent, PageKind kind) {
     x.Line(indent + 4, "<VerticalLayout name=\"light_panel\">");
     x.Line(indent + 6, "<LightSetControlUI/>");
     x.Line(indent + 4, "</VerticalLayout>");
-    if (kind == PageKind::kKeyboard) {
+    const bool keys = kind == PageKind::kKeyboard || kind == PageKind::kMouse;
+    if (keys) {
         // The key assignment editor, built from its own layout.
         x.Line(indent + 4, "<VerticalLayout name=\"keyset_panel\">");
         x.Line(indent + 6, "<KeySetControlUI/>");
@@ -120,7 +232,7 @@ void Panels(Writer& x, int indent, PageKind kind) {
     }
     x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\"/>");
     x.Line(indent + 2, "</TabLayout>");
-    if (kind == PageKind::kKeyboard) {
+    if (keys) {
         // The macro editor, built from its own layout.
         x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\">");
         x.Line(indent + 4, "<MacroSetControlUI/>");
@@ -128,7 +240,11 @@ void Panels(Writer& x, int indent, PageKind kind) {
     } else {
         x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\"/>");
     }
-    x.Line(indent + 2, "<VerticalLayout name=\"cursor_panel\"/>");
+    if (kind == PageKind::kMouse) {
+        MousePointerPanel(x, indent + 2);
+    } else {
+        x.Line(indent + 2, "<VerticalLayout name=\"cursor_panel\"/>");
+    }
     SystemPanel(x, indent + 2, kind);
     x.Line(indent, "</TabLayout>");
 }
@@ -152,6 +268,19 @@ QString PageLayout(PageKind kind, const char* pageClass, const char* pageName,
         ProfileSelector(x, 6);
         Panels(x, 6, kind);
         x.Line(4, "</VerticalLayout>");
+        x.Line(2, "</VerticalLayout>");
+    } else if (kind == PageKind::kMouse) {
+        // The mouse's picture and panels share its setting layout, in which
+        // the page finds the picture; the selector floats above both.
+        x.Line(2, "<HorizontalLayout name=\"mouse_device_seting_layout\">");
+        x.text += QString(picture).replace(
+            QRegularExpression("^", QRegularExpression::MultilineOption), "  ");
+        x.Line(4, "<VerticalLayout inset=\"32,60,32,16\">");
+        Panels(x, 6, kind);
+        x.Line(4, "</VerticalLayout>");
+        x.Line(2, "</HorizontalLayout>");
+        x.Line(2, "<VerticalLayout float=\"true\" pos=\"32,16,968,59\">");
+        ProfileSelector(x, 4);
         x.Line(2, "</VerticalLayout>");
     } else {
         // The selector spans the page above the picture and the panels; it

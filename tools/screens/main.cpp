@@ -342,6 +342,37 @@ bool WirelessMouseCharging() {
     return Written(scene.Pm(), "wireless_mouse_charging");
 }
 
+// The mouse on its receiver with its DPI stages on the pointer tab: the third
+// stage current, the fifth switched off.
+bool MouseDpi() {
+    MainWindowScene scene("mouse:receiver", 1366, 768);
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.Click("cursor_Op_tab") || !driver.Click("DPI_select_check_2") ||
+        !driver.Click("DPI_enable_check_4")) {
+        std::fprintf(stderr, "zentor-screens: the DPI stages cannot be reached\n");
+        return false;
+    }
+    Pump(300);
+    if (!Written(scene.Pm(), "mouse_dpi") || !driver.Click("mouse_device_seting_option_1")) {
+        return false;
+    }
+    Pump(300);
+    return Written(scene.Pm(), "mouse_pointer");
+}
+
+// The mouse's lighting tab and its keys tab with the right button chosen.
+bool MouseLightingAndKeys() {
+    MainWindowScene scene("mouse:receiver", 1366, 768);
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    Pump(300);
+    if (!Written(scene.Pm(), "mouse_lighting") || !driver.Click("key_Op_tab") ||
+        !driver.Click("key_1")) {
+        return false;
+    }
+    Pump(300);
+    return Written(scene.Pm(), "mouse_keys");
+}
+
 // The power status block of the window's status bar at 144 DPI, 62 % on battery.
 bool PowerStatusBattery() {
     MainWindowScene scene("mouse:receiver", 1920, 1080);
@@ -529,6 +560,8 @@ const std::vector<Scene>& Scenes() {
         {"macro_editor_long_macro", MacroEditorLongMacro},
         {"profile_selector", ProfileSelector},
         {"wireless_mouse_charging", WirelessMouseCharging},
+        {"mouse_dpi", MouseDpi},
+        {"mouse_lighting_and_keys", MouseLightingAndKeys},
         {"power_status_battery", PowerStatusBattery},
         {"about_window", AboutWindow},
         {"message_box", MessageBox},

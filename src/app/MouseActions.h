@@ -1,0 +1,55 @@
+// CMouseActions: the main window's share of the mouse page. It hands the
+// selected mouse page what the user does with its DPI stages (sliders, typed
+// values, enable and select checks), its setting tabs and its pointer
+// controls; the page stores, saves and writes. A slider being dragged only
+// shows its DPI: the mouse is written once, when the slider is let go.
+#pragma once
+
+#include "app/ControlName.h"
+#include "uilib/UiEvent.h"
+
+namespace DuiLib {
+class CPaintManagerUI;
+}
+namespace pages {
+class CVexmoorMouseDevice;
+}
+
+namespace app {
+
+class CSelectorStrip;
+
+class CMouseActions {
+public:
+    using TNotifyUI = DuiLib::TNotifyUI;
+
+    CMouseActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip);
+
+    // "DPI_slider_" i let go.
+    void OnDpiSlider(TNotifyUI& msg, const ControlName& name);
+    // "DPI_slider_" i (and "tolvar_DPI_slider_" i) dragged.
+    void OnDpiSliderMoving(TNotifyUI& msg, const ControlName& name);
+    // "DPI_edit_" i and "tolvar_DPI_edit_" i left: the typed DPI; a
+    // "tolvar_DPI_slider_" i left: its value, when it differs from the stage's.
+    void OnDpiEditDone(TNotifyUI& msg, const ControlName& name);
+    // "DPI_enable_check_" i, "DPI_select_check_" i and the setting tabs
+    // "mouse_device_seting_option_" i.
+    void OnMouseDpiOption(TNotifyUI& msg, const ControlName& name);
+    // "pointer_precision_check", "scrolls_page_check"; the pointer, scroll and
+    // double-click sliders.
+    void OnMousePointerOption(TNotifyUI& msg, const ControlName& name);
+    void OnMousePointerSlider(TNotifyUI& msg, const ControlName& name) {
+        OnMousePointerOption(msg, name);
+    }
+    // "polling_rate_option_" i on a mouse page; false when the selected page
+    // is not a mouse.
+    bool OnReportRate(TNotifyUI& msg);
+
+private:
+    pages::CVexmoorMouseDevice* SelectedMouse() const;
+
+    DuiLib::CPaintManagerUI& m_pm;
+    CSelectorStrip& m_strip;
+};
+
+}  // namespace app

@@ -22,6 +22,7 @@
 #include "app/NotifyRouter.h"
 #include "app/PageActions.h"
 #include "app/PageHost.h"
+#include "app/RecoilActions.h"
 #include "app/SelectorStrip.h"
 #include "app/WorkerSlots.h"
 #include "uilib/TrayIcon.h"
@@ -174,6 +175,7 @@ private:
     CKeySetActions m_keySet;
     CLightActions m_light;
     CMacroActions m_macros;
+    CRecoilActions m_recoil;
     CNotifyRouter m_router;
     std::unordered_map<UINT, MessageRoute> m_messageRoutes;
     WorkerSlots m_workers;

@@ -1,5 +1,8 @@
 #include "pages/VexmoorMouseDevice.h"
 
+#include "pages/MouseRecoil.h"
+#include "uilib/PaintManagerUI.h"
+
 namespace pages {
 
 CVexmoorMouseDevice::CVexmoorMouseDevice() {
@@ -19,6 +22,23 @@ void* CVexmoorMouseDevice::GetInterface(const std::string& name) {
         return this;
     }
     return CVexmoorUSBDevice::GetInterface(name);
+}
+
+void CVexmoorMouseDevice::InitPage() {
+    CVexmoorUSBDevice::InitPage();
+    if (m_pManager != nullptr) {
+        BindRecoilEditor(dynamic_cast<IPageShootEditor*>(
+                             m_pManager->FindSubControlByName(this, "ShootControlItem")),
+                         Folders());
+    }
+}
+
+int CVexmoorMouseDevice::WriteRecoilPatterns() {
+    std::vector<uint8_t> image;
+    if (!BuildRecoilImage(Folders().UserDataFolder(), image)) {
+        return device::kResultFailed;
+    }
+    return WriteRecoilImage(Link(), image);
 }
 
 }  // namespace pages

@@ -16,6 +16,9 @@ public:
     void* GetInterface(const std::string& name) override;
     void PollStatus() override { PollStatusWhenPresent(); }
     int IsWirelessOnline() override { return WirelessDeviceOnline(); }
+    void InitPage() override;
+    // The four guns' recoil patterns to the mouse (MouseRecoil.h).
+    int WriteRecoilPatterns();
 };
 
 }  // namespace pages

@@ -3,10 +3,10 @@
 #include "app/MainWndMessages.h"
 #include "app/RegisteredMessages.h"
 #include "app/SelectorStrip.h"
-#include "app/UnbuiltFeature.h"
 #include "lighting/KeySetControlUI.h"
 #include "pages/PageSequences.h"
 #include "pages/PageTypes.h"
+#include "pages/VexmoorKeyboardDevice.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/InputCapture.h"
 #include "platform/Trace.h"
@@ -80,8 +80,12 @@ void CKeySetActions::OnKeyButtonClick(TNotifyUI&, const ControlName& name) {
         return;
     }
     const int panel = page->GetFunctionPanel();
-    if (panel == kLightingPanel && page->GetDeviceKind() == pages::kDeviceKeyboard) {
-        TraceUnbuilt("lighting editor", "PaintKey");
+    if (panel == kLightingPanel) {
+        // On the lighting panel a key click paints the key (custom colour
+        // mode only); the key assignment editor stays out of it.
+        if (auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(page)) {
+            keyboard->PaintKey(name.index);
+        }
         return;
     }
     if (panel != kKeysPanel || !CanSelectKey(*page, name.index)) {

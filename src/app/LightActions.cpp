@@ -7,6 +7,7 @@
 #include "lighting/LightControlUI.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "ui/DeviceKeyButtonUI.h"
 #include "uilib/ColorPaletteUI.h"
 #include "uilib/OptionUI.h"
 #include "uilib/PaintManagerUI.h"
@@ -15,26 +16,13 @@ namespace app {
 namespace {
 
 constexpr int kLevelMax = 4;
-constexpr int kCustomGroupCount = 5;
+constexpr int kLightingPanel = 1;
 
 uint8_t Level(int value) {
     return static_cast<uint8_t>(std::clamp(value, 0, kLevelMax));
 }
 
 }  // namespace
-
-CLightActions::Target CLightActions::Current() const {
-    pages::CVexmoorUSBDevice* page = m_strip.SelectedPage();
-    if (page == nullptr) {
-        return {};
-    }
-    auto* editor = dynamic_cast<lighting::CLightControlUI*>(
-        m_pm.FindSubControlByName(page, "LightControlItem"));
-    if (editor == nullptr) {
-        return {};
-    }
-    return {page, editor};
-}
 
 void CLightActions::Store(const Target& t, const profile::LightInfo& settings, bool send) {
     const profile::LightWords words = profile::ToWords(settings);
@@ -75,15 +63,19 @@ void CLightActions::OnLightModeSelect(TNotifyUI&, const ControlName& name) {
     } else if (name.full == "light_combo_custommodeSelect" && t.editor->Kind() == 1) {
         const int group = t.editor->GetCustomModeIndex();
         // A group the keyboard does not have is refused.
-        if (group < 0 || group >= kCustomGroupCount) {
+        if (group < 0 || group >= pages::kCustomGroupCount) {
             return;
+        }
+        auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(t.page);
+        if (keyboard != nullptr) {
+            keyboard->SetCustomGroup(group);
         }
         settings.customGroup = static_cast<uint8_t>(group);
         const profile::LightWords words = profile::ToWords(settings);
         t.page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
         t.page->SaveProfile();
         Send(t);
-        if (auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(t.page)) {
+        if (keyboard != nullptr) {
             keyboard->ReloadCustomGroup();
         }
     }
@@ -104,6 +96,20 @@ void CLightActions::OnLightSlider(TNotifyUI&, const ControlName& name) {
         t.editor->SetSpeed(settings.speed);
     }
     Store(t, settings);
+}
+
+void CLightActions::OnLightSliderMoving(TNotifyUI&, const ControlName& name) {
+    const Target t = Current();
+    if (t.page == nullptr) {
+        return;
+    }
+    profile::LightInfo settings = t.page->GetLightSettingsRecord();
+    if (name.full == "deng_light_slider") {
+        settings.light = Level(t.editor->GetBrightness());
+    } else {
+        settings.speed = Level(t.editor->GetSpeed());
+    }
+    t.page->PreviewLightSettings(settings);
 }
 
 void CLightActions::TakeColour(const Target& t, uint32_t colour, bool clearSync) {
@@ -187,6 +193,37 @@ void CLightActions::OnLightOptionCheck(TNotifyUI& msg, const ControlName& name) 
     }
     t.page->Link().SetSync(false);
     Store(t, settings);
+}
+
+}  // namespace app
+
+namespace app {
+
+void CLightActions::OnLightCustomColorButton(TNotifyUI&, const ControlName& name) {
+    const Target t = Current();
+    auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(t.page);
+    if (keyboard == nullptr) {
+        return;
+    }
+    keyboard->FillCustomColor(name.full == "custom_bright_color_btn" ? 1 : 0);
+}
+
+void CLightActions::OnKeySelectionEnd(TNotifyUI&, const ControlName& name) {
+    const Target t = Current();
+    auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(t.page);
+    if (keyboard == nullptr || name.full != "keyboard_device_key_light" ||
+        keyboard->GetFunctionPanel() != kLightingPanel) {
+        return;
+    }
+    std::vector<int> positions;
+    const pages::PagePicture& picture = keyboard->Picture();
+    for (int n = 0; n < picture.KeyCount(); ++n) {
+        auto* key = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(picture.KeyButton(n));
+        if (key != nullptr && key->IsVisible() && key->IsKeySelected() != 0) {
+            positions.push_back(n);
+        }
+    }
+    keyboard->PaintKeys(positions);
 }
 
 }  // namespace app

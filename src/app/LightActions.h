@@ -5,22 +5,11 @@
 #pragma once
 
 #include "app/ControlName.h"
+#include "app/LightTarget.h"
 #include "profile/ProfileRecords.h"
 #include "uilib/UiEvent.h"
 
-namespace DuiLib {
-class CPaintManagerUI;
-}
-namespace pages {
-class CVexmoorUSBDevice;
-}
-namespace lighting {
-class CLightControlUI;
-}
-
 namespace app {
-
-class CSelectorStrip;
 
 class CLightActions {
 public:
@@ -30,8 +19,11 @@ public:
 
     // The mode, custom group and sub-mode lists.
     void OnLightModeSelect(TNotifyUI& msg, const ControlName& name);
-    // "deng_light_slider", "deng_speed_slider" let go.
+    // "deng_light_slider", "deng_speed_slider" let go: stored and sent once.
     void OnLightSlider(TNotifyUI& msg, const ControlName& name);
+    // The same sliders dragged: the picture previews the level; nothing is
+    // stored or sent until the slider is let go.
+    void OnLightSliderMoving(TNotifyUI& msg, const ControlName& name);
     void OnLightPaletteColor(TNotifyUI& msg, const ControlName& name);
     // "deng_edit_R", "_G", "_B" left.
     void OnLightColorEdit(TNotifyUI& msg, const ControlName& name);
@@ -39,14 +31,16 @@ public:
     void OnLightColorOption(TNotifyUI& msg, const ControlName& name);
     // Direction and seven-colour options.
     void OnLightOptionCheck(TNotifyUI& msg, const ControlName& name);
+    // "custom_bright_color_btn", "custom_off_color_btn": the keyboard's
+    // custom colour group all in the current colour, or all black.
+    void OnLightCustomColorButton(TNotifyUI& msg, const ControlName& name);
+    // A rubber band drawn over the keyboard's keys on the lighting panel: the
+    // keys it touched take the current colour in the custom colour group.
+    void OnKeySelectionEnd(TNotifyUI& msg, const ControlName& name);
 
 private:
-    struct Target {
-        pages::CVexmoorUSBDevice* page = nullptr;
-        lighting::CLightControlUI* editor = nullptr;
-    };
-    // The selected page and its editor; both null when there is none.
-    Target Current() const;
+    using Target = LightTarget;
+    Target Current() const { return CurrentLightTarget(m_pm, m_strip); }
     // The page keeps settings, saves and applies its profile and, with
     // send, writes the settings to the device.
     static void Store(const Target& t, const profile::LightInfo& settings, bool send = true);

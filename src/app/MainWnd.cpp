@@ -91,6 +91,7 @@ CMainWnd::CMainWnd()
       m_pageActions(m_pm, m_strip, m_pageHost),
       m_keySet(m_pm, m_strip, [this] { return m_dpi; }),
       m_light(m_pm, m_strip),
+      m_lightAudio(m_pm, m_strip),
       m_macros(
           m_pm, m_strip, m_keySet.Hook(), [this] { return GetWindowRect(); },
           [this] { return m_dpi; }),

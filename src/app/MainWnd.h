@@ -17,6 +17,7 @@
 #include "app/DiscoveryMessages.h"
 #include "app/KeySetActions.h"
 #include "app/LightActions.h"
+#include "app/LightAudioActions.h"
 #include "app/MacroActions.h"
 #include "app/MainWndMessages.h"
 #include "app/NotifyRouter.h"
@@ -174,6 +175,7 @@ private:
     CPageActions m_pageActions;
     CKeySetActions m_keySet;
     CLightActions m_light;
+    CLightAudioActions m_lightAudio;
     CMacroActions m_macros;
     CRecoilActions m_recoil;
     CNotifyRouter m_router;

@@ -37,6 +37,11 @@ void CMainWnd::Route(const std::string& type, Match match, const std::vector<std
     m_router.AddAll(                           \
         type, match, {__VA_ARGS__}, #handler,  \
         [this](TNotifyUI& msg, const ControlName& name) { m_light.handler(msg, name); })
+// Routes to the main window's share of the lighting editor's audio panel.
+#define AUDIO_ROUTE(handler, type, match, ...) \
+    m_router.AddAll(                           \
+        type, match, {__VA_ARGS__}, #handler,  \
+        [this](TNotifyUI& msg, const ControlName& name) { m_lightAudio.handler(msg, name); })
 
 // Routes to the main window's share of the recoil pattern editor.
 #define RECOIL_ROUTE(handler, type, match, ...) \
@@ -48,18 +53,20 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnWindowInit, "windowinit", Match::kAnySender, "");
     ROUTE(OnRootWindowSize, "windowsize", Match::kName, "root");
     LIGHT_ROUTE(OnLightPaletteColor, "colorchanged", Match::kName, "deng_Color_Pallet");
-    ROUTE(OnAudioPaletteColor, "colorchanged", Match::kName, "deng_audioColor_Pallet");
+    AUDIO_ROUTE(OnAudioPaletteColor, "colorchanged", Match::kName, "deng_audioColor_Pallet");
     ROUTE(OnMouseKeyHover, "msleave", Match::kStartsWith, "tolvarms_key_");
     ROUTE(OnMouseKeyHover, "msenter", Match::kStartsWith, "tolvarms_key_");
     ROUTE(OnDpiSliderMoving, "movevaluechanged", Match::kPrefix, "tolvar_DPI_slider_",
           "DPI_slider_");
+    LIGHT_ROUTE(OnLightSliderMoving, "movevaluechanged", Match::kName, "deng_light_slider",
+                "deng_speed_slider");
     ROUTE(OnNoAction, "itemclick", Match::kAnySender, "");
     ROUTE(OnNoAction, "textchanged", Match::kAnySender, "");
     for (const char* type : {"click_wpremove", "click_wpedit", "click_wpadd", "click_wpselect"}) {
         ROUTE(OnNoAction, type, Match::kAnySender, "");
     }
-    ROUTE(OnKeySelectionEnd, "click_select_end", Match::kName, "device_key_light",
-          "mouse_device_key_light", "keyboard_device_key_light");
+    LIGHT_ROUTE(OnKeySelectionEnd, "click_select_end", Match::kName, "device_key_light",
+                "mouse_device_key_light", "keyboard_device_key_light");
     MACRO_ROUTE(OnMacroActionMenu, "itemactivate", Match::kName, "macro_action");
     MACRO_ROUTE(OnMacroActionMenu, "menu", Match::kName, "macro_action");
     KEYSET_ROUTE(OnKeyCaptureFocus, "setfocus", Match::kName, "keyset_keyboard_text_edit");
@@ -77,7 +84,7 @@ void CMainWnd::BuildRoutes() {
     // Clicks: numbered controls.
     KEYSET_ROUTE(OnKeyButtonClick, "click", Match::kPrefix, "key_");
     LIGHT_ROUTE(OnLightColorOption, "click", Match::kPrefix, "color_option_");
-    ROUTE(OnAudioColorOption, "click", Match::kPrefix, "audiocolor_option_");
+    AUDIO_ROUTE(OnAudioColorOption, "click", Match::kPrefix, "audiocolor_option_");
     ROUTE(OnMouseWindowSetting, "click", Match::kPrefix, "windowdeviceset_");
     ROUTE(OnDpiColorOption, "click", Match::kPrefix, "DPI_color_option_");
     // Clicks: the features.
@@ -97,13 +104,14 @@ void CMainWnd::BuildRoutes() {
     RECOIL_ROUTE(OnRecoilButton, "click", Match::kName, "shootdate_save_btn", "shootdate_reset_btn",
                  "shootdate_import_btn", "shootdate_export_btn", "bullet_selected_prev",
                  "bullet_selected_next");
-    ROUTE(OnLightCustomColorButton, "click", Match::kName, "custom_bright_color_btn",
-          "custom_off_color_btn");
+    LIGHT_ROUTE(OnLightCustomColorButton, "click", Match::kName, "custom_bright_color_btn",
+                "custom_off_color_btn");
     ROUTE(OnSameModeLighting, "click", Match::kName, "deng_same_mode");
     ROUTE(OnHeadsetEqButton, "click", Match::kName, "hs_EQ_btn_save", "hs_EQ_btn_delete");
     ROUTE(OnDeviceSelectorScroll, "click", Match::kName, "device_select_prev",
           "device_select_next");
-    ROUTE(OnAudioLightButton, "click", Match::kName, "Close_bkColor_btn", "music_setting_btn");
+    AUDIO_ROUTE(OnAudioBackgroundOff, "click", Match::kName, "Close_bkColor_btn");
+    ROUTE(OnMusicSettingsButton, "click", Match::kName, "music_setting_btn");
 
     // Options, check boxes and tabs.
     ROUTE(OnMouseDpiOption, "selectchanged", Match::kPrefix, "DPI_enable_check_",
@@ -127,8 +135,8 @@ void CMainWnd::BuildRoutes() {
     RECOIL_ROUTE(OnRecoilOption, "selectchanged", Match::kName, "bullet_x_check", "bullet_y_check");
     ROUTE(OnHeadsetOption, "selectchanged", Match::kName, "magic_enable_option",
           "6533_MicIn_option", "6533_MicMoniter_option");
-    ROUTE(OnAudioLightOption, "selectchanged", Match::kName, "deng_7audiocolor_check",
-          "audio_BkColor_check", "audio_FgColor_check");
+    AUDIO_ROUTE(OnAudioLightOption, "selectchanged", Match::kName, "deng_7audiocolor_check",
+                "audio_BkColor_check", "audio_FgColor_check");
 
     // Sliders.
     ROUTE(OnDpiSlider, "valuechanged", Match::kPrefix, "DPI_slider_");
@@ -146,8 +154,8 @@ void CMainWnd::BuildRoutes() {
     // Combos and lists.
     ROUTE(OnProfileComboSelect, "itemselect", Match::kName, "device_profile_combo");
     LIGHT_ROUTE(OnLightModeSelect, "itemselect", Match::kName, "light_combo_modeSelect",
-                "light_combo_custommodeSelect", "light_combo_ZZCCmodeSelect",
-                "light_combo_audiomodeSelect");
+                "light_combo_custommodeSelect", "light_combo_ZZCCmodeSelect");
+    AUDIO_ROUTE(OnAudioModeSelect, "itemselect", Match::kName, "light_combo_audiomodeSelect");
     KEYSET_ROUTE(OnKeySetComboSelect, "itemselect", Match::kName, "keyset_function_combo",
                  "keyset_macro_over_combo", "keyset_mousekey_combo", "keyset_mouseswing_combo",
                  "keyset_mousewheel_combo", "keyset_mousedpi_combo", "keyset_media_combo",
@@ -161,8 +169,8 @@ void CMainWnd::BuildRoutes() {
           "DPI_edit_");
     LIGHT_ROUTE(OnLightColorEdit, "killfocus", Match::kName, "deng_edit_R", "deng_edit_G",
                 "deng_edit_B");
-    ROUTE(OnAudioColorEdit, "killfocus", Match::kName, "deng_audioedit_R", "deng_audioedit_G",
-          "deng_audioedit_B");
+    AUDIO_ROUTE(OnAudioColorEdit, "killfocus", Match::kName, "deng_audioedit_R", "deng_audioedit_G",
+                "deng_audioedit_B");
     KEYSET_ROUTE(OnKeySetEditDone, "killfocus", Match::kName, "keyset_keyboard_text_edit",
                  "keyset_mouseswing_num_edit", "keyset_mouseswing_delay_edit",
                  "keyset_mouseswing_speed_edit", "keyset_mousewheel_num_edit",
@@ -174,6 +182,7 @@ void CMainWnd::BuildRoutes() {
     MACRO_ROUTE(OnMacroDelayEdit, "killfocus", Match::kName, "macro_delay");
 }
 
+#undef AUDIO_ROUTE
 #undef KEYSET_ROUTE
 #undef LIGHT_ROUTE
 #undef PAGE_ROUTE

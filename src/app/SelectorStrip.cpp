@@ -1,6 +1,7 @@
 #include "app/SelectorStrip.h"
 
 #include "app/PageHost.h"
+#include "lighting/LightControlUI.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
@@ -120,6 +121,14 @@ void CSelectorStrip::AfterShowOrHide() {
         }
     }
     UpdateNoDeviceNotice();
+    // Every lighting editor offers to give its mode to all devices only
+    // while there are several.
+    m_pages.ForEachPage([this, shown](pages::CVexmoorUSBDevice& page) {
+        if (auto* editor = dynamic_cast<lighting::CLightControlUI*>(
+                m_pm.FindSubControlByName(&page, "LightControlItem"))) {
+            editor->SetSameModeAvailable(shown > 1);
+        }
+    });
     if (shown < 2) {
         m_pages.ForEachPage([](pages::CVexmoorUSBDevice& page) { page.Link().SetSync(false); });
     }

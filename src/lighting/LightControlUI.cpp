@@ -1,6 +1,7 @@
 #include "lighting/LightControlUI.h"
 
 #include "lighting/LightSections.h"
+#include "platform/Trace.h"
 #include "uilib/ColorPaletteUI.h"
 #include "uilib/ComboUI.h"
 #include "uilib/ListLabelElementUI.h"
@@ -15,6 +16,9 @@ namespace {
 constexpr int kItemHeight = 30;
 constexpr int kLevelMax = 4;
 constexpr const char* kColourEdits[] = {"deng_edit_R", "deng_edit_G", "deng_edit_B"};
+constexpr const char* kAudioEdits[] = {"deng_audioedit_R", "deng_audioedit_G", "deng_audioedit_B"};
+// The audio mode whose bars take no colour of the user's.
+constexpr int kAudioModeWithoutColour = 3;
 
 uint32_t Rgb(int r, int g, int b) {
     return CLightControlUI::kOpaque | static_cast<uint32_t>(r) << 16 |
@@ -88,16 +92,17 @@ void CLightControlUI::SelectCustomGroup(int group) {
 }
 
 void CLightControlUI::SetAudioLight(int styleAndBackground, int foreground, uint8_t colourType) {
-    m_audio[0] = styleAndBackground;
-    m_audio[1] = foreground;
-    m_audio[2] = colourType;
-    Select(ChildAs<DuiLib::CComboUI>("light_combo_audiomodeSelect"), styleAndBackground & 0xFF);
+    ShowAudioSettings(profile::FromWords(profile::AudioLightWords{
+        static_cast<uint32_t>(styleAndBackground), static_cast<uint32_t>(foreground), colourType}));
 }
 
 void CLightControlUI::GetAudioLight(int& styleAndBackground, int& foreground, int& colourType) {
-    styleAndBackground = m_audio[0];
-    foreground = m_audio[1];
-    colourType = m_audio[2];
+    profile::AudioLightInfo audio;
+    GetAudioSettings(true, audio);
+    const profile::AudioLightWords words = profile::ToWords(audio);
+    styleAndBackground = static_cast<int>(words.w1);
+    foreground = static_cast<int>(words.w2);
+    colourType = words.colourType;
 }
 
 void CLightControlUI::SelectMode(int index) {
@@ -259,6 +264,116 @@ void CLightControlUI::UpdateSections(int kind, int mode) {
             right->SetText(s.rightText);
         }
     }
+}
+
+}  // namespace lighting
+
+namespace lighting {
+
+bool CLightControlUI::ShowAudioSettings(const profile::AudioLightInfo& audio) {
+    m_audio = audio;
+    auto* modes = ChildAs<DuiLib::CComboUI>("light_combo_audiomodeSelect");
+    if (modes == nullptr) {
+        platform::Trace(" SetAudioLightInfo control is NULL");
+        return false;
+    }
+    Select(modes, audio.audioMode);
+    const bool foreground = audio.colorTypeFlags != 0;
+    if (auto* bk = ChildAs<DuiLib::COptionUI>("audio_BkColor_check")) {
+        bk->Selected(!foreground, false);
+    }
+    if (auto* fg = ChildAs<DuiLib::COptionUI>("audio_FgColor_check")) {
+        fg->Selected(foreground, false);
+    }
+    if (auto* seven = ChildAs<DuiLib::COptionUI>("deng_7audiocolor_check")) {
+        seven->SetEnabled(foreground);
+        seven->Selected(foreground && audio.sevenColorFlags != 0, false);
+    }
+    const uint8_t rgb[3] = {foreground ? audio.fgColorR : audio.bkColorR,
+                            foreground ? audio.fgColorG : audio.bkColorG,
+                            foreground ? audio.fgColorB : audio.bkColorB};
+    for (int k = 0; k < 3; ++k) {
+        if (DuiLib::CControlUI* edit = Child(kAudioEdits[k])) {
+            edit->SetPlainText(std::to_string(rgb[k]));
+        }
+    }
+    const uint32_t colour = Rgb(rgb[0], rgb[1], rgb[2]);
+    if (auto* palette = ChildAs<DuiLib::CColorPaletteUI>("deng_audioColor_Pallet")) {
+        palette->SetSelectColor(colour);
+    }
+    const bool withColour = audio.audioMode != kAudioModeWithoutColour;
+    for (const char* layout : {"light_audiocolor_layout", "audiocolorpallet_layout"}) {
+        if (DuiLib::CControlUI* c = Child(layout)) {
+            c->SetEnabled(withColour);
+        }
+    }
+    DuiLib::CControlUI* button = Child("deng_audiocolordp_btn");
+    if (button == nullptr) {
+        platform::Trace("GetAudioLightInfo control is NULL");
+        return false;
+    }
+    button->SetBkColor(colour);
+    return true;
+}
+
+bool CLightControlUI::GetAudioSettings(bool takeColour, profile::AudioLightInfo& audio) {
+    auto* modes = ChildAs<DuiLib::CComboUI>("light_combo_audiomodeSelect");
+    DuiLib::CControlUI* button = Child("deng_audiocolordp_btn");
+    auto* seven = ChildAs<DuiLib::COptionUI>("deng_7audiocolor_check");
+    auto* bk = ChildAs<DuiLib::COptionUI>("audio_BkColor_check");
+    auto* fg = ChildAs<DuiLib::COptionUI>("audio_FgColor_check");
+    if (modes == nullptr || button == nullptr || seven == nullptr || bk == nullptr ||
+        fg == nullptr) {
+        platform::Trace("GetAudioLightInfo control is NULL");
+        audio = m_audio;
+        return false;
+    }
+    // A list with nothing chosen keeps the mode it had.
+    if (modes->GetCurSel() >= 0) {
+        m_audio.audioMode = static_cast<uint8_t>(modes->GetCurSel());
+    }
+    m_audio.sevenColorFlags = seven->IsSelected() ? 1 : 0;
+    const bool background = bk->IsSelected() && (m_audio.colorTypeFlags != 0 || !fg->IsSelected());
+    m_audio.colorTypeFlags = background ? 0 : 1;
+    if (takeColour) {
+        const uint32_t c = button->GetBkColor();
+        const auto r = static_cast<uint8_t>(c >> 16);
+        const auto g = static_cast<uint8_t>(c >> 8);
+        const auto b = static_cast<uint8_t>(c);
+        if (m_audio.colorTypeFlags != 0) {
+            m_audio.fgColorR = r;
+            m_audio.fgColorG = g;
+            m_audio.fgColorB = b;
+        } else {
+            m_audio.bkColorR = r;
+            m_audio.bkColorG = g;
+            m_audio.bkColorB = b;
+        }
+    }
+    audio = m_audio;
+    return true;
+}
+
+uint32_t CLightControlUI::GetAudioOptionColour(int n) const {
+    const std::string name = "audiocolor_option_" + std::to_string(n);
+    platform::Trace(name);
+    platform::Trace("GetLightAudioColor");
+    DuiLib::CControlUI* option = Child(name);
+    return option != nullptr ? option->GetBkColor() : 0;
+}
+
+uint32_t CLightControlUI::GetAudioPaletteColour() const {
+    auto* palette = ChildAs<DuiLib::CColorPaletteUI>("deng_audioColor_Pallet");
+    return palette != nullptr ? palette->GetSelectColor() : kOpaque;
+}
+
+std::string CLightControlUI::GetAudioColourText(int channel) const {
+    DuiLib::CControlUI* edit = channel >= 0 && channel <= 2 ? Child(kAudioEdits[channel]) : nullptr;
+    if (edit == nullptr) {
+        platform::Trace("GetLightAudioColor control is NULL");
+        return {};
+    }
+    return edit->GetText();
 }
 
 }  // namespace lighting

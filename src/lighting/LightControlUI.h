@@ -30,16 +30,27 @@ public:
                       const std::vector<bool>& visible) override;
     void ShowLightSettings(const profile::LightInfo& settings) override;
     void SelectCustomGroup(int group) override;
-    // pages::IPageLightEditor: the audio panel's settings as the page keeps
-    // them (mode and background, foreground and seven-colour flag, colour
-    // type).
+    // pages::IPageLightEditor: the audio panel's settings in the page's
+    // words (profile::AudioLightWords), shown and read back with the colour.
     void SetAudioLight(int styleAndBackground, int foreground, uint8_t colourType) override;
     void GetAudioLight(int& styleAndBackground, int& foreground, int& colourType) override;
+
+    // The audio panel. Show keeps the settings and shows the edited colour
+    // (foreground or background, by the colour type); Get reads the mode,
+    // the seven-colour flag and the colour type back into them and, with
+    // takeColour, the colour button's colour into the edited colour. Both
+    // trace and return false when a control they need is missing.
+    bool ShowAudioSettings(const profile::AudioLightInfo& audio);
+    bool GetAudioSettings(bool takeColour, profile::AudioLightInfo& audio);
+    uint32_t GetAudioOptionColour(int n) const;
+    uint32_t GetAudioPaletteColour() const;
+    // Channel 0 red, 1 green, 2 blue; empty (traced) when missing.
+    std::string GetAudioColourText(int channel) const;
 
     int Kind() const { return m_kind; }
     void SelectMode(int index);
     int GetModeIndex() const;
-    int GetCustomModeIndex() const;
+    int GetCustomModeIndex() const override;
     void SelectSubMode(int index);
     int GetSubModeIndex() const;
     void SetBrightness(int value);
@@ -73,7 +84,7 @@ private:
 
     int m_kind = 0;
     bool m_sameModeAvailable = false;
-    int m_audio[3] = {0, 0, 0};
+    profile::AudioLightInfo m_audio{};
 };
 
 }  // namespace lighting

@@ -1,6 +1,7 @@
 #include "pages/LightEngine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pages/LightAudio.h"
 
@@ -34,10 +35,15 @@ void LightEngine::Prepare(int mode, std::span<LedColor> leds) {
     m_ticks = 0;
     m_passes = 0;
     m_unchangedRuns = 0;
+    m_advanced = false;
 }
 
 int LightEngine::Advance(const profile::LightInfo& settings, const profile::AudioLightInfo& audio,
                          std::span<LedColor> leds, int passes, uint64_t nowMs) {
+    // A new brightness, speed or colour of the running mode shows on this
+    // pass rather than at the effect's next step.
+    const bool retuned = m_advanced && settings.selectItem == m_state.mode &&
+                         std::memcmp(&settings, &m_state.settings, sizeof settings) != 0;
     m_state.settings = settings;
     m_state.audio = audio;
     m_state.leds = leds;
@@ -46,6 +52,11 @@ int LightEngine::Advance(const profile::LightInfo& settings, const profile::Audi
     }
     const LightMode mode = FindLightMode(m_state.kind, m_state.mode);
     passes = std::clamp(passes, 0, kMaxPassesPerAdvance);
+    if (retuned && mode.run != nullptr) {
+        m_ticks = std::max<uint32_t>(m_ticks, (*mode.ticks)[Level(settings.speed)]);
+        passes = std::max(passes, 1);
+    }
+    m_advanced = true;
     bool ran = false;
     for (int i = 0; i < passes; ++i) {
         m_state.nowMs = nowMs - static_cast<uint64_t>(passes - 1 - i);

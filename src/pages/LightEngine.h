@@ -75,6 +75,8 @@ private:
     uint32_t m_passes = 0;
     uint64_t m_frames = 0;
     bool m_changed = false;
+    // An Advance ran since the mode was prepared (its settings are the last).
+    bool m_advanced = false;
     int m_unchangedRuns = 0;
     // What the frame showed at the end of the last Advance (R, G, B scaled by A).
     std::array<uint8_t, kKeySlots * 3> m_visible{};

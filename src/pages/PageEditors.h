@@ -55,6 +55,8 @@ public:
                               const std::vector<bool>& visible) = 0;
     virtual void ShowLightSettings(const profile::LightInfo& settings) = 0;
     virtual void SelectCustomGroup(int group) = 0;
+    // The group the custom colour group list shows, -1 for none.
+    virtual int GetCustomModeIndex() const = 0;
 };
 
 // The key assignment editor, which also names the codes for the key

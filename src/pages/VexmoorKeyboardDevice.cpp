@@ -7,6 +7,7 @@
 #include "pages/KeyNames.h"
 #include "pages/KeyboardMacros.h"
 #include "pages/KeyboardTransfers.h"
+#include "pages/LightTables.h"
 #include "platform/Trace.h"
 #include "profile/JsonAccess.h"
 #include "uilib/ContainerUI.h"
@@ -313,21 +314,29 @@ void CVexmoorKeyboardDevice::PrepareMode() {
         ++m_lighting.generation;
     }
     if (CurrentLight().selectItem == kCustomColourMode) {
-        ReloadCustomGroup();
+        LoadCustomGroup();
     }
 }
 
-void CVexmoorKeyboardDevice::FillGroupBuffer(std::vector<uint8_t>& buffer) {
-    auto lock = LockFrame();
-    const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), kKeyPositions);
-    for (int i = 0; i < count; ++i) {
-        const uint8_t led = m_tables.ledMap[i];
-        if (led != kNoKey && 3 * led + 2 < static_cast<int>(buffer.size())) {
-            const LedColor c = m_frame.leds[i];
-            buffer[3 * led] = static_cast<uint8_t>(c.R * c.A >> 8);
-            buffer[3 * led + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
-            buffer[3 * led + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
-        }
+bool CVexmoorKeyboardDevice::SetCustomGroup(int group) {
+    if (group < 0 || group >= kCustomGroupCount) {
+        return false;
+    }
+    if (IPageLightSetup* editor = m_anchors.LightSetup()) {
+        editor->SelectCustomGroup(group);
+    }
+    m_profile.WriteCustomGroupIndex(group);
+    LightSettings light = CurrentLight();
+    light.customGroup = static_cast<uint8_t>(group);
+    StoreLight(light);
+    SaveProfile();
+    return true;
+}
+
+void CVexmoorKeyboardDevice::LoadCustomGroup() {
+    ReloadCustomGroup();
+    if (IPageLightSetup* editor = m_anchors.LightSetup()) {
+        editor->SelectCustomGroup(CurrentLight().customGroup);
     }
 }
 
@@ -336,18 +345,81 @@ void CVexmoorKeyboardDevice::ReloadCustomGroup() {
     if (light.selectItem != kCustomColourMode) {
         return;
     }
-    const std::vector<profile::CustomColor> colours =
-        m_profile.ReadCustomColors(light.customGroup, kKeyPositions);
-    for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
-        const profile::CustomColor& c = colours[static_cast<std::size_t>(i)];
-        SetLedColor(i, {c.red, c.green, c.blue, c.alpha});
-    }
-    if (!m_link.IsOpen() || !m_tables.read || m_tables.KeyCount() == 0) {
+    m_custom.Load(m_profile, light.customGroup);
+    ShowCustomColours(light);
+    WriteCustomColours(light.customGroup);
+}
+
+void CVexmoorKeyboardDevice::FillCustomColor(int lit) {
+    const LightSettings light = CurrentLight();
+    if (light.selectItem != kCustomColourMode) {
         return;
     }
-    std::vector<uint8_t> buffer(static_cast<std::size_t>(3 * m_tables.KeyCount()), 0);
-    FillGroupBuffer(buffer);
-    m_frame.backoff.Note(WriteCustomGroup(m_link, buffer, light.customGroup));
+    if (lit != 0) {
+        m_custom.Fill(light.red, light.green, light.blue);
+    } else {
+        m_custom.Fill(0, 0, 0);
+    }
+    ShowCustomColours(light);
+    WriteCustomColours(light.customGroup);
+    KeepCustomColours(light.customGroup);
+}
+
+void CVexmoorKeyboardDevice::PaintKeys(const std::vector<int>& positions) {
+    const LightSettings light = CurrentLight();
+    if (light.selectItem != kCustomColourMode) {
+        return;
+    }
+    bool painted = false;
+    for (int p : positions) {
+        if (p < m_picture.LedCount()) {
+            painted = m_custom.Paint(p, light.red, light.green, light.blue) || painted;
+        }
+    }
+    if (!painted) {
+        return;
+    }
+    ShowCustomColours(light);
+    KeepCustomColours(light.customGroup);
+    // Over the receiver the group follows with the next reload of it: a
+    // group per click would keep the radio link busy while the user paints.
+    if (!m_link.IsWireless()) {
+        WriteCustomColours(light.customGroup);
+    }
+}
+
+void CVexmoorKeyboardDevice::ShowCustomColours(const LightSettings& light) {
+    const uint8_t strength = kBrightnessValues[std::min(light.light, kMaxLevel)];
+    const std::vector<profile::CustomColor>& colours = m_custom.Colours();
+    for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
+        const profile::CustomColor& c = colours[static_cast<std::size_t>(i)];
+        SetLedColor(i, {c.red, c.green, c.blue, strength});
+    }
+}
+
+// Only a group the editor shows is one the user meant to change.
+void CVexmoorKeyboardDevice::KeepCustomColours(int group) {
+    IPageLightSetup* editor = m_anchors.LightSetup();
+    if (editor == nullptr || editor->GetCustomModeIndex() < 0) {
+        return;
+    }
+    m_custom.Store(m_profile, group);
+    SaveProfile();
+}
+
+int CVexmoorKeyboardDevice::WriteCustomColours(int group) {
+    if (!m_link.IsOpen() || !m_tables.read || m_tables.KeyCount() == 0) {
+        return device::kResultFailed;
+    }
+    std::vector<uint8_t> bytes;
+    {
+        // The lighting worker replaces the tables under the frame lock.
+        auto lock = LockFrame();
+        bytes = m_custom.DeviceBytes(m_tables);
+    }
+    const int result = WriteCustomGroup(m_link, bytes, group);
+    m_frame.backoff.Note(result);
+    return result;
 }
 
 // The frame is indexed by key position. Off the lighting panel the keys show

@@ -7,6 +7,7 @@
 // system panel.
 #pragma once
 
+#include "pages/KeyboardCustomColours.h"
 #include "pages/KeyboardOptions.h"
 #include "pages/KeyboardSettings.h"
 #include "pages/KeyboardTables.h"
@@ -66,9 +67,22 @@ public:
     // Reads the active slot's block into the lighting and system settings
     // and saves them into the profile, only when every read succeeded.
     int ReadSettings();
-    // In the custom colour mode: the profile's colours of the current group
-    // into the frame and into the keyboard's group.
+    // Custom colour groups. SetCustomGroup chooses the group: the editor
+    // shows it, the profile keeps it (saved); a group the keyboard does not
+    // have is refused (false). The others act only in the custom colour mode:
+    // Load and Reload take the profile's colours of the current group into
+    // the frame and the keyboard's group (Load also shows the group in the
+    // editor); FillCustomColor gives every key the current colour (lit) or
+    // black; PaintKeys gives the keys at positions the current colour. Each
+    // change goes to the keyboard's group and, while the editor has a group
+    // chosen, into the profile, saved.
+    bool SetCustomGroup(int group);
+    void LoadCustomGroup();
     void ReloadCustomGroup();
+    void FillCustomColor(int lit);
+    void PaintKey(int position) { PaintKeys({position}); }
+    void PaintKeys(const std::vector<int>& positions);
+    const KeyboardCustomColours& CustomColours() const { return m_custom; }
 
     // The system panel's options as the user set them: stored in the
     // profile, saved and written to the keyboard (the write's result).
@@ -104,7 +118,10 @@ private:
     void StoreLight(const LightSettings& light);
     void StoreSystem(const SystemSettings& system);
     LightSettings CurrentLight();
-    void FillGroupBuffer(std::vector<uint8_t>& buffer);
+    // The group's colours on the picture, at the current brightness.
+    void ShowCustomColours(const LightSettings& light);
+    void KeepCustomColours(int group);
+    int WriteCustomColours(int group);
     void ShowTooltips();
     // The key shown in the editor shows its entry of the key list just
     // loaded.
@@ -119,6 +136,7 @@ private:
     PageAnchors m_anchors;
     KeyboardOptions m_options;
     PictureFit m_fit;
+    KeyboardCustomColours m_custom;
 };
 
 }  // namespace pages

@@ -145,6 +145,13 @@ void CVexmoorUSBDevice::InitPage() {
         if (!selected.empty()) {
             m_profileName = selected;
         }
+        // The lighting editor's sections follow the page's kind and modes.
+        m_lightEditor = anchors.light;
+        if (IPageLightSetup* light = anchors.LightSetup()) {
+            LoadNameLists();
+            light->SetEditorKind(m_deviceKind);
+            light->SetModeNames(m_names.lightModes, m_names.lightModeVisible);
+        }
     }
 }
 
@@ -307,6 +314,11 @@ void CVexmoorUSBDevice::SetLightSettings(uint32_t w1, uint32_t w2, uint32_t w3, 
         ++m_lighting.generation;
     }
     m_lighting.wake.Set();
+}
+
+void CVexmoorUSBDevice::PreviewLightSettings(const LightSettings& settings) {
+    const profile::LightWords words = profile::ToWords(settings);
+    CVexmoorUSBDevice::SetLightSettings(words.w1, words.w2, words.w3, words.w4);
 }
 
 void CVexmoorUSBDevice::SetAudioLight(int a, int b, int c) {

@@ -29,7 +29,6 @@
 
 namespace DuiLib {
 class CTabLayoutUI;
-class CContainerUI;
 }  // namespace DuiLib
 
 namespace pages {
@@ -107,8 +106,7 @@ public:
     platform::WorkerThread::StopOutcome CloseEventInterface(int slot);
     const PageEventReaders& EventReaders() const { return m_events; }
 
-    // The operations of every page that need the base's state (the others are
-    // in DevicePageOperations).
+    // Operations that need the base's state (others: DevicePageOperations).
     virtual void InitPage();
     // Shows the frame on the picture's light buttons, repainting those that
     // changed; the lighting worker streams it (PushFrame while none runs).
@@ -122,6 +120,8 @@ public:
     virtual void SetModelIndex(int index) { m_modelIndex = index; }
     virtual int GetModelIndex() { return m_modelIndex; }
     virtual void SetLightSettings(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4);
+    // Settings the worker and picture show while a slider is dragged only.
+    void PreviewLightSettings(const LightSettings& settings);
     virtual void SetAudioLight(int a, int b, int c);
     virtual void GetAudioLight(int& a, int& b, int& c);
     virtual void SelectKey(int index) { m_currentKey = index; }

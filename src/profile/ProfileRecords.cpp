@@ -42,4 +42,26 @@ LightInfo FromWords(const LightWords& words) {
     return info;
 }
 
+AudioLightWords ToWords(const AudioLightInfo& info) {
+    AudioLightWords words;
+    words.w1 = Pack(info.audioMode, info.bkColorR, info.bkColorG, info.bkColorB);
+    words.w2 = Pack(info.fgColorR, info.fgColorG, info.fgColorB, info.sevenColorFlags);
+    words.colourType = info.colorTypeFlags;
+    return words;
+}
+
+AudioLightInfo FromWords(const AudioLightWords& words) {
+    AudioLightInfo info;
+    info.audioMode = Byte(words.w1, 0);
+    info.bkColorR = Byte(words.w1, 1);
+    info.bkColorG = Byte(words.w1, 2);
+    info.bkColorB = Byte(words.w1, 3);
+    info.fgColorR = Byte(words.w2, 0);
+    info.fgColorG = Byte(words.w2, 1);
+    info.fgColorB = Byte(words.w2, 2);
+    info.sevenColorFlags = Byte(words.w2, 3);
+    info.colorTypeFlags = words.colourType;
+    return info;
+}
+
 }  // namespace profile

@@ -53,6 +53,17 @@ struct AudioLightInfo {
 };
 static_assert(sizeof(AudioLightInfo) == 9);
 
+// AudioLightInfo as the pages pass it: w1 = AudioMode | background R, G, B
+// << 8, 16, 24; w2 = foreground R, G, B | seven-colour flag << 24; the
+// colour type apart.
+struct AudioLightWords {
+    uint32_t w1 = 0;
+    uint32_t w2 = 0;
+    uint8_t colourType = 0;
+};
+AudioLightWords ToWords(const AudioLightInfo& info);
+AudioLightInfo FromWords(const AudioLightWords& words);
+
 // One "LightList" element, in the shape of LightInfo; `defined` is 1 when the
 // element was an object and 0 when it was null.
 struct AreaLight {

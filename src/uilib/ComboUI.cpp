@@ -153,6 +153,12 @@ void CComboUI::DoEvent(TEventUI& event) {
         default:
             return;
     }
+    // While the list is open its items hand their wheel turns to the combo:
+    // they scroll the list, not the window below it.
+    if (event.Type == UIEVENT_SCROLLWHEEL && m_pWindow != nullptr) {
+        m_pWindow->Scroll(event.wParam == kWheelUp);
+        return;
+    }
     if (SelectByKey(event, false)) {
         return;
     }

@@ -81,6 +81,24 @@ TEST_F(LightEngineTest, GeneratorsRunAtTheirTickTableEntryPerSpeed) {
     }
 }
 
+// A slider dragged on a slow effect: the new brightness shows on the next
+// pass, not up to ten ticks later; a pass without a change waits as before.
+TEST_F(LightEngineTest, ANewSettingOfTheRunningModeShowsOnTheNextPass) {
+    constexpr uint8_t kStatic = 6;
+    m_light.selectItem = kStatic;
+    m_light.speed = 0;  // T10[0]: every tenth tick
+    Frames(1);
+    EXPECT_EQ(m_leds[64].A, pages::kBrightnessValues[4]);
+    EXPECT_EQ(Passes(1), 0u) << "nothing new: the effect keeps its pace";
+    m_light.light = 1;
+    EXPECT_EQ(Passes(1), 1u);
+    EXPECT_EQ(m_leds[64].A, pages::kBrightnessValues[1]);
+    EXPECT_EQ(Passes(1), 0u);
+    // A new mode starts from its own beginning, as before.
+    m_light.selectItem = 1;
+    EXPECT_EQ(Passes(1), 0u);
+}
+
 TEST_F(LightEngineTest, ABatchOfPassesRunsAsManySteps) {
     m_light.selectItem = 4;
     LightEngine single;

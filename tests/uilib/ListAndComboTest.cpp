@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "UiTestSupport.h"
@@ -135,6 +138,71 @@ TEST_F(ListAndComboTest, APressOutsideTheDropDownClosesIt) {
     EXPECT_FALSE(combo->IsDropped());
     EXPECT_EQ(combo->GetSelectedText(), "Green");
     EXPECT_TRUE(wnd.recorder.Of("itemselect").empty());
+}
+
+// A long list low on the screen: the drop-down opens above the combo when
+// there is no room below, stays on the screen, and the wheel scrolls it
+// without choosing an item.
+constexpr char kLongComboLayout[] = R"(<Window size="300,300"><VerticalLayout>
+    <Control/>
+    <Combo name="combo" height="30" dropboxsize="0,300"/>
+  </VerticalLayout></Window>)";
+
+class LongComboWnd : public WindowImplBase {
+public:
+    std::string GetWindowClassName() const override { return "LongComboWnd"; }
+    std::string GetSkinFile() override { return kLongComboLayout; }
+    void Notify(TNotifyUI& msg) override { recorder.Notify(msg); }
+    uitest::Recorder recorder;
+};
+
+TEST(LongComboTest, TheDropDownStaysOnTheScreenAndTheWheelScrollsIt) {
+    testing_support::Watchdog watchdog(std::chrono::seconds(20));
+    uitest::EnsureApp();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    LongComboWnd wnd;
+    wnd.Create({}, "test", 0, 0);
+    auto* combo = wnd.GetPaintManager().FindControl<CComboUI>("combo");
+    for (int i = 0; i < 30; ++i) {
+        auto* item = new CListLabelElementUI();
+        item->SetText("mode " + std::to_string(i));
+        item->SetFixedHeight(30);
+        combo->Add(item);
+    }
+    ASSERT_TRUE(combo->SelectItem(0));
+    // The window's bottom edge (and so the combo) sits near the screen's foot.
+    wnd.SetWindowPos(area.left() + 10, area.bottom() - 300, 300, 300);
+    wnd.ShowWindow(true);
+    wnd.GetPaintManager().UpdateLayout();
+    wnd.recorder.events.clear();
+    CUiTestDriver driver(wnd.GetPaintManager());
+    ASSERT_TRUE(driver.Click("combo"));
+    ASSERT_TRUE(combo->IsDropped());
+
+    CControlUI* first = combo->GetItemAt(0);
+    QWidget* dropDown = first->GetManager()->GetHost();
+    const QRect shown = dropDown->geometry();
+    EXPECT_TRUE(area.contains(shown)) << shown.y() << "+" << shown.height();
+    const QPoint comboTop =
+        wnd.GetPaintManager().GetHost()->mapToGlobal(QPoint(0, combo->GetPos().top));
+    EXPECT_LE(shown.bottom(), comboTop.y()) << "opens above the combo";
+
+    CUiTestDriver::ProcessEvents(20);
+    auto* list = static_cast<CContainerUI*>(first->GetParent());
+    ASSERT_GT(list->GetScrollRange(), 0);
+    ASSERT_EQ(list->GetScrollPos(), 0);
+    const QPointF over(shown.width() / 2.0, 40.0);
+    for (int turn = 0; turn < 3; ++turn) {
+        QWheelEvent wheel(over, dropDown->mapToGlobal(over), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(dropDown, &wheel);
+    }
+    CUiTestDriver::ProcessEvents(20);
+    EXPECT_GT(list->GetScrollPos(), 0);
+    EXPECT_TRUE(combo->IsDropped());
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_TRUE(wnd.recorder.Of("itemselect").empty());
+    combo->CloseDropDown();
 }
 
 }  // namespace

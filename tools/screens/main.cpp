@@ -215,6 +215,30 @@ bool LightEditorWave() {
     });
 }
 
+// Custom colours: group 2 cleared, the letter block dragged over in cyan, the
+// number row in magenta, then Esc and the arrows clicked in yellow.
+bool LightEditorCustom() {
+    return LightEditor("light_editor_custom", [](DuiLib::CUiTestDriver& driver) {
+        auto drag = [&driver](DuiLib::UiPoint from, DuiLib::UiPoint to) {
+            const std::string panel = "keyboard_device_key_light";
+            if (!driver.Press(panel, from)) {
+                return false;
+            }
+            driver.MoveTo(panel, DuiLib::UiPoint{(from.x + to.x) / 2, (from.y + to.y) / 2});
+            driver.MoveTo(panel, to);
+            driver.Release();
+            return true;
+        };
+        return driver.SelectItem("light_combo_modeSelect", 20) &&
+               driver.SelectItem("light_combo_custommodeSelect", 1) &&
+               driver.Click("custom_off_color_btn") && driver.Click("color_option_4") &&
+               drag({106, 106}, {430, 212}) && driver.Click("color_option_6") &&
+               drag({106, 62}, {466, 106}) && driver.Click("color_option_2") &&
+               driver.Click("key_0") && driver.Click("key_96") && driver.Click("key_113") &&
+               driver.Click("key_114") && driver.Click("key_115");
+    });
+}
+
 // The macro "Reload" of the keyboard's store, played five times.
 bool KeyAssignmentMacro() {
     testing_support::WriteMacroStore(platform::DeviceDataFolder("keyboard"),
@@ -495,6 +519,7 @@ const std::vector<Scene>& Scenes() {
         {"key_assignment_macro", KeyAssignmentMacro},
         {"light_editor_static", LightEditorStatic},
         {"light_editor_wave", LightEditorWave},
+        {"light_editor_custom", LightEditorCustom},
         {"macro_editor_recording", MacroEditorRecording},
         {"macro_editor_long_macro", MacroEditorLongMacro},
         {"recoil_editor", RecoilEditor},

@@ -58,7 +58,8 @@ public:
     static constexpr std::size_t kParamSize = 1024;
     static constexpr std::size_t kKeyMapSize = 512;
     static constexpr std::size_t kCustomLightSize = 8 * 512;
-    static constexpr std::size_t kRecoilSize = 2048;
+    // Four guns of thirty bullets of six events: 16 + 24 + 4 × 720 bytes.
+    static constexpr std::size_t kRecoilSize = 2920;
     static constexpr std::size_t kStatusSize = 6;
     static constexpr uint8_t kStatusOk = 0x00;
     static constexpr uint8_t kStatusRejected = 0xFF;

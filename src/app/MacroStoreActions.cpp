@@ -1,7 +1,5 @@
 // The main window's macro actions that change the store (rename, delete with
 // the repair of the profiles' keys, import, export) and recording.
-#include <algorithm>
-
 #include "app/KeySetActions.h"
 #include "app/MacroActions.h"
 #include "app/RegisteredMessages.h"
@@ -13,6 +11,7 @@
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/InputCapture.h"
 #include "platform/Trace.h"
+#include "ui/DeviceProfileUI.h"
 #include "ui/MsgWnd.h"
 #include "uilib/ContainerUI.h"
 #include "uilib/FileDialog.h"
@@ -31,18 +30,23 @@ uint32_t TickNow() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// The page's profile files other than the current one: "<id>.Json" in its
-// user data folder.
-std::vector<fs::path> OtherProfiles(pages::CVexmoorUSBDevice& page) {
+// The page's profiles other than the current one, as its profile list names
+// them; none without a profile selector.
+std::vector<fs::path> OtherProfiles(DuiLib::CPaintManagerUI& pm, pages::CVexmoorUSBDevice& page) {
+    auto* selector =
+        dynamic_cast<ui::CDeviceProfileUI*>(pm.FindSubControlByName(&page, "DeviceProfileItem"));
     std::vector<fs::path> profiles;
+    if (selector == nullptr) {
+        return profiles;
+    }
     const fs::path current = page.ProfilePath();
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(page.Folders().UserDataFolder(), error)) {
-        if (entry.path().extension() == ".Json" && entry.path() != current) {
-            profiles.push_back(entry.path());
+    const int count = selector->ProfileCount();
+    for (int i = 0; i < count; ++i) {
+        fs::path path = selector->ProfilePath(i);
+        if (!path.empty() && path != current) {
+            profiles.push_back(std::move(path));
         }
     }
-    std::sort(profiles.begin(), profiles.end());
     return profiles;
 }
 
@@ -101,7 +105,7 @@ void CMacroActions::DeleteMacro(const Target& t) {
         return;
     }
     const macro::ProfilesRepair repaired = macro::RepairProfileFiles(
-        OtherProfiles(*t.page), kDeviceIndex, t.page->Folders().DefaultProfilePath(), index);
+        OtherProfiles(m_pm, *t.page), kDeviceIndex, t.page->Folders().DefaultProfilePath(), index);
     for (const fs::path& path : repaired.notWritten) {
         platform::TraceF("macro delete: profile %s keeps its keys", path.string().c_str());
     }

@@ -10,6 +10,7 @@
 #include "lighting/KeySetControlUI.h"
 #include "lighting/LightControlUI.h"
 #include "macro/MacroControlUI.h"
+#include "macro/ShootControlUI.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
@@ -95,6 +96,7 @@ CMainWnd::CMainWnd()
       m_macros(
           m_pm, m_strip, m_keySet.Hook(), [this] { return GetWindowRect(); },
           [this] { return m_dpi; }),
+      m_recoil(m_pm, m_strip, [this] { return m_dpi; }),
       m_aux(*this) {
     BuildRoutes();
     BuildMessageRoutes();
@@ -240,6 +242,9 @@ CControlUI* CMainWnd::CreateControl(const std::string& className) {
     }
     if (DuiLib::EqualsNoCase(className, "MacroControl")) {
         return new macro::CMacroControlUI();
+    }
+    if (DuiLib::EqualsNoCase(className, "ShootControl")) {
+        return new macro::CShootControlUI();
     }
     // The factory does not register the keyboard and mouse pages; they are
     // made by their layout tag.

@@ -23,6 +23,7 @@
 #include "app/NotifyRouter.h"
 #include "app/PageActions.h"
 #include "app/PageHost.h"
+#include "app/RecoilActions.h"
 #include "app/SelectorStrip.h"
 #include "app/WorkerSlots.h"
 #include "uilib/TrayIcon.h"
@@ -176,6 +177,7 @@ private:
     CLightActions m_light;
     CLightAudioActions m_lightAudio;
     CMacroActions m_macros;
+    CRecoilActions m_recoil;
     CNotifyRouter m_router;
     std::unordered_map<UINT, MessageRoute> m_messageRoutes;
     WorkerSlots m_workers;

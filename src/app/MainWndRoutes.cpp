@@ -51,6 +51,12 @@ void CMainWnd::Route(const std::string& type, Match match, const std::vector<std
         type, match, {__VA_ARGS__}, #handler,  \
         [this](TNotifyUI& msg, const ControlName& name) { m_lightAudio.handler(msg, name); })
 
+// Routes to the main window's share of the recoil pattern editor.
+#define RECOIL_ROUTE(handler, type, match, ...) \
+    m_router.AddAll(                            \
+        type, match, {__VA_ARGS__}, #handler,   \
+        [this](TNotifyUI& msg, const ControlName& name) { m_recoil.handler(msg, name); })
+
 void CMainWnd::BuildRoutes() {
     ROUTE(OnWindowInit, "windowinit", Match::kAnySender, "");
     ROUTE(OnRootWindowSize, "windowsize", Match::kName, "root");
@@ -109,9 +115,9 @@ void CMainWnd::BuildRoutes() {
                 "macro_btn_deleteall", "macro_inset_moveleftkey_btn",
                 "macro_inset_moverightkey_btn", "macro_inset_moveupkey_btn",
                 "macro_inset_movedownkey_btn");
-    ROUTE(OnRecoilButton, "click", Match::kName, "shootdate_save_btn", "shootdate_reset_btn",
-          "shootdate_import_btn", "shootdate_export_btn", "bullet_selected_prev",
-          "bullet_selected_next");
+    RECOIL_ROUTE(OnRecoilButton, "click", Match::kName, "shootdate_save_btn", "shootdate_reset_btn",
+                 "shootdate_import_btn", "shootdate_export_btn", "bullet_selected_prev",
+                 "bullet_selected_next");
     LIGHT_ROUTE(OnLightCustomColorButton, "click", Match::kName, "custom_bright_color_btn",
                 "custom_off_color_btn");
     ROUTE(OnSameModeLighting, "click", Match::kName, "deng_same_mode");
@@ -126,7 +132,7 @@ void CMainWnd::BuildRoutes() {
                 "DPI_select_check_", "mouse_device_seting_option_");
     PAGE_ROUTE(OnPollingOrRepeatOption, "selectchanged", Match::kPrefix, "polling_rate_option_",
                "repeat_delay_check_");
-    ROUTE(OnRecoilOption, "selectchanged", Match::kPrefix, "shoot_gun_op_", "bullet_op_");
+    RECOIL_ROUTE(OnRecoilOption, "selectchanged", Match::kPrefix, "shoot_gun_op_", "bullet_op_");
     ROUTE(OnHeadsetOption, "selectchanged", Match::kPrefix, "magic_option_", "6533_eq_option_");
     KEYSET_ROUTE(OnKeySetOption, "selectchanged", Match::kPrefix, "key_ComBox_check_");
     MOUSE_ROUTE(OnMousePointerOption, "selectchanged", Match::kName, "pointer_precision_check",
@@ -140,7 +146,7 @@ void CMainWnd::BuildRoutes() {
                "magic_Op_tab", "Virtual7.1_Op_tab");
     LIGHT_ROUTE(OnLightOptionCheck, "selectchanged", Match::kName, "deng_FXL_check",
                 "deng_FXR_check", "deng_7color_check");
-    ROUTE(OnRecoilOption, "selectchanged", Match::kName, "bullet_x_check", "bullet_y_check");
+    RECOIL_ROUTE(OnRecoilOption, "selectchanged", Match::kName, "bullet_x_check", "bullet_y_check");
     ROUTE(OnHeadsetOption, "selectchanged", Match::kName, "magic_enable_option",
           "6533_MicIn_option", "6533_MicMoniter_option");
     AUDIO_ROUTE(OnAudioLightOption, "selectchanged", Match::kName, "deng_7audiocolor_check",
@@ -185,8 +191,8 @@ void CMainWnd::BuildRoutes() {
                  "keyset_mousewheel_delay_edit", "keyset_mousewheel_speed_edit",
                  "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit",
                  "keyset_macro_cycle_edit");
-    ROUTE(OnRecoilEditDone, "killfocus", Match::kName, "bullet_x_eidt", "bullet_y_eidt",
-          "bullet_delay_eidt");
+    RECOIL_ROUTE(OnRecoilEditDone, "killfocus", Match::kName, "bullet_x_eidt", "bullet_y_eidt",
+                 "bullet_delay_eidt");
     MACRO_ROUTE(OnMacroDelayEdit, "killfocus", Match::kName, "macro_delay");
 }
 

@@ -1,6 +1,7 @@
 #include "macro/MacroControls.h"
 
 #include "macro/MacroControlUI.h"
+#include "macro/ShootControlUI.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/UiTypes.h"
 
@@ -15,6 +16,13 @@ DuiLib::CControlUI* CreateMacroControl(const std::string& tag,
     if (DuiLib::EqualsNoCase(tag, "MacroSetControlUI")) {
         DuiLib::CDialogBuilder builder;
         return builder.Create(kMacroLayout, {}, callback, manager);
+    }
+    if (DuiLib::EqualsNoCase(tag, "ShootControl")) {
+        return new CShootControlUI();
+    }
+    if (DuiLib::EqualsNoCase(tag, "ShootKeySetControlUI")) {
+        DuiLib::CDialogBuilder builder;
+        return builder.Create(kShootLayout, {}, callback, manager);
     }
     return nullptr;
 }

@@ -3,13 +3,38 @@
 #include <algorithm>
 
 #include "pages/KeyboardMacros.h"
+#include "platform/FileStore.h"
 #include "profile/CBasicProfiledata.h"
+#include "profile/JsonFile.h"
+#include "profile/KeyListText.h"
 
 namespace macro {
 namespace {
 
 bool PlaysMacro(const profile::KeyEntry& key) {
     return key.code.type == pages::kMacroFamily || key.code.type == pages::kMacroRepeatFamily;
+}
+
+// The slow way, for a file whose text the scan does not vouch for: the
+// document is loaded, repaired and written whole.
+void RepairDocument(const std::filesystem::path& path, int deviceIndex,
+                    const std::filesystem::path& defaultProfile, int deleted,
+                    ProfilesRepair& result) {
+    profile::CBasicProfiledata data;
+    data.SetDeviceIndex(deviceIndex);
+    data.SetDefaultPath(defaultProfile);
+    data.SetProfilePath(path);
+    data.LoadDocument(path);
+    std::vector<profile::KeyEntry> keys = data.ReadKeyList();
+    if (!RepairMacroRefs(keys, deleted)) {
+        return;
+    }
+    data.WriteKeyList(keys);
+    if (data.Save()) {
+        ++result.changed;
+    } else {
+        result.notWritten.push_back(path);
+    }
 }
 
 }  // namespace
@@ -41,21 +66,38 @@ ProfilesRepair RepairProfileFiles(const std::vector<std::filesystem::path>& prof
                                   int deviceIndex, const std::filesystem::path& defaultProfile,
                                   int deleted) {
     ProfilesRepair result;
+    std::vector<platform::FileReplacement> repaired;
     for (const std::filesystem::path& path : profiles) {
-        profile::CBasicProfiledata data;
-        data.SetDeviceIndex(deviceIndex);
-        data.SetDefaultPath(defaultProfile);
-        data.SetProfilePath(path);
-        data.LoadDocument(path);
-        std::vector<profile::KeyEntry> keys = data.ReadKeyList();
+        std::string text = profile::ReadFileText(path);
+        std::vector<profile::KeyCodeText> found;
+        switch (profile::FindKeyListCodes(text, deviceIndex, found)) {
+            case profile::KeyListScan::kNoEntry:
+                continue;
+            case profile::KeyListScan::kUnsure:
+                RepairDocument(path, deviceIndex, defaultProfile, deleted, result);
+                continue;
+            case profile::KeyListScan::kFound:
+                break;
+        }
+        std::vector<profile::KeyEntry> keys(found.size());
+        for (size_t k = 0; k < found.size(); ++k) {
+            keys[k].code = found[k].code;
+            keys[k].defaultCode = found[k].defaultCode;
+        }
         if (!RepairMacroRefs(keys, deleted)) {
             continue;
         }
-        data.WriteKeyList(keys);
-        if (data.Save()) {
+        for (size_t k = 0; k < found.size(); ++k) {
+            found[k].code = keys[k].code;
+        }
+        repaired.push_back({path, profile::WriteKeyCodes(text, found)});
+    }
+    platform::ReplaceFiles(repaired);
+    for (const platform::FileReplacement& file : repaired) {
+        if (file.done) {
             ++result.changed;
         } else {
-            result.notWritten.push_back(path);
+            result.notWritten.push_back(file.path);
         }
     }
     return result;

@@ -138,8 +138,10 @@ bool ReadMacroEvents(const std::filesystem::path& path, std::vector<MacroEventBy
         if (profile::StringOf(profile::MemberOf(event, "Action")) == "down") {
             type |= kPressBit;
         }
-        const auto button =
-            static_cast<uint8_t>(profile::IntegerOf(profile::MemberOf(event, "Button")));
+        // A code or distance outside one byte (a file edited by hand) is held
+        // at its nearest end rather than cut to its low byte.
+        const auto button = static_cast<uint8_t>(
+            std::clamp<int64_t>(profile::IntegerOf(profile::MemberOf(event, "Button")), 0, 255));
         events.push_back(
             {static_cast<uint8_t>(delay & 0xFF), static_cast<uint8_t>(delay >> 8), type, button});
     }

@@ -68,7 +68,8 @@ std::vector<uint8_t> BuildKeyTable(const std::vector<profile::KeyEntry>& keys,
 using MacroEventBytes = std::array<uint8_t, 4>;
 
 // Reads the "Events" of a macro file; false when the file cannot be read or
-// has no event list. Delays above 65535 ms are held at 65535.
+// has no event list. Delays above 65535 ms are held at 65535, buttons and
+// distances at 0..255.
 bool ReadMacroEvents(const std::filesystem::path& path, std::vector<MacroEventBytes>& events);
 
 // The size of the image of these macros, and the image itself: a 16-byte

@@ -47,4 +47,8 @@ IPageMacroEditor* PageAnchors::MacroEditor() const {
     return dynamic_cast<IPageMacroEditor*>(macro);
 }
 
+IPageShootEditor* PageAnchors::ShootEditor() const {
+    return dynamic_cast<IPageShootEditor*>(shoot);
+}
+
 }  // namespace pages

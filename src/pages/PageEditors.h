@@ -82,6 +82,19 @@ public:
     virtual std::vector<std::string> MacroNames() const = 0;
 };
 
+// The recoil pattern editor of a mouse page, bound once with the page's
+// folders.
+class IPageShootEditor {
+public:
+    virtual ~IPageShootEditor() = default;
+    virtual void SetUserFolder(const std::filesystem::path& folder) = 0;
+    virtual void SetDefaultFolder(const std::filesystem::path& folder) = 0;
+    // Looks up its controls and gives every gun without a pattern its default.
+    virtual void Bind() = 0;
+    virtual void SelectGun(int gun) = 0;
+    virtual void SelectBullet(int bullet) = 0;
+};
+
 // The anchors found in a page; null when the layout has none of that name.
 struct PageAnchors {
     DuiLib::CControlUI* profile = nullptr;
@@ -98,6 +111,7 @@ struct PageAnchors {
     IPageLightSetup* LightSetup() const;
     IPageKeyEditor* KeyEditor() const;
     IPageMacroEditor* MacroEditor() const;
+    IPageShootEditor* ShootEditor() const;
 };
 
 }  // namespace pages

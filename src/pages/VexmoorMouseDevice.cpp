@@ -6,6 +6,7 @@
 #include "pages/KeyNames.h"
 #include "pages/KeyboardMacros.h"
 #include "pages/KeyboardSettings.h"
+#include "pages/MouseRecoil.h"
 #include "pages/MouseTransfers.h"
 #include "pages/NumberedName.h"
 #include "pages/PageSequences.h"
@@ -125,6 +126,9 @@ void CVexmoorMouseDevice::BindEditors() {
         keys->SetMainWindow(m_mainWnd);
         keys->SetMacroList(macros != nullptr ? macros->MacroNames() : m_names.macros);
     }
+    BindRecoilEditor(
+        dynamic_cast<IPageShootEditor*>(m_pManager->FindSubControlByName(this, "ShootControlItem")),
+        Folders());
 }
 
 void CVexmoorMouseDevice::ReadDevice() {
@@ -546,6 +550,14 @@ int CVexmoorMouseDevice::WriteMacros(const std::vector<int>& refs) {
         return -1;
     }
     return WriteMouseMacroImage(m_link, image) == device::kResultSuccess ? 0 : kMacrosNotTaken;
+}
+
+int CVexmoorMouseDevice::WriteRecoilPatterns() {
+    std::vector<uint8_t> image;
+    if (!BuildRecoilImage(Folders().UserDataFolder(), image)) {
+        return device::kResultFailed;
+    }
+    return WriteRecoilImage(m_link, image);
 }
 
 }  // namespace pages

@@ -63,6 +63,8 @@ public:
     // Reads the active slot's block into the lighting and the current stage
     // and saves them into the profile, only when every read succeeded.
     int ReadSettings();
+    // The four guns' recoil patterns to the mouse (MouseRecoil.h).
+    int WriteRecoilPatterns();
 
     // The DPI controls as the user moves them. Each stores into the profile,
     // saves it and writes the settings (the write's result; 0 when nothing

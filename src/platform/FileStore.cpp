@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -132,6 +133,85 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, FileStamp* writte
         *written = StampOf(info);
     }
     return true;
+}
+
+namespace {
+
+constexpr size_t kOpenAtOnce = 64;
+
+struct PendingFile {
+    FileReplacement* file = nullptr;
+    fs::path temporary;
+    int fd = -1;
+    bool ok = false;
+};
+
+// One group of a batch: written, flushed, renamed.
+int ReplaceGroup(FileReplacement* const* files, size_t count) {
+    std::vector<PendingFile> pending(count);
+    for (size_t i = 0; i < count; ++i) {
+        PendingFile& p = pending[i];
+        p.file = files[i];
+        p.file->done = false;
+        if (p.file->path.empty() || !p.file->path.has_filename() ||
+            !StepAllowed(FileWriteStep::kCreate)) {
+            continue;
+        }
+        p.temporary = TemporaryPathFor(p.file->path);
+        p.fd = ::open(p.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (p.fd < 0) {
+            continue;
+        }
+        const std::string& bytes = p.file->bytes;
+        if (StepAllowed(FileWriteStep::kWrite)) {
+            p.ok = WriteAll(p.fd, bytes.data(), bytes.size());
+        } else {
+            WriteAll(p.fd, bytes.data(), bytes.size() / 2);
+        }
+    }
+    // Every file's write-back starts before the first flush waits, so the
+    // disk takes the batch in one go and the later flushes find their data
+    // already there.
+#ifdef __linux__
+    for (PendingFile& p : pending) {
+        if (p.ok) {
+            ::sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+    }
+#endif
+    for (PendingFile& p : pending) {
+        p.ok = p.ok && StepAllowed(FileWriteStep::kSync) && ::fsync(p.fd) == 0;
+    }
+    int replaced = 0;
+    for (PendingFile& p : pending) {
+        if (p.fd < 0) {
+            continue;
+        }
+        p.ok = (::close(p.fd) == 0) && p.ok;
+        p.ok = p.ok && StepAllowed(FileWriteStep::kRename) &&
+               ::rename(p.temporary.c_str(), p.file->path.c_str()) == 0;
+        if (!p.ok) {
+            ::unlink(p.temporary.c_str());
+            continue;
+        }
+        p.file->done = true;
+        ++replaced;
+    }
+    return replaced;
+}
+
+}  // namespace
+
+int ReplaceFiles(std::vector<FileReplacement>& files) {
+    std::vector<FileReplacement*> all;
+    for (FileReplacement& file : files) {
+        all.push_back(&file);
+    }
+    int replaced = 0;
+    for (size_t start = 0; start < all.size(); start += kOpenAtOnce) {
+        replaced += ReplaceGroup(all.data() + start, std::min(kOpenAtOnce, all.size() - start));
+    }
+    return replaced;
 }
 
 bool StampFile(const fs::path& path, FileStamp& stamp) {

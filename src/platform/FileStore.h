@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +24,18 @@ struct FileStamp;
 // the new file.
 bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes,
                  FileStamp* written = nullptr);
+
+// Several files replaced as ReplaceFile replaces one, each either its old or
+// its new content (`done` tells which), with their flushes together: every
+// new content is written first, then all reach the disk, then the renames
+// follow, so the disk commits the batch once instead of once per file.
+struct FileReplacement {
+    std::filesystem::path path;
+    std::string bytes;
+    bool done = false;
+};
+// The number of files replaced.
+int ReplaceFiles(std::vector<FileReplacement>& files);
 
 // Identifies one version of a file: it changes whenever the file is replaced
 // or written (identity, size or modification time).

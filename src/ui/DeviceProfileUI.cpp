@@ -17,6 +17,7 @@ namespace {
 constexpr int kKeyboard = 1;
 constexpr int kMousePad = 3;
 constexpr int kHeadset = 7;
+constexpr int kMouse = 2;
 
 // Tab codes: 2 keys, 3 macros, 4 system, 5 pointer, 6 voice, 7 voice
 // effects, 8 virtual surround.
@@ -26,6 +27,9 @@ constexpr int kSystemTab = 4;
 constexpr int kPointerTab = 5;
 constexpr int kVoiceTab = 6;
 constexpr int kSurroundTab = 8;
+// The magic tab, which on a mouse page opens the recoil patterns.
+constexpr int kMagicTab = 7;
+constexpr char kRecoilTabText[] = "tab_recoil";
 
 }  // namespace
 
@@ -104,6 +108,14 @@ void CDeviceProfileUI::ShowTabsOfKind() {
     if (m_kind == kHeadset) {
         for (int code = kVoiceTab; code <= kSurroundTab; ++code) {
             show(code, true);
+        }
+    }
+    // The mouse's third key panel holds its recoil patterns.
+    if (m_kind == kMouse) {
+        show(kMagicTab, true);
+        if (DuiLib::CControlUI* tab =
+                m_pManager->FindSubControlByName(this, pages::FunctionTabName(kMagicTab))) {
+            tab->SetText(kRecoilTabText);
         }
     }
     FitTabRow();

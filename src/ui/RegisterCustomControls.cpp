@@ -45,6 +45,9 @@ constexpr ControlClassRow kLayoutTags[] = {
     {"RedioMacroButton", &MakeControl<DuiLib::CRedioMacroButtonUI>},
     {"ComboEditContainerElement", &MakeControl<DuiLib::CComboEditContainerElementUI>},
     {"DeviceProfile", &MakeControl<CDeviceProfileUI>},
+    // Named by its class in the layouts, found here too for builders that do
+    // not use the factory.
+    {"CChartViewUI", &MakeControl<DuiLib::CChartViewUI>},
 };
 
 }  // namespace

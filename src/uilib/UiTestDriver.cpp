@@ -102,8 +102,8 @@ bool CUiTestDriver::DoubleClick(const std::string& name) {
     return true;
 }
 
-bool CUiTestDriver::RightClick(const std::string& name) {
-    if (!Reach(name, std::nullopt, 0)) {
+bool CUiTestDriver::RightClick(const std::string& name, std::optional<UiPoint> offset) {
+    if (!Reach(name, offset, 0)) {
         return false;
     }
     m_pm.OnRButtonDown(m_pointer, 0);

@@ -31,7 +31,7 @@ public:
     bool DoubleClick(const std::string& name);
     // Presses and releases the right button on the control, which asks it
     // for its context menu.
-    bool RightClick(const std::string& name);
+    bool RightClick(const std::string& name, std::optional<UiPoint> offset = std::nullopt);
 
     // The pointer step by step. A point is the centre of the named control,
     // or the point at offset from its top-left corner.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <map>
 #include <sstream>
 
 #include "MainWndTestSupport.h"
@@ -20,6 +21,7 @@
 #include "support/MacroStoreFiles.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
+#include "ui/DeviceProfileUI.h"
 #include "ui/MsgWnd.h"
 #include "uilib/ComboUI.h"
 #include "uilib/ListUI.h"
@@ -74,6 +76,12 @@ protected:
     pages::CVexmoorKeyboardDevice* Keyboard() {
         return dynamic_cast<pages::CVexmoorKeyboardDevice*>(
             h->wnd->Strip().Option(kKeyboard)->GetPage());
+    }
+    // The keyboard's key editor's macro list (the mouse page has one of its
+    // own, with the mouse's macros).
+    DuiLib::CComboUI* KeyboardMacroList() {
+        return dynamic_cast<DuiLib::CComboUI*>(
+            h->wnd->GetPaintManager().FindSubControlByName(Keyboard(), "keyset_macro_combo"));
     }
     macro::CMacroControlUI* Editor() {
         return h->Driver().Find<macro::CMacroControlUI>("MacroControlItem");
@@ -285,8 +293,17 @@ TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
     }
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
     const std::filesystem::path current = Keyboard()->ProfilePath();
-    const std::filesystem::path other = Folder() / "other.Json";
-    std::filesystem::copy_file(current, other);
+    // Another profile of the list, and a profile file the list does not name,
+    // which stays as it is.
+    auto* selector = h->Driver().Find<ui::CDeviceProfileUI>("DeviceProfileItem");
+    ASSERT_EQ(selector->CopyProfile().result, profile::ProfileResult::kDone);
+    const int count = selector->ProfileCount();
+    ASSERT_EQ(count, 2);
+    const std::filesystem::path other = selector->ProfilePath(1);
+    ASSERT_NE(other, current);
+    const std::filesystem::path stray = Folder() / "stray.Json";
+    std::filesystem::copy_file(current, stray);
+    const std::string strayBytes = profile::ReadFileText(stray);
     const profile::AssignmentCode defaultA = Keyboard()->Keys()[kKeyA].defaultCode;
 
     ASSERT_TRUE(h->Driver().Click("macro_Op_tab"));
@@ -299,12 +316,7 @@ TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
 
     EXPECT_EQ(Editor()->Store().Names(), (std::vector<std::string>{"Reload", "Crouch"}));
     EXPECT_FALSE(std::filesystem::exists(Folder() / "macro1.mac"));
-    // The keyboard's key editor (the mouse page has one of its own, with the
-    // mouse's macros).
-    EXPECT_EQ(dynamic_cast<DuiLib::CComboUI*>(
-                  h->wnd->GetPaintManager().FindSubControlByName(Keyboard(), "keyset_macro_combo"))
-                  ->GetCount(),
-              2);
+    EXPECT_EQ(KeyboardMacroList()->GetCount(), 2);
     for (const std::filesystem::path& path : {current, other}) {
         const Json::Value keys = profile::ReadJsonFile(path)["Device"][0u]["KeyList"];
         EXPECT_EQ(keys[kKeyA]["Assignment"].asUInt(), defaultA.Value()) << path;
@@ -312,6 +324,7 @@ TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
                   1)
             << path;
     }
+    EXPECT_EQ(profile::ReadFileText(stray), strayBytes) << "not in the profile list";
     // On the keyboard: A is A again, Esc plays Crouch, now its macro 0.
     const int a = Keyboard()->Tables().positionMap[kKeyA];
     const int esc = Keyboard()->Tables().positionMap[kKeyEsc];
@@ -323,6 +336,147 @@ TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
     ASSERT_TRUE(testing_support::DecodeMacroImage(Firmware().Macros(), image, error)) << error;
     ASSERT_EQ(image.size(), 1u);
     EXPECT_EQ(image[0].size(), 6u) << "Crouch's six events";
+}
+
+// Every file of the keyboard's folder with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = profile::ReadFileText(entry.path());
+    }
+    return files;
+}
+
+// Answering either question of a deletion with cancel leaves the store, the
+// profiles and the keyboard as they were.
+TEST_F(MacroWindowTest, CancellingEitherDeleteQuestionChangesNothing) {
+    Watchdog watchdog(90s, "cancelled deletes");
+    Start({{"Reload", 2}, {"Jump", 4}});
+    ASSERT_TRUE(h->Driver().Click("key_Op_tab"));
+    ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMacroCategory));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", 1));
+    ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    ASSERT_TRUE(h->Driver().Click("macro_Op_tab"));
+    ASSERT_TRUE(h->Driver().SelectItem("macro_name_list", 1));
+    const std::map<std::string, std::string> before = FolderFiles(Folder());
+    const std::vector<uint8_t> keyMap = Firmware().KeyMap();
+    const std::vector<uint8_t> macros = Firmware().Macros();
+
+    for (const char* cancelled : {"message_text_4", "message_text_2"}) {
+        messages.clear();
+        const std::string cancelText = Text(cancelled);
+        ui::CMsgWnd::SetShowObserver([this, cancelText](ui::CMsgWnd& box) {
+            const std::string text = box.GetPaintManager().FindControl("MessageText")->GetText();
+            messages.push_back(text);
+            const char* button = text == cancelText ? "cancel_btn" : "confirm_btn";
+            QTimer::singleShot(
+                10, [&box, button] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click(button); });
+        });
+        ASSERT_TRUE(h->Driver().Click("macro_btn_name_sub"));
+        EXPECT_EQ(messages.back(), cancelText) << cancelled << " was the last question";
+        EXPECT_EQ(Editor()->Store().Names(), (std::vector<std::string>{"Reload", "Jump"}))
+            << cancelled;
+        EXPECT_EQ(FolderFiles(Folder()), before) << cancelled;
+        EXPECT_EQ(Firmware().KeyMap(), keyMap) << cancelled;
+        EXPECT_EQ(Firmware().Macros(), macros) << cancelled;
+        EXPECT_EQ(KeyboardMacroList()->GetCount(), 2);
+    }
+    EXPECT_EQ(messages.size(), 2u) << "both questions asked before the second cancel";
+}
+
+// Recording before the selected event, after it, and replacing its key,
+// each started from the row's action menu: the recorded events stand where
+// they belong in the saved macro file.
+TEST_F(MacroWindowTest, RecordingBeforeAfterAndInPlaceOfTheSelectedEventSavesThemInPlace) {
+    Watchdog watchdog(120s, "insert and replace recordings");
+    Start({{"Before", 4}, {"After", 4}, {"Replace", 4}});
+    constexpr uint16_t kLinuxB = 48;
+    constexpr int kA = 4;
+    constexpr int kB = 5;
+    struct Case {
+        const char* menuItem;
+        int macro;
+        int row;
+        std::vector<MacroEvent> saved;
+    };
+    const std::vector<Case> cases = {
+        {"redio_previous_ignore_time",
+         0,
+         1,
+         {{true, 10, kA, 10},
+          {true, 10, kB, 0},
+          {false, 10, kB, 0},
+          {false, 10, kA, 10},
+          {true, 10, kA, 10},
+          {false, 10, kA, 10}}},
+        {"redio_later_ignore_time",
+         1,
+         1,
+         {{true, 10, kA, 10},
+          {false, 10, kA, 10},
+          {true, 10, kB, 0},
+          {false, 10, kB, 0},
+          {true, 10, kA, 10},
+          {false, 10, kA, 10}}},
+        // The replaced row keeps its press and its pause; the release
+        // replaces the key once more.
+        {"macro_action_edit",
+         2,
+         2,
+         {{true, 10, kA, 10}, {false, 10, kA, 10}, {true, 10, kB, 10}, {false, 10, kA, 10}}},
+    };
+    auto* list = h->Driver().Find<DuiLib::CListUI>("macro_action_list");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(h->Driver().SelectItem("macro_name_list", c.macro)) << c.menuItem;
+        ASSERT_TRUE(WaitUntil([&] { return list->GetItemAt(c.row)->GetPos().Height() > 0; }));
+        const DuiLib::UiRect row = list->GetItemAt(c.row)->GetPos();
+        const DuiLib::UiRect& at = list->GetPos();
+        ASSERT_TRUE(h->Driver().RightClick(
+            "macro_action_list",
+            DuiLib::UiPoint{row.left - at.left + 20, (row.top + row.bottom) / 2 - at.top}))
+            << c.menuItem;
+        ASSERT_TRUE(WaitUntil([] { return DuiLib::CUiTestDriver::FindShownWindow("MenuWnd"); }));
+        EXPECT_EQ(Editor()->SelectedEvent(), c.row) << c.menuItem;
+        ASSERT_TRUE(DuiLib::CUiTestDriver::ClickMenuItem(c.menuItem)) << c.menuItem;
+        ASSERT_TRUE(WaitUntil([&] { return Editor()->Recording(); })) << c.menuItem;
+        ASSERT_TRUE(source->PressKey(kLinuxB));
+        ASSERT_TRUE(source->ReleaseKey(kLinuxB));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return h->Driver().Find("macro_btn_stopredio")->GetPos().Width() > 0; }));
+        ASSERT_TRUE(h->Driver().Click("macro_btn_stopredio"));
+        EXPECT_FALSE(Editor()->Recording());
+        EXPECT_EQ(SavedEvents(c.macro), c.saved) << c.menuItem;
+    }
+}
+
+// Each recorded event brings the end of a long event list into view, 50 ms
+// after it arrived.
+TEST_F(MacroWindowTest, TheEventListScrollsToEachRecordedEvent) {
+    Watchdog watchdog(60s, "scroll while recording");
+    Start({{"Long", 60}});
+    ASSERT_TRUE(h->Driver().SelectItem("macro_name_list", 0));
+    auto* list = h->Driver().Find<DuiLib::CListUI>("macro_action_list");
+    auto lastRowShown = [&] {
+        const int count = list->GetCount();
+        const DuiLib::UiRect row = list->GetItemAt(count - 1)->GetPos();
+        const DuiLib::UiRect& box = list->GetPos();
+        return row.Height() > 0 && row.top >= box.top && row.bottom <= box.bottom;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return list->GetItemAt(0)->GetPos().Height() > 0; }));
+    ASSERT_FALSE(lastRowShown()) << "60 rows do not fit";
+    ASSERT_TRUE(h->Driver().Click("macro_btn_starredio"));
+    for (int event = 0; event < 2; ++event) {
+        ASSERT_TRUE(event == 0 ? source->PressKey(kLinuxA) : source->ReleaseKey(kLinuxA));
+        EXPECT_EQ(list->GetCount(), 61 + event);
+        EXPECT_TRUE(WaitUntil(lastRowShown)) << "event " << event;
+        if (event == 0) {
+            // Back to the top, so that the second event must scroll again.
+            list->EnsureVisible(0);
+            ASSERT_TRUE(WaitUntil([&] { return !lastRowShown(); }));
+        }
+    }
+    ASSERT_TRUE(h->Driver().Click("macro_btn_stopredio"));
 }
 
 }  // namespace

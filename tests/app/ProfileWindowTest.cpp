@@ -539,7 +539,7 @@ TEST_F(ProfileWindowTest, EachDeviceKindShowsItsFunctionTabs) {
                                            "magic_Op_tab",  "Virtual7.1_Op_tab"};
     const std::map<int, std::string> shownByKind = {
         {1, "11110000"},  // keyboard: no pointer tab
-        {2, "11111000"},  // mouse: as the layout has them
+        {2, "11111010"},  // mouse: its pointer tab and its recoil patterns
         {3, "10000000"},  // mouse pad: lighting only
         {7, "10000111"},  // headset: lighting and its three audio tabs
     };
@@ -557,6 +557,11 @@ TEST_F(ProfileWindowTest, EachDeviceKindShowsItsFunctionTabs) {
             shown += option != nullptr && option->IsOwnVisible() ? '1' : '0';
         }
         seen[page->GetDeviceKind()] = shown;
+        if (page->GetDeviceKind() == 2) {
+            EXPECT_EQ(
+                h->wnd->GetPaintManager().FindSubControlByName(selector, "magic_Op_tab")->GetText(),
+                DuiLib::CResourceManager::GetInstance().Translate("tab_recoil"));
+        }
         EXPECT_EQ(selector->GetDeviceKind(), page->GetDeviceKind());
         EXPECT_EQ(selector->ProfileCount(), 1) << "each device has its own list";
     }

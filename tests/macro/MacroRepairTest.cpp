@@ -118,4 +118,16 @@ TEST(MacroRepairTest, EveryProfileThatNeedsItIsRepairedAndSaved) {
     EXPECT_EQ(Assignments(c), (std::vector<uint32_t>{Macro(2).Value()}));
 }
 
+// A file whose text the quick scan does not vouch for (here a member name
+// written with an escape) is repaired through its document.
+TEST(MacroRepairTest, AProfileTheScanCannotVouchForIsRepairedThroughItsDocument) {
+    TempFolder folder;
+    const auto path = folder / "escaped.Json";
+    folder.Write("escaped.Json", "{\"Device\":[{\"KeyList\":[{\"Assign\\u006dent\":" +
+                                     std::to_string(Macro(3).Value()) + "}]}]}");
+    const macro::ProfilesRepair result = macro::RepairProfileFiles({path}, 0, {}, 2);
+    EXPECT_EQ(result.changed, 1);
+    EXPECT_EQ(Assignments(path), (std::vector<uint32_t>{Macro(2).Value()}));
+}
+
 }  // namespace

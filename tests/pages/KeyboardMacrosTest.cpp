@@ -117,15 +117,19 @@ TEST(KeyboardMacrosTest, EventsCarryDelayTypeWithPressBitAndButton) {
         {"Action": "up", "Type": 10, "Button": 4, "Delay": 0},
         {"Action": "down", "Type": 9, "Button": 2, "Delay": "70000"},
         {"Action": "other", "Type": 1, "Button": 1, "Delay": "300ms"},
-        {"Action": "down", "Type": 5, "Button": 12, "Delay": 65536}]})");
+        {"Action": "down", "Type": 5, "Button": 12, "Delay": 65536},
+        {"Action": "down", "Type": 4, "Button": 300, "Delay": 1},
+        {"Action": "up", "Type": 4, "Button": -5, "Delay": 1}]})");
     std::vector<MacroEventBytes> events;
     ASSERT_TRUE(pages::ReadMacroEvents(folder / "m.mac", events));
     const std::vector<MacroEventBytes> expected = {
-        {50, 0, 0x8A, 4},       // 50 ms, key press
-        {0, 0, 0x0A, 4},        // key release
-        {0xFF, 0xFF, 0x89, 2},  // 70000 ms is held at 65535, not cut to 4464
-        {0x2C, 0x01, 0x01, 1},  // 300 ms, anything but "down" releases
-        {0xFF, 0xFF, 0x85, 12},
+        {50, 0, 0x8A, 4},        // 50 ms, key press
+        {0, 0, 0x0A, 4},         // key release
+        {0xFF, 0xFF, 0x89, 2},   // 70000 ms is held at 65535, not cut to 4464
+        {0x2C, 0x01, 0x01, 1},   // 300 ms, anything but "down" releases
+        {0xFF, 0xFF, 0x85, 12},  // 65536 ms is held too
+        {1, 0, 0x84, 255},       // a move of 300 is held at 255, not cut to 44
+        {1, 0, 0x04, 0},         // -5 is 0, not 251
     };
     EXPECT_EQ(events, expected);
     folder.Write("bad.mac", R"({"Name": "no events"})");

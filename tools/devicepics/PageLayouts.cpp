@@ -211,7 +211,8 @@ void SystemPanel(Writer& x, int indent, PageKind kind) {
 }
 
 // Function panels by code: key function panels (lighting, keys or audio,
-// voice effects; the keyboard's keys panel holds the key assignment editor)
+// voice effects or the mouse's recoil patterns; the keyboard's keys panel
+// holds the key assignment editor)
 // in page 0, macros (the keyboard's holds the macro editor) or surround in 1, pointer in 2, system
 // in 3.
 void Panels(Writer& x, int indent, PageKind kind) {
@@ -230,7 +231,14 @@ void Panels(Writer& x, int indent, PageKind kind) {
     } else {
         x.Line(indent + 4, "<VerticalLayout name=\"keyset_panel\"/>");
     }
-    x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\"/>");
+    if (kind == PageKind::kMouse) {
+        // The mouse's recoil pattern editor, built from its own layout.
+        x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\">");
+        x.Line(indent + 6, "<ShootKeySetControlUI/>");
+        x.Line(indent + 4, "</VerticalLayout>");
+    } else {
+        x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\"/>");
+    }
     x.Line(indent + 2, "</TabLayout>");
     if (keys) {
         // The macro editor, built from its own layout.

@@ -38,6 +38,7 @@
 #include "uilib/DialogBuilder.h"
 #include "uilib/ListUI.h"
 #include "uilib/MenuWnd.h"
+#include "uilib/OptionUI.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiApplication.h"
@@ -315,6 +316,31 @@ bool MacroEditorLongMacro() {
                        });
 }
 
+// The recoil editor of a mouse in English: gun 2, its shipped pattern with
+// a few bullets pulled left, bullet 12 chosen, the chart of the path beside.
+bool RecoilEditor() {
+    MainWindowScene scene("mouse", 1366, 768);
+    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    bool done = driver.Click("magic_Op_tab") && driver.Click("shoot_gun_op_1");
+    for (int bullet = 14; done && bullet < 22; ++bullet) {
+        done = driver.Click("bullet_op_" + std::to_string(bullet));
+        if (done && !driver.Find<DuiLib::COptionUI>("bullet_x_check")->IsSelected()) {
+            done = driver.Click("bullet_x_check");
+        }
+        driver.Find("bullet_x_eidt")->SetText("");
+        done = done && driver.TypeText("bullet_x_eidt", std::to_string(bullet - 10)) &&
+               driver.Focus("bullet_y_eidt");
+    }
+    done = done && driver.Click("bullet_op_11");
+    if (!done) {
+        std::fprintf(stderr, "zentor-screens: the recoil editor did not go through\n");
+        return false;
+    }
+    Pump(200);
+    return Written(scene.Pm(), "recoil_editor");
+}
+
 // The keyboard's profile selector with two profiles: the function tabs, then
 // the profile operations the manage button opens in their place.
 bool ProfileSelector() {
@@ -558,6 +584,7 @@ const std::vector<Scene>& Scenes() {
         {"light_editor_custom", LightEditorCustom},
         {"macro_editor_recording", MacroEditorRecording},
         {"macro_editor_long_macro", MacroEditorLongMacro},
+        {"recoil_editor", RecoilEditor},
         {"profile_selector", ProfileSelector},
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"mouse_dpi", MouseDpi},

@@ -65,6 +65,7 @@ constexpr ControlRow kControlTable[] = {
     {"ShootControl", "CShootControlUI", nullptr},
     {"DeviceProfileUI", nullptr, "XML/CustomControlXML/DeviceProfile.xml"},
     {"LightSetControlUI", nullptr, "XML/CustomControlXML/LightControl.xml"},
+    {"LightSetControlNarrowUI", nullptr, "XML/CustomControlXML/LightControlNarrow.xml"},
     {"Voice6533SetControlUI", nullptr, "XML/CustomControlXML/Voice6533Control.xml"},
     {"MagicSetControlUI", nullptr, "XML/CustomControlXML/MagicControl.xml"},
     {"KeySetControlUI", nullptr, "XML/CustomControlXML/KeySetControl.xml"},

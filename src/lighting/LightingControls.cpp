@@ -20,6 +20,10 @@ DuiLib::CControlUI* CreateLightingControl(const std::string& tag,
         DuiLib::CDialogBuilder builder;
         return builder.Create(kLightLayout, {}, callback, manager);
     }
+    if (DuiLib::EqualsNoCase(tag, "LightSetControlNarrowUI")) {
+        DuiLib::CDialogBuilder builder;
+        return builder.Create(kLightNarrowLayout, {}, callback, manager);
+    }
     if (DuiLib::EqualsNoCase(tag, "KeySetControlUI")) {
         DuiLib::CDialogBuilder builder;
         return builder.Create(kKeySetLayout, {}, callback, manager);

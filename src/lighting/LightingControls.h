@@ -2,7 +2,9 @@
 // builder callbacks other than the main window's (which has its own table):
 // "KeySetControl" is the key assignment editor itself, "KeySetControlUI" the
 // editor built from its layout file "XML/CustomControlXML/KeySetControl.xml";
-// "LightControl" and "LightSetControlUI" the same for the lighting editor.
+// "LightControl" and "LightSetControlUI" the same for the lighting editor;
+// "LightSetControlNarrowUI" the lighting editor in two columns, for a page
+// whose picture stands beside its panels.
 #pragma once
 
 #include <string>
@@ -17,6 +19,7 @@ namespace lighting {
 
 constexpr char kKeySetLayout[] = "XML/CustomControlXML/KeySetControl.xml";
 constexpr char kLightLayout[] = "XML/CustomControlXML/LightControl.xml";
+constexpr char kLightNarrowLayout[] = "XML/CustomControlXML/LightControlNarrow.xml";
 
 // A new control for the tag (compared without case), or nullptr. Layouts are
 // built with callback for the classes they name, into manager.

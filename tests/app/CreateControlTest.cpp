@@ -62,6 +62,7 @@ TEST_F(CreateControlTest, CompositeControlsAreBuiltFromTheirLayoutFiles) {
     const Row rows[] = {
         {"DeviceProfileUI", "XML/CustomControlXML/DeviceProfile.xml"},
         {"LightSetControlUI", "XML/CustomControlXML/LightControl.xml"},
+        {"LightSetControlNarrowUI", "XML/CustomControlXML/LightControlNarrow.xml"},
         {"Voice6533SetControlUI", "XML/CustomControlXML/Voice6533Control.xml"},
         {"MagicSetControlUI", "XML/CustomControlXML/MagicControl.xml"},
         {"KeySetControlUI", "XML/CustomControlXML/KeySetControl.xml"},

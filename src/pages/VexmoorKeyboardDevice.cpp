@@ -8,6 +8,7 @@
 #include "pages/KeyboardMacros.h"
 #include "pages/KeyboardTransfers.h"
 #include "pages/LightTables.h"
+#include "pages/PageKeys.h"
 #include "platform/Trace.h"
 #include "profile/JsonAccess.h"
 #include "uilib/ContainerUI.h"
@@ -506,20 +507,14 @@ void CVexmoorKeyboardDevice::SelectFunctionPanel(int code) {
 
 void CVexmoorKeyboardDevice::SelectKey(int index) {
     CVexmoorUSBDevice::SelectKey(index);
-    IPageKeyEditor* editor = m_anchors.KeyEditor();
-    if (editor != nullptr && index >= 0 && index < static_cast<int>(m_keys.size())) {
-        m_anchors.keySet->SetVisible(true);
-        editor->SetKeyEntry(m_keys[static_cast<std::size_t>(index)]);
-    }
+    ShowKeyEntry(m_anchors, m_keys, index);
 }
 
 void CVexmoorKeyboardDevice::StoreSelectedKey(const profile::KeyEntry& entry) {
-    if (m_currentKey < 0 || m_currentKey >= static_cast<int>(m_keys.size())) {
-        return;
+    if (PutKeyEntry(m_keys, m_currentKey, entry)) {
+        m_profile.WriteKeyList(m_keys);
+        ShowTooltips();
     }
-    m_keys[static_cast<std::size_t>(m_currentKey)] = entry;
-    m_profile.WriteKeyList(m_keys);
-    ShowTooltips();
 }
 
 void CVexmoorKeyboardDevice::ReplaceKeyAssignments(const KeyList& keys) {
@@ -533,7 +528,7 @@ void CVexmoorKeyboardDevice::ReplaceKeyAssignments(const KeyList& keys) {
 // assignment, and a change made there would carry that profile's code into
 // this one.
 void CVexmoorKeyboardDevice::FollowSelectedKey() {
-    if (m_anchors.keySet != nullptr && m_anchors.keySet->IsVisible()) {
+    if (KeyEditorOpen(m_anchors)) {
         SelectKey(m_currentKey);
     }
 }
@@ -548,34 +543,23 @@ void CVexmoorKeyboardDevice::ShowTooltips() {
 
 void CVexmoorKeyboardDevice::OnMacrosChanged() {
     LoadNameLists();
-    std::vector<MacroStoreEntry> store;
-    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
-        // Unknown macros are not taken for none: the keys keep them.
-        platform::Trace("宏文件无法读取");
-        return;
-    }
-    const int count = static_cast<int>(store.size());
-    bool changed = false;
-    for (profile::KeyEntry& entry : m_keys) {
-        if ((entry.code.type == kMacroFamily || entry.code.type == kMacroRepeatFamily) &&
-            entry.code.param1 >= count) {
-            entry.code = entry.defaultCode;
-            changed = true;
-        }
-    }
-    if (changed) {
-        m_profile.WriteKeyList(m_keys);
-        ShowTooltips();
+    switch (ForgetDeletedMacros(m_keys, Folders().MacroStorePath())) {
+        case MacroRepair::kStoreUnreadable:
+            platform::Trace("宏文件无法读取");
+            return;
+        case MacroRepair::kChanged:
+            m_profile.WriteKeyList(m_keys);
+            ShowTooltips();
+            break;
+        case MacroRepair::kUnchanged:
+            break;
     }
     LoadNameLists();
 }
 
 std::vector<int> CVexmoorKeyboardDevice::CollectMacroRefs() {
-    std::vector<MacroStoreEntry> store;
-    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
-        return {};
-    }
-    return pages::CollectMacroRefs(m_keys, m_tables, static_cast<int>(store.size()));
+    const int count = MacroStoreCount(Folders().MacroStorePath());
+    return count < 0 ? std::vector<int>{} : pages::CollectMacroRefs(m_keys, m_tables, count);
 }
 
 int CVexmoorKeyboardDevice::WriteKeyTable(int slot, const KeyList& keys) {

@@ -9,6 +9,7 @@
 #include "pages/MouseRecoil.h"
 #include "pages/MouseTransfers.h"
 #include "pages/NumberedName.h"
+#include "pages/PageKeys.h"
 #include "pages/PageSequences.h"
 #include "platform/Trace.h"
 #include "uilib/ContainerUI.h"
@@ -443,20 +444,14 @@ void CVexmoorMouseDevice::TakePointerSettings() {
 
 void CVexmoorMouseDevice::SelectKey(int index) {
     CVexmoorUSBDevice::SelectKey(index);
-    IPageKeyEditor* editor = m_anchors.KeyEditor();
-    if (editor != nullptr && index >= 0 && index < static_cast<int>(m_keys.size())) {
-        m_anchors.keySet->SetVisible(true);
-        editor->SetKeyEntry(m_keys[static_cast<std::size_t>(index)]);
-    }
+    ShowKeyEntry(m_anchors, m_keys, index);
 }
 
 void CVexmoorMouseDevice::StoreSelectedKey(const profile::KeyEntry& entry) {
-    if (m_currentKey < 0 || m_currentKey >= static_cast<int>(m_keys.size())) {
-        return;
+    if (PutKeyEntry(m_keys, m_currentKey, entry)) {
+        m_profile.WriteKeyList(m_keys);
+        ShowTooltips();
     }
-    m_keys[static_cast<std::size_t>(m_currentKey)] = entry;
-    m_profile.WriteKeyList(m_keys);
-    ShowTooltips();
 }
 
 void CVexmoorMouseDevice::ReplaceKeyAssignments(const KeyList& keys) {
@@ -467,7 +462,7 @@ void CVexmoorMouseDevice::ReplaceKeyAssignments(const KeyList& keys) {
 }
 
 void CVexmoorMouseDevice::FollowSelectedKey() {
-    if (m_anchors.keySet != nullptr && m_anchors.keySet->IsVisible()) {
+    if (KeyEditorOpen(m_anchors)) {
         SelectKey(m_currentKey);
     }
 }
@@ -480,33 +475,24 @@ void CVexmoorMouseDevice::ShowTooltips() {
 
 void CVexmoorMouseDevice::OnMacrosChanged() {
     LoadNameLists();
-    std::vector<MacroStoreEntry> store;
-    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
-        platform::Trace("宏文件无法读取");
-        return;
-    }
-    const int count = static_cast<int>(store.size());
-    bool changed = false;
-    for (profile::KeyEntry& entry : m_keys) {
-        if ((entry.code.type == kMacroFamily || entry.code.type == kMacroRepeatFamily) &&
-            entry.code.param1 >= count) {
-            entry.code = entry.defaultCode;
-            changed = true;
-        }
-    }
-    if (changed) {
-        m_profile.WriteKeyList(m_keys);
-        ShowTooltips();
+    switch (ForgetDeletedMacros(m_keys, Folders().MacroStorePath())) {
+        case MacroRepair::kStoreUnreadable:
+            platform::Trace("宏文件无法读取");
+            return;
+        case MacroRepair::kChanged:
+            m_profile.WriteKeyList(m_keys);
+            ShowTooltips();
+            break;
+        case MacroRepair::kUnchanged:
+            break;
     }
     LoadNameLists();
 }
 
 std::vector<int> CVexmoorMouseDevice::CollectMacroRefs() {
-    std::vector<MacroStoreEntry> store;
-    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
-        return {};
-    }
-    return pages::CollectMacroRefs(m_keys, MouseMap(m_tables), static_cast<int>(store.size()));
+    const int count = MacroStoreCount(Folders().MacroStorePath());
+    return count < 0 ? std::vector<int>{}
+                     : pages::CollectMacroRefs(m_keys, MouseMap(m_tables), count);
 }
 
 int CVexmoorMouseDevice::WriteKeyTable(int slot, const KeyList& keys) {

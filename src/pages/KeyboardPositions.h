@@ -19,7 +19,7 @@ extern const std::array<std::array<uint8_t, 12>, 12> kDiagonalBands;
 extern const std::array<std::array<uint8_t, 7>, 23> kColumnLists;
 extern const std::array<std::array<uint8_t, 7>, 23> kColumnStartPhases;
 extern const std::array<uint8_t, 104> kRandomPicks;
-extern const std::array<std::array<uint8_t, 12>, 52> kFallingRows;
+extern const std::array<std::array<uint8_t, 12>, 13> kFallingRows;
 extern const std::array<std::array<uint8_t, 6>, 20> kScriptSteps;
 extern const std::array<std::array<uint8_t, 2>, 16> kScriptPairs;
 

@@ -240,7 +240,7 @@ void SeedPathFlashes(LightState& s) {
 
 void FallingPattern(LightState& s) {
     StepBy(s, 52, 1);
-    for (uint8_t p : kFallingRows[s.step]) {
+    for (uint8_t p : kFallingRows[static_cast<std::size_t>(s.step) % kFallingRows.size()]) {
         if (p < kNoPosition) {
             s.intensity[p] = 255;
             s.colourIndex[p] = 0;

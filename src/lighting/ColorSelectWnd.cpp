@@ -34,9 +34,7 @@ CColorSelectWnd::CColorSelectWnd(ColourOptionFile file) : m_file(std::move(file)
 
 void CColorSelectWnd::InitWindow() {
     m_closeButton = m_pm.FindControl("closebtn");
-    m_maxButton = m_pm.FindControl("maxbtn");
-    m_restoreButton = m_pm.FindControl("restorebtn");
-    m_minButton = m_pm.FindControl("minbtn");
+    m_caption.Bind(m_pm);
     m_menuButton = m_pm.FindControl("menubtn");
     m_laterButton = m_pm.FindControl("laterbtn");
     m_palette = m_pm.FindControl<DuiLib::CColorPaletteUI>("Pallet");
@@ -261,14 +259,11 @@ void CColorSelectWnd::Finish(DuiLib::UINT result) {
 }
 
 void CColorSelectWnd::OnClick(const std::string& name, DuiLib::CControlUI* sender) {
+    DuiLib::WPARAM command = 0;
     if (sender == m_closeButton || sender == m_laterButton) {
         Finish(kClosed);
-    } else if (sender == m_minButton) {
-        SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MINIMIZE);
-    } else if (sender == m_maxButton) {
-        SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MAXIMIZE);
-    } else if (sender == m_restoreButton) {
-        SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
+    } else if (m_caption.CommandFor(sender, command)) {
+        SendMessage(DuiLib::WM_SYSCOMMAND, command);
     } else if (name == "okbtn") {
         if (m_palette == nullptr) {
             Finish(kNoPalette);
@@ -326,10 +321,7 @@ DuiLib::LRESULT CColorSelectWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::W
                 return 0;
             }
             DuiLib::LRESULT result = OnSysCommand(msg, wParam, lParam, handled);
-            if (wParam == DuiLib::SC_MAXIMIZE || wParam == DuiLib::SC_RESTORE) {
-                m_maximized = wParam == DuiLib::SC_MAXIMIZE;
-                ShowMaximizeState();
-            }
+            m_caption.Follow(wParam);
             handled = true;
             return result;
         }
@@ -348,15 +340,6 @@ DuiLib::LRESULT CColorSelectWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::W
             return 0;
         default:
             return 0;
-    }
-}
-
-void CColorSelectWnd::ShowMaximizeState() {
-    if (m_maxButton != nullptr) {
-        m_maxButton->SetVisible(!m_maximized);
-    }
-    if (m_restoreButton != nullptr) {
-        m_restoreButton->SetVisible(m_maximized);
     }
 }
 

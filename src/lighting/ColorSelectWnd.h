@@ -12,6 +12,7 @@
 #include <string>
 
 #include "lighting/ColourOptionFile.h"
+#include "ui/CaptionButtons.h"
 #include "uilib/WindowImplBase.h"
 
 namespace DuiLib {
@@ -74,16 +75,13 @@ private:
     void SaveSwatches();
     void SaveCollected();
     void Finish(DuiLib::UINT result);
-    void ShowMaximizeState();
     DuiLib::COptionUI* Swatch(int index) const;
     DuiLib::COptionUI* Slot(int index) const;
 
     ColourOptionFile m_file;
     std::string m_skinFile = "XML/PalletDialog.xml";
     DuiLib::CControlUI* m_closeButton = nullptr;
-    DuiLib::CControlUI* m_maxButton = nullptr;
-    DuiLib::CControlUI* m_restoreButton = nullptr;
-    DuiLib::CControlUI* m_minButton = nullptr;
+    ui::CaptionButtons m_caption;
     DuiLib::CControlUI* m_menuButton = nullptr;
     DuiLib::CControlUI* m_laterButton = nullptr;
     DuiLib::CColorPaletteUI* m_palette = nullptr;
@@ -92,7 +90,6 @@ private:
     int m_swatchIndex = 4;
     int m_collectedIndex = 0;
     int m_sevenColour = 0;
-    bool m_maximized = false;
     DuiLib::UINT m_result = kClosed;
 };
 

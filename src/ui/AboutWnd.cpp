@@ -12,9 +12,7 @@ constexpr DuiLib::UINT kOwnTimer = 1;
 
 void CAboutWnd::InitWindow() {
     m_closeButton = m_pm.FindControl("closebtn");
-    m_maxButton = m_pm.FindControl("maxbtn");
-    m_restoreButton = m_pm.FindControl("restorebtn");
-    m_minButton = m_pm.FindControl("minbtn");
+    m_caption.Bind(m_pm);
     m_menuButton = m_pm.FindControl("menubtn");
     // The translation is read back from a hidden label, so the label shows
     // the text of the language loaded when the window opens.
@@ -37,12 +35,9 @@ void CAboutWnd::Notify(DuiLib::TNotifyUI& msg) {
             Close(DuiLib::IDCANCEL);
             return;
         }
-        if (msg.pSender == m_minButton) {
-            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MINIMIZE);
-        } else if (msg.pSender == m_maxButton) {
-            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MAXIMIZE);
-        } else if (msg.pSender == m_restoreButton) {
-            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
+        DuiLib::WPARAM command = 0;
+        if (m_caption.CommandFor(msg.pSender, command)) {
+            SendMessage(DuiLib::WM_SYSCOMMAND, command);
         }
     }
     WindowImplBase::Notify(msg);
@@ -54,10 +49,7 @@ DuiLib::LRESULT CAboutWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM 
     switch (msg) {
         case DuiLib::WM_SYSCOMMAND: {
             DuiLib::LRESULT result = OnSysCommand(msg, wParam, lParam, handled);
-            if (wParam == DuiLib::SC_MAXIMIZE || wParam == DuiLib::SC_RESTORE) {
-                m_maximized = wParam == DuiLib::SC_MAXIMIZE;
-                ShowMaximizeState();
-            }
+            m_caption.Follow(wParam);
             handled = true;
             return result;
         }
@@ -73,15 +65,6 @@ DuiLib::LRESULT CAboutWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM 
             return 0;
         default:
             return 0;
-    }
-}
-
-void CAboutWnd::ShowMaximizeState() {
-    if (m_maxButton != nullptr) {
-        m_maxButton->SetVisible(!m_maximized);
-    }
-    if (m_restoreButton != nullptr) {
-        m_restoreButton->SetVisible(m_maximized);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/CaptionButtons.h"
 #include "uilib/WindowImplBase.h"
 
 namespace ui {
@@ -23,15 +24,10 @@ public:
     std::string VersionLabelText() const;
 
 private:
-    void ShowMaximizeState();
-
     std::string m_version;
     DuiLib::CControlUI* m_closeButton = nullptr;
-    DuiLib::CControlUI* m_maxButton = nullptr;
-    DuiLib::CControlUI* m_restoreButton = nullptr;
-    DuiLib::CControlUI* m_minButton = nullptr;
+    CaptionButtons m_caption;
     DuiLib::CControlUI* m_menuButton = nullptr;
-    bool m_maximized = false;
 };
 
 }  // namespace ui

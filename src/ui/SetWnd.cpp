@@ -13,9 +13,7 @@ CSetWnd::CSetWnd(DuiLib::HWND owner, std::vector<LanguageEntry> languages, int l
 
 void CSetWnd::InitWindow() {
     m_closeButton = m_pm.FindControl("closebtn");
-    m_maxButton = m_pm.FindControl("maxbtn");
-    m_restoreButton = m_pm.FindControl("restorebtn");
-    m_minButton = m_pm.FindControl("minbtn");
+    m_caption.Bind(m_pm);
     m_menuButton = m_pm.FindControl("menubtn");
     m_laterButton = m_pm.FindControl("laterbtn");
     m_updateList = m_pm.FindControl("device_update_list_info");
@@ -73,12 +71,9 @@ void CSetWnd::Notify(DuiLib::TNotifyUI& msg) {
             Close(DuiLib::IDCANCEL);
             return;
         }
-        if (msg.pSender == m_minButton) {
-            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MINIMIZE);
-        } else if (msg.pSender == m_maxButton) {
-            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MAXIMIZE);
-        } else if (msg.pSender == m_restoreButton) {
-            SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
+        DuiLib::WPARAM command = 0;
+        if (m_caption.CommandFor(msg.pSender, command)) {
+            SendMessage(DuiLib::WM_SYSCOMMAND, command);
         }
     }
     WindowImplBase::Notify(msg);
@@ -92,10 +87,7 @@ DuiLib::LRESULT CSetWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wP
             // The system's close closes this window only: ending the whole
             // program's loop for it would quit the program.
             DuiLib::LRESULT result = OnSysCommand(msg, wParam, lParam, handled);
-            if (wParam == DuiLib::SC_MAXIMIZE || wParam == DuiLib::SC_RESTORE) {
-                m_maximized = wParam == DuiLib::SC_MAXIMIZE;
-                ShowMaximizeState();
-            }
+            m_caption.Follow(wParam);
             handled = true;
             return result;
         }
@@ -118,15 +110,6 @@ DuiLib::LRESULT CSetWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wP
         }
         default:
             return 0;
-    }
-}
-
-void CSetWnd::ShowMaximizeState() {
-    if (m_maxButton != nullptr) {
-        m_maxButton->SetVisible(!m_maximized);
-    }
-    if (m_restoreButton != nullptr) {
-        m_restoreButton->SetVisible(m_maximized);
     }
 }
 

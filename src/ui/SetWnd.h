@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/CaptionButtons.h"
 #include "ui/LanguageList.h"
 #include "uilib/WindowImplBase.h"
 
@@ -39,18 +40,14 @@ public:
 private:
     void FillLanguages();
     void OnLanguageSelected(int index);
-    void ShowMaximizeState();
 
     DuiLib::HWND m_owner;
     std::vector<LanguageEntry> m_languages;
     int m_languageIndex = -1;
     int m_dpi = 96;
-    bool m_maximized = false;
     bool m_answered = false;
     DuiLib::CControlUI* m_closeButton = nullptr;
-    DuiLib::CControlUI* m_maxButton = nullptr;
-    DuiLib::CControlUI* m_restoreButton = nullptr;
-    DuiLib::CControlUI* m_minButton = nullptr;
+    CaptionButtons m_caption;
     DuiLib::CControlUI* m_menuButton = nullptr;
     DuiLib::CControlUI* m_laterButton = nullptr;
     DuiLib::CControlUI* m_updateList = nullptr;

@@ -5,6 +5,7 @@
 // is taken as 96.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "uilib/ComboUI.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiTestDriver.h"
+#include "uilib/WindowMessages.h"
 
 namespace {
 
@@ -99,6 +101,24 @@ TEST_F(SetWndTest, TakesOnlyTheAcceptedDpiValues) {
     settings.SetDpi(100);
     EXPECT_EQ(settings.GetDpi(), 96);
     EXPECT_TRUE(trace.Contains("SET_WND DPI SET ERROR"));
+}
+
+// Maximising shows the restore button in place of the maximise button, and
+// restoring swaps them back; the minimise button minimises the window.
+TEST_F(SetWndTest, TheCaptionButtonsFollowTheWindowsState) {
+    ui::CSetWnd settings(owner.GetHWND(), kLanguages, 1);
+    ASSERT_TRUE(settings.Create(owner.GetHWND(), "settings", 0, 0));
+    settings.ShowWindow(true);
+    DuiLib::CPaintManagerUI& pm = settings.GetPaintManager();
+    DuiLib::SendMessage(settings.GetHWND(), DuiLib::WM_SYSCOMMAND, DuiLib::SC_MAXIMIZE, 0);
+    EXPECT_TRUE(pm.FindControl("restorebtn")->IsVisible());
+    EXPECT_FALSE(pm.FindControl("maxbtn")->IsVisible());
+    DuiLib::CUiTestDriver driver(pm);
+    ASSERT_TRUE(driver.Click("restorebtn"));
+    EXPECT_TRUE(pm.FindControl("maxbtn")->IsVisible());
+    EXPECT_FALSE(pm.FindControl("restorebtn")->IsVisible());
+    ASSERT_TRUE(driver.Click("minbtn"));
+    EXPECT_TRUE(settings.GetWidget()->isMinimized());
 }
 
 }  // namespace

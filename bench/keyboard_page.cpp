@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
+#include "devices/LightTables.h"
 #include "firmware/SimBackend.h"
-#include "pages/LightTables.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "support/QtApp.h"
@@ -106,8 +106,8 @@ void BM_KeyboardPushFrame(benchmark::State& state) {
     uint8_t step = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int i = 0; i < pages::kKeyPositions; ++i) {
-            pages::LedColor c = pages::Wheel(static_cast<uint8_t>(step + i));
+        for (int i = 0; i < devices::kKeyPositions; ++i) {
+            pages::LedColor c = devices::Wheel(static_cast<uint8_t>(step + i));
             c.A = 200;
             bench.page->SetLedColor(i, c);
         }

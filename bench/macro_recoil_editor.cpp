@@ -9,10 +9,10 @@
 
 #include <filesystem>
 
+#include "devices/MouseRecoil.h"
 #include "firmware/SimBackend.h"
 #include "macro/MacroControls.h"
 #include "macro/ShootControlUI.h"
-#include "pages/MouseRecoil.h"
 #include "support/QtApp.h"
 #include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
@@ -124,11 +124,11 @@ void BM_WriteFourGunsToTheMouse(benchmark::State& state) {
         link.SetMode(receiver ? device::LINK_MODE_24G : device::LINK_MODE_WIRED);
     }
     std::vector<uint8_t> image;
-    if (!pages::BuildRecoilImage(kDefaults, image)) {
+    if (!devices::BuildRecoilImage(kDefaults, image)) {
         state.SkipWithError("no default patterns");
     }
     for (auto _ : state) {
-        if (pages::WriteRecoilImage(link, image) != device::kResultSuccess) {
+        if (devices::WriteRecoilImage(link, image) != device::kResultSuccess) {
             state.SkipWithError("the write failed");
             break;
         }

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "pages/LightEngine.h"
+#include "devices/LightEngine.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ std::vector<profile::AreaLight> BusyRegions() {
 
 void StepMode(benchmark::State& state, int kind, int leds) {
     const int mode = static_cast<int>(state.range(0));
-    pages::LightEngine engine(kind);
-    std::vector<pages::LedColor> frame(static_cast<std::size_t>(leds));
+    devices::LightEngine engine(kind);
+    std::vector<devices::LedColor> frame(static_cast<std::size_t>(leds));
     engine.Regions().Load(BusyRegions());
     profile::LightInfo light;
     light.selectItem = static_cast<uint8_t>(mode);
@@ -40,8 +40,8 @@ void StepMode(benchmark::State& state, int kind, int leds) {
     uint64_t now = 1000000;
     // Run the mode for a while first, so that its keys and fronts are busy.
     engine.Advance(light, audio, frame, 200, now += 200);
-    pages::LightState& s = engine.State();
-    const pages::LightMode row = pages::FindLightMode(kind, mode);
+    devices::LightState& s = engine.State();
+    const devices::LightMode row = devices::FindLightMode(kind, mode);
     const int levels[25] = {300, 900, 1500, 2000, 1200, 700, 100};
     for (auto _ : state) {
         ++now;
@@ -60,13 +60,13 @@ void StepMode(benchmark::State& state, int kind, int leds) {
 }
 
 void KeyboardStep(benchmark::State& state) {
-    StepMode(state, pages::kDeviceKeyboard, 170);
+    StepMode(state, devices::kDeviceKeyboard, 170);
 }
 void MouseStep(benchmark::State& state) {
-    StepMode(state, pages::kDeviceMouse, 15);
+    StepMode(state, devices::kDeviceMouse, 15);
 }
 void PadStep(benchmark::State& state) {
-    StepMode(state, pages::kDeviceMousePad, 15);
+    StepMode(state, devices::kDeviceMousePad, 15);
 }
 
 BENCHMARK(KeyboardStep)->DenseRange(0, 30);

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "pages/LightTables.h"
+#include "devices/LightTables.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "support/QtApp.h"
 #include "uilib/ButtonUI.h"
@@ -58,7 +58,7 @@ void BM_PushFrame170(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < pages::kMaxLedCount; ++i) {
-            pages::LedColor c = pages::Wheel(static_cast<uint8_t>(step + i));
+            pages::LedColor c = devices::Wheel(static_cast<uint8_t>(step + i));
             c.A = 200;
             page->SetLedColor(i, c);
         }

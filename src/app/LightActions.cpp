@@ -63,7 +63,7 @@ void CLightActions::OnLightModeSelect(TNotifyUI&, const ControlName& name) {
     } else if (name.full == "light_combo_custommodeSelect" && t.editor->Kind() == 1) {
         const int group = t.editor->GetCustomModeIndex();
         // A group the keyboard does not have is refused.
-        if (group < 0 || group >= pages::kCustomGroupCount) {
+        if (group < 0 || group >= devices::kCustomGroupCount) {
             return;
         }
         auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(t.page);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pages/KeyboardMacros.h"
+#include "devices/KeyboardMacros.h"
 #include "platform/FileStore.h"
 #include "profile/CBasicProfiledata.h"
 #include "profile/JsonFile.h"
@@ -12,7 +12,7 @@ namespace macro {
 namespace {
 
 bool PlaysMacro(const profile::KeyEntry& key) {
-    return key.code.type == pages::kMacroFamily || key.code.type == pages::kMacroRepeatFamily;
+    return key.code.type == devices::kMacroFamily || key.code.type == devices::kMacroRepeatFamily;
 }
 
 // The slow way, for a file whose text the scan does not vouch for: the

@@ -41,14 +41,14 @@ Json::Value MacroDocument(const MacroStoreEntry& entry, const std::vector<MacroE
 }  // namespace
 
 fs::path MacroStore::MacroPath(int index) const {
-    if (!Valid(index) || !pages::UsableMacroGuid(m_entries[static_cast<size_t>(index)].guid)) {
+    if (!Valid(index) || !devices::UsableMacroGuid(m_entries[static_cast<size_t>(index)].guid)) {
         return {};
     }
     return m_folder / (m_entries[static_cast<size_t>(index)].guid + ".mac");
 }
 
 void MacroStore::Load() {
-    if (pages::ReadMacroStore(IndexPath(), m_entries) != pages::StoreRead::kRead) {
+    if (devices::ReadMacroStore(IndexPath(), m_entries) != devices::StoreRead::kRead) {
         m_entries.clear();
     }
 }

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "devices/KeyboardMacros.h"
 #include "macro/MacroEvent.h"
-#include "pages/KeyboardMacros.h"
 
 namespace macro {
 
 constexpr int kMaxMacros = 50;
 
-using pages::MacroStoreEntry;
+using devices::MacroStoreEntry;
 
 enum class RenameResult {
     kRenamed,

@@ -6,13 +6,13 @@
 #include <climits>
 #include <cstdint>
 
+#include "devices/MouseRecoil.h"
 #include "macro/MacroEvent.h"
-#include "pages/MouseRecoil.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
 namespace macro {
-static_assert(kGuns == pages::kRecoilGuns);
+static_assert(kGuns == devices::kRecoilGuns);
 
 namespace {
 
@@ -75,7 +75,7 @@ int SlotType(int place) {
 }  // namespace
 
 std::filesystem::path PatternPath(const std::filesystem::path& folder, int gun) {
-    return pages::RecoilPatternPath(folder, gun);
+    return devices::RecoilPatternPath(folder, gun);
 }
 
 Bullet ReadBullet(const Json::Value& document, int bullet) {

@@ -72,14 +72,14 @@ std::string KeyboardOptions::DelayText(int index) {
            std::to_string(index * kDelayStepMs + kDelayStepMs) + "ms";
 }
 
-void KeyboardOptions::Show(const SystemSettings& settings) {
+void KeyboardOptions::Show(const devices::SystemSettings& settings) {
     Check(m_winLock, settings.winFlag);
     Check(m_wLock, settings.wFlag);
     Check(m_sixKey, settings.key6Flag);
     if (m_repeatRate != nullptr) {
         m_repeatRate->SetValue(settings.repeat);
     }
-    const int delay = OptionIndex(settings.repeatDelay, kRepeatDelayOptions);
+    const int delay = devices::OptionIndex(settings.repeatDelay, devices::kRepeatDelayOptions);
     SelectOne(m_delay, delay);
     if (m_delayLabel != nullptr) {
         m_delayLabel->SetText(DelayText(delay));
@@ -89,11 +89,11 @@ void KeyboardOptions::Show(const SystemSettings& settings) {
         m_repeatInput->SetPromptText(
             DuiLib::CResourceManager::GetInstance().Translate("Repeat_input_text"));
     }
-    SelectOne(m_polling, OptionIndex(settings.pollingRate, kPollingRateOptions));
+    SelectOne(m_polling, devices::OptionIndex(settings.pollingRate, devices::kPollingRateOptions));
 }
 
-SystemSettings KeyboardOptions::Read(const SystemSettings& current) const {
-    SystemSettings settings = current;
+devices::SystemSettings KeyboardOptions::Read(const devices::SystemSettings& current) const {
+    devices::SystemSettings settings = current;
     if (m_winLock != nullptr) {
         settings.winFlag = WinLock() ? 1 : 0;
     }

@@ -9,7 +9,7 @@
 
 #include <array>
 
-#include "pages/KeyboardSettings.h"
+#include "devices/KeyboardSettings.h"
 
 namespace DuiLib {
 class CControlUI;
@@ -28,10 +28,10 @@ public:
 
     // Shows the settings without raising notifications. Out-of-range polling
     // rates and repeat delays show their first option.
-    void Show(const SystemSettings& settings);
+    void Show(const devices::SystemSettings& settings);
     // The settings with what the controls show now; what no control shows
     // stays as in current.
-    SystemSettings Read(const SystemSettings& current) const;
+    devices::SystemSettings Read(const devices::SystemSettings& current) const;
 
     // The option getters the main window uses.
     bool WinLock() const;
@@ -47,8 +47,8 @@ private:
     DuiLib::COptionUI* m_wLock = nullptr;
     DuiLib::COptionUI* m_sixKey = nullptr;
     DuiLib::CProgressUI* m_repeatRate = nullptr;
-    std::array<DuiLib::COptionUI*, kPollingRateOptions> m_polling{};
-    std::array<DuiLib::COptionUI*, kRepeatDelayOptions> m_delay{};
+    std::array<DuiLib::COptionUI*, devices::kPollingRateOptions> m_polling{};
+    std::array<DuiLib::COptionUI*, devices::kRepeatDelayOptions> m_delay{};
     DuiLib::CControlUI* m_delayLabel = nullptr;
     DuiLib::CEditUI* m_repeatInput = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "pages/MouseDpiPanel.h"
 
-#include "pages/KeyboardSettings.h"
+#include "devices/KeyboardSettings.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ bool Checked(const DuiLib::COptionUI* option) {
 }  // namespace
 
 void MouseDpiPanel::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page) {
-    for (int i = 0; i < kDpiStageCount; ++i) {
+    for (int i = 0; i < devices::kDpiStageCount; ++i) {
         Stage& s = m_stages[static_cast<std::size_t>(i)];
         s.layout = Numbered<DuiLib::CControlUI>(pm, page, "DPI_layout_", i);
         s.slider = Numbered<DuiLib::CProgressUI>(pm, page, "DPI_slider_", i);
@@ -52,7 +52,7 @@ void MouseDpiPanel::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page) 
         s.select = Numbered<DuiLib::COptionUI>(pm, page, "DPI_select_check_", i);
         s.colour = Numbered<DuiLib::CControlUI>(pm, page, "DPI_color_option_", i);
     }
-    for (int i = 0; i < kReportRateOptions; ++i) {
+    for (int i = 0; i < devices::kReportRateOptions; ++i) {
         m_reportRate[static_cast<std::size_t>(i)] =
             Numbered<DuiLib::COptionUI>(pm, page, "polling_rate_option_", i);
     }
@@ -63,7 +63,7 @@ void MouseDpiPanel::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page) 
     m_doubleClick = Named<DuiLib::CProgressUI>(pm, page, "double_click_slider");
 }
 
-void MouseDpiPanel::SetRange(const DpiScale& scale) {
+void MouseDpiPanel::SetRange(const devices::DpiScale& scale) {
     for (Stage& s : m_stages) {
         if (s.slider != nullptr) {
             s.slider->SetMinValue(0);
@@ -73,8 +73,8 @@ void MouseDpiPanel::SetRange(const DpiScale& scale) {
 }
 
 void MouseDpiPanel::ShowStages(const std::vector<profile::DpiStage>& stages, int current,
-                               const DpiScale& scale) {
-    const int count = std::min<int>(static_cast<int>(stages.size()), kDpiStageCount);
+                               const devices::DpiScale& scale) {
+    const int count = std::min<int>(static_cast<int>(stages.size()), devices::kDpiStageCount);
     for (int i = 0; i < count; ++i) {
         const profile::DpiStage& stage = stages[static_cast<std::size_t>(i)];
         ShowEnabled(i, stage.stageActive != 0);
@@ -84,14 +84,14 @@ void MouseDpiPanel::ShowStages(const std::vector<profile::DpiStage>& stages, int
     ShowCurrent(current);
 }
 
-void MouseDpiPanel::ShowStageUnits(int stage, int units, const DpiScale& scale) {
-    if (stage < 0 || stage >= kDpiStageCount) {
+void MouseDpiPanel::ShowStageUnits(int stage, int units, const devices::DpiScale& scale) {
+    if (stage < 0 || stage >= devices::kDpiStageCount) {
         return;
     }
     Stage& s = m_stages[static_cast<std::size_t>(stage)];
     SetValue(s.slider, units);
     if (s.edit != nullptr) {
-        const std::optional<int> dpi = DpiOfUnits(scale, units);
+        const std::optional<int> dpi = devices::DpiOfUnits(scale, units);
         s.edit->SetText(dpi ? std::to_string(*dpi) : std::string());
     }
 }
@@ -119,9 +119,9 @@ int MouseDpiPanel::EnabledCount() const {
 }
 
 void MouseDpiPanel::ShowCurrent(int current) {
-    m_current = StageIndex(current);
+    m_current = devices::StageIndex(current);
     const bool lastOne = EnabledCount() == 1;
-    for (int i = 0; i < kDpiStageCount; ++i) {
+    for (int i = 0; i < devices::kDpiStageCount; ++i) {
         Stage& s = m_stages[static_cast<std::size_t>(i)];
         const bool isCurrent = i == m_current;
         if (auto* slider = dynamic_cast<DuiLib::CSliderUI*>(s.slider)) {
@@ -136,13 +136,13 @@ void MouseDpiPanel::ShowCurrent(int current) {
 }
 
 void MouseDpiPanel::ShowReportRate(int index) {
-    const int chosen = OptionIndex(index, kReportRateOptions);
-    for (int i = 0; i < kReportRateOptions; ++i) {
+    const int chosen = devices::OptionIndex(index, devices::kReportRateOptions);
+    for (int i = 0; i < devices::kReportRateOptions; ++i) {
         Check(m_reportRate[static_cast<std::size_t>(i)], i == chosen);
     }
 }
 
-void MouseDpiPanel::ShowSystem(const MouseSystem& system) {
+void MouseDpiPanel::ShowSystem(const devices::MouseSystem& system) {
     SetValue(m_pointerSpeed, system.mouseSpeed);
     Check(m_precision, system.pointerPrecision != 0);
     Check(m_scrollPage, system.scrollPage != 0);
@@ -152,7 +152,7 @@ void MouseDpiPanel::ShowSystem(const MouseSystem& system) {
 }
 
 int MouseDpiPanel::SliderUnits(int stage) const {
-    if (stage < 0 || stage >= kDpiStageCount) {
+    if (stage < 0 || stage >= devices::kDpiStageCount) {
         return 0;
     }
     const Stage& s = m_stages[static_cast<std::size_t>(stage)];
@@ -160,7 +160,7 @@ int MouseDpiPanel::SliderUnits(int stage) const {
 }
 
 std::string MouseDpiPanel::EditText(int stage) const {
-    if (stage < 0 || stage >= kDpiStageCount) {
+    if (stage < 0 || stage >= devices::kDpiStageCount) {
         return {};
     }
     const Stage& s = m_stages[static_cast<std::size_t>(stage)];
@@ -168,12 +168,12 @@ std::string MouseDpiPanel::EditText(int stage) const {
 }
 
 bool MouseDpiPanel::EnableChecked(int stage) const {
-    return stage >= 0 && stage < kDpiStageCount &&
+    return stage >= 0 && stage < devices::kDpiStageCount &&
            Checked(m_stages[static_cast<std::size_t>(stage)].enable);
 }
 
 uint32_t MouseDpiPanel::StageColour(int stage) const {
-    if (stage < 0 || stage >= kDpiStageCount) {
+    if (stage < 0 || stage >= devices::kDpiStageCount) {
         return 0;
     }
     const Stage& s = m_stages[static_cast<std::size_t>(stage)];
@@ -181,7 +181,7 @@ uint32_t MouseDpiPanel::StageColour(int stage) const {
 }
 
 void MouseDpiPanel::ShowStageColour(int stage, uint8_t red, uint8_t green, uint8_t blue) {
-    if (stage < 0 || stage >= kDpiStageCount) {
+    if (stage < 0 || stage >= devices::kDpiStageCount) {
         return;
     }
     if (DuiLib::CControlUI* colour = m_stages[static_cast<std::size_t>(stage)].colour) {
@@ -191,7 +191,7 @@ void MouseDpiPanel::ShowStageColour(int stage, uint8_t red, uint8_t green, uint8
 }
 
 int MouseDpiPanel::ReportRate() const {
-    for (int i = 0; i < kReportRateOptions; ++i) {
+    for (int i = 0; i < devices::kReportRateOptions; ++i) {
         if (Checked(m_reportRate[static_cast<std::size_t>(i)])) {
             return i;
         }
@@ -199,8 +199,8 @@ int MouseDpiPanel::ReportRate() const {
     return -1;
 }
 
-MouseSystem MouseDpiPanel::ReadSystem(const MouseSystem& current) const {
-    MouseSystem system = current;
+devices::MouseSystem MouseDpiPanel::ReadSystem(const devices::MouseSystem& current) const {
+    devices::MouseSystem system = current;
     if (m_pointerSpeed != nullptr) {
         system.mouseSpeed = static_cast<uint16_t>(m_pointerSpeed->GetValue());
     }

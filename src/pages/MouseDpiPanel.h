@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "pages/MouseDpi.h"
-#include "pages/MouseSettings.h"
+#include "devices/MouseDpi.h"
+#include "devices/MouseSettings.h"
 #include "profile/ProfileRecords.h"
 
 namespace DuiLib {
@@ -36,18 +36,18 @@ public:
     void Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page);
 
     // The sliders run over the mouse's units.
-    void SetRange(const DpiScale& scale);
+    void SetRange(const devices::DpiScale& scale);
     // Each stage present in stages (at most five) with its enable state, its
     // X value on the slider and as DPI, and its colour; then the current stage.
     void ShowStages(const std::vector<profile::DpiStage>& stages, int current,
-                    const DpiScale& scale);
+                    const devices::DpiScale& scale);
     // The slider at units and the DPI it stands for (empty without a scale).
-    void ShowStageUnits(int stage, int units, const DpiScale& scale);
+    void ShowStageUnits(int stage, int units, const devices::DpiScale& scale);
     // The current stage: its select check and its thumb; its enable check and
     // that of a last enabled stage cannot be switched off.
     void ShowCurrent(int current);
     void ShowReportRate(int index);
-    void ShowSystem(const MouseSystem& system);
+    void ShowSystem(const devices::MouseSystem& system);
 
     int SliderUnits(int stage) const;
     std::string EditText(int stage) const;
@@ -58,7 +58,7 @@ public:
     // The chosen report rate option, -1 when none is chosen.
     int ReportRate() const;
     // The pointer settings the controls show; what no control shows stays.
-    MouseSystem ReadSystem(const MouseSystem& current) const;
+    devices::MouseSystem ReadSystem(const devices::MouseSystem& current) const;
 
 private:
     struct Stage {
@@ -72,8 +72,8 @@ private:
     void ShowEnabled(int stage, bool enabled);
     int EnabledCount() const;
 
-    std::array<Stage, kDpiStageCount> m_stages{};
-    std::array<DuiLib::COptionUI*, kReportRateOptions> m_reportRate{};
+    std::array<Stage, devices::kDpiStageCount> m_stages{};
+    std::array<DuiLib::COptionUI*, devices::kReportRateOptions> m_reportRate{};
     int m_current = 0;
     DuiLib::CProgressUI* m_pointerSpeed = nullptr;
     DuiLib::COptionUI* m_precision = nullptr;

@@ -10,7 +10,7 @@ constexpr int kLightingTab = 1;
 }  // namespace
 
 std::string SetUpProfileSelector(IPageProfileSelector* selector, int kind,
-                                 const PageFolders& folders) {
+                                 const devices::DeviceFolders& folders) {
     if (selector == nullptr) {
         return {};
     }
@@ -19,6 +19,17 @@ std::string SetUpProfileSelector(IPageProfileSelector* selector, int kind,
     selector->LoadProfileList();
     selector->SelectFunctionTab(kLightingTab);
     return selector->GetCurrentId();
+}
+
+void BindRecoilEditor(IPageShootEditor* editor, const devices::DeviceFolders& folders) {
+    if (editor == nullptr) {
+        return;
+    }
+    editor->SetUserFolder(folders.UserDataFolder());
+    editor->SetDefaultFolder(folders.DefaultDataFolder());
+    editor->Bind();
+    editor->SelectGun(0);
+    editor->SelectBullet(0);
 }
 
 void PageAnchors::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/DeviceFolders.h"
 #include "pages/KeyNames.h"
-#include "pages/PageFolders.h"
 #include "profile/ProfileRecords.h"
 #include "uilib/WindowChannel.h"
 
@@ -44,7 +44,7 @@ public:
 // list and shows the lighting tab; returns the identifier of the selected
 // profile, empty without a selector.
 std::string SetUpProfileSelector(IPageProfileSelector* selector, int kind,
-                                 const PageFolders& folders);
+                                 const devices::DeviceFolders& folders);
 
 // The lighting editor's set-up and the settings it shows.
 class IPageLightSetup {
@@ -94,6 +94,10 @@ public:
     virtual void SelectGun(int gun) = 0;
     virtual void SelectBullet(int bullet) = 0;
 };
+
+// The page's recoil editor set up for its folders: bound, gun 0, bullet 0.
+// Nothing without an editor.
+void BindRecoilEditor(IPageShootEditor* editor, const devices::DeviceFolders& folders);
 
 // The anchors found in a page; null when the layout has none of that name.
 struct PageAnchors {

@@ -1,6 +1,6 @@
 #include "pages/PageKeys.h"
 
-#include "pages/KeyboardMacros.h"
+#include "devices/KeyboardMacros.h"
 #include "pages/PageEditors.h"
 #include "uilib/ControlUI.h"
 
@@ -33,7 +33,8 @@ MacroRepair ForgetDeletedMacros(KeyEntries& keys, const std::filesystem::path& s
     }
     MacroRepair result = MacroRepair::kUnchanged;
     for (profile::KeyEntry& entry : keys) {
-        if ((entry.code.type == kMacroFamily || entry.code.type == kMacroRepeatFamily) &&
+        if ((entry.code.type == devices::kMacroFamily ||
+             entry.code.type == devices::kMacroRepeatFamily) &&
             entry.code.param1 >= count) {
             entry.code = entry.defaultCode;
             result = MacroRepair::kChanged;
@@ -43,8 +44,8 @@ MacroRepair ForgetDeletedMacros(KeyEntries& keys, const std::filesystem::path& s
 }
 
 int MacroStoreCount(const std::filesystem::path& storePath) {
-    std::vector<MacroStoreEntry> store;
-    if (ReadMacroStore(storePath, store) == StoreRead::kUnreadable) {
+    std::vector<devices::MacroStoreEntry> store;
+    if (devices::ReadMacroStore(storePath, store) == devices::StoreRead::kUnreadable) {
         return -1;
     }
     return static_cast<int>(store.size());

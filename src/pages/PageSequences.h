@@ -1,6 +1,4 @@
-// The fixed shapes in which the device pages talk to a device, and the
-// sequence that writes a profile to a device. The page classes call these
-// instead of sending link commands in their own order.
+// The sequence that writes a profile to a device, and the results it tells.
 #pragma once
 
 #include <cstdint>
@@ -12,20 +10,6 @@
 namespace pages {
 
 class CVexmoorUSBDevice;
-
-// Read state: Begin, the reads, End. The reads run only after a successful
-// Begin; End is sent whenever Begin succeeded. Returns Begin's failure code,
-// else the reads' result.
-int ReadStateSequence(device::DeviceLink& link, const std::function<int()>& reads);
-
-// Write a block: Begin, one write, End (the link pauses before End). The write
-// and End are sent even after a failed Begin, as the pages always close a
-// transfer; the write's result is returned.
-int WriteBlockSequence(device::DeviceLink& link, const std::function<int()>& write);
-
-// Status poll: the presence query, then (when present) a single status read of
-// n bytes at offset 0. -101 when the device is not reachable.
-int StatusPollSequence(device::DeviceLink& link, uint8_t* status, uint8_t n);
 
 // Results of WriteMacros besides 0 (written, or nothing to write), a number
 // above 0 (too large by that many events minus one) and -1 (out of memory);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/LightEngine.h"
+#include "devices/LightEngine.h"
 #include "pages/PageTypes.h"
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
@@ -64,7 +64,7 @@ struct PageFrame {
 // frame changes. The device and the picture each note the last generation
 // they were given.
 struct PageLighting {
-    LightEngine engine;
+    devices::LightEngine engine;
     uint64_t generation = 1;
     uint64_t streamed = 0;
     uint64_t streamedAtMs = 0;

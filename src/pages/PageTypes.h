@@ -1,37 +1,23 @@
 // Small types shared by the device pages and the controls and editors they
-// drive: the colour of one LED, the page kinds, and the narrow interfaces
+// drive: the device kinds and LED colour of the devices, and the narrow interfaces
 // through which a page reaches a key button, its power control and its
 // lighting editor without knowing their classes.
 #pragma once
 
 #include <cstdint>
 
+#include "devices/DeviceTypes.h"
+
 namespace pages {
 
-// Kinds of device page.
-enum DeviceKind : int {
-    kDeviceKeyboard = 1,
-    kDeviceMouse = 2,
-    kDeviceMousePad = 3,
-    kDeviceHeadset = 7,
-};
-
-// One LED of a frame. A is the intensity R, G and B are scaled by
-// (value * A >> 8) when the frame is streamed.
-struct LedColor {
-    uint8_t R = 0;
-    uint8_t G = 0;
-    uint8_t B = 0;
-    uint8_t A = 0;
-
-    // As the picture's key buttons take a colour: R | G << 8 | B << 16.
-    uint32_t Rgb() const { return R | (G << 8) | (static_cast<uint32_t>(B) << 16); }
-    bool operator==(const LedColor&) const = default;
-};
-static_assert(sizeof(LedColor) == 4);
-
-// The most LEDs a page drives (a streamed frame is at most 510 bytes).
-constexpr int kMaxLedCount = 170;
+// The kinds and the LED colour of the device a page shows.
+using devices::DeviceKind;
+using devices::kDeviceHeadset;
+using devices::kDeviceKeyboard;
+using devices::kDeviceMouse;
+using devices::kDeviceMousePad;
+using devices::kMaxLedCount;
+using devices::LedColor;
 
 // A button of the device picture that shows the colour of one LED.
 class IKeyLightButton {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "devices/KeyboardMacros.h"
+#include "devices/KeyboardTransfers.h"
+#include "devices/LightTables.h"
 #include "pages/FunctionTabs.h"
 #include "pages/KeyNames.h"
-#include "pages/KeyboardMacros.h"
-#include "pages/KeyboardTransfers.h"
-#include "pages/LightTables.h"
 #include "pages/PageKeys.h"
 #include "platform/Trace.h"
 #include "profile/JsonAccess.h"
@@ -124,8 +124,8 @@ int CVexmoorKeyboardDevice::ReadTables() {
     }
     // The lighting worker streams through the LED map: the tables change
     // under the frame lock.
-    KeyboardTables tables = m_tables;
-    const int result = ReadKeyboardTables(m_link, tables);
+    devices::KeyboardTables tables = m_tables;
+    const int result = devices::ReadKeyboardTables(m_link, tables);
     {
         auto lock = LockFrame();
         m_tables = tables;
@@ -144,8 +144,8 @@ int CVexmoorKeyboardDevice::ReadSettings() {
         return device::kResultFailed;
     }
     uint8_t slot = 0;
-    SettingsBlock block{};
-    const int result = ReadSettingsBlock(m_link, slot, block);
+    devices::SettingsBlock block{};
+    const int result = devices::ReadSettingsBlock(m_link, slot, block);
     if (result != device::kResultSuccess) {
         platform::TraceF("键盘设置读取失败：%d", result);
         return result;
@@ -156,12 +156,12 @@ int CVexmoorKeyboardDevice::ReadSettings() {
     m_mirror.block = block;
     LightSettings light = CurrentLight();
     const uint8_t before = light.selectItem;
-    SystemSettings system = m_system;
-    DecodeSettingsBlock(block, m_names.deviceModeCodes, light, system);
+    devices::SystemSettings system = m_system;
+    devices::DecodeSettingsBlock(block, m_names.deviceModeCodes, light, system);
     m_mirror.Take(light);
     StoreLight(light);
     StoreSystem(system);
-    if (light.selectItem != before || light.selectItem == kCustomColourMode) {
+    if (light.selectItem != before || light.selectItem == devices::kCustomColourMode) {
         PrepareMode();
     }
     SaveProfile();
@@ -173,9 +173,11 @@ int CVexmoorKeyboardDevice::WriteSettings(int slot, int, int, int, int) {
         return device::kResultFailed;
     }
     const LightSettings light = m_profile.ReadLightInfo();
-    const SystemSettings system = SystemSettings::FromWords(m_profile.ReadSystemStages());
-    const SettingsBlock block = EncodeSettingsBlock(light, system, m_names.deviceModeCodes, 0);
-    const int result = WriteSettingsBlock(m_link, slot, block);
+    const devices::SystemSettings system =
+        devices::SystemSettings::FromWords(m_profile.ReadSystemStages());
+    const devices::SettingsBlock block =
+        devices::EncodeSettingsBlock(light, system, m_names.deviceModeCodes, 0);
+    const int result = devices::WriteSettingsBlock(m_link, slot, block);
     if (result == device::kResultSuccess && slot == m_mirror.slot) {
         std::copy(block.begin() + 1, block.end(), m_mirror.block.begin() + 1);
         m_mirror.Take(light);
@@ -229,15 +231,15 @@ int CVexmoorKeyboardDevice::LoadProfile() {
     m_keys = m_profile.ReadKeyList();
     FollowSelectedKey();
     ApplyProfile();
-    m_system = SystemSettings::FromWords(m_profile.ReadSystemStages());
+    m_system = devices::SystemSettings::FromWords(m_profile.ReadSystemStages());
     return 1;
 }
 
 int CVexmoorKeyboardDevice::ApplyProfile() {
     LightSettings light = m_profile.ReadLightInfo();
-    light.light = std::min(light.light, kMaxLevel);
-    light.speed = std::min(light.speed, kMaxLevel);
-    if (light.customGroup >= kCustomGroupCount) {
+    light.light = std::min(light.light, devices::kMaxLevel);
+    light.speed = std::min(light.speed, devices::kMaxLevel);
+    if (light.customGroup >= devices::kCustomGroupCount) {
         light.customGroup = 0;
     }
     const uint8_t before = CurrentLight().selectItem;
@@ -256,7 +258,7 @@ int CVexmoorKeyboardDevice::ApplyProfile() {
     m_lighting.engine.Regions().Load(m_profile.ReadLightList());
     m_profile.LoadLightConfig(LightConfigPath());
     m_lighting.engine.Sequence().Load(m_profile.LoadCustomEffect());
-    if (light.selectItem != before || light.selectItem == kCustomColourMode) {
+    if (light.selectItem != before || light.selectItem == devices::kCustomColourMode) {
         PrepareMode();
     }
     return 1;
@@ -268,7 +270,7 @@ void CVexmoorKeyboardDevice::ResetProfile() {
     m_keys = m_profile.ReadKeyList();
     FollowSelectedKey();
     ApplyProfile();
-    m_system = SystemSettings::FromWords(m_profile.ReadSystemStages());
+    m_system = devices::SystemSettings::FromWords(m_profile.ReadSystemStages());
     SaveProfile();
     RefreshUi();
 }
@@ -283,7 +285,7 @@ void CVexmoorKeyboardDevice::StoreLight(const LightSettings& light) {
     SetLightSettings(words.w1, words.w2, words.w3, words.w4);
 }
 
-void CVexmoorKeyboardDevice::StoreSystem(const SystemSettings& system) {
+void CVexmoorKeyboardDevice::StoreSystem(const devices::SystemSettings& system) {
     m_system = system;
     const profile::SystemWords words = system.ToWords();
     m_profile.WriteSystemStages(words.a, words.b, words.c);
@@ -314,13 +316,13 @@ void CVexmoorKeyboardDevice::PrepareMode() {
         m_lighting.engine.Prepare(m_lightSettings.selectItem, m_frame.leds);
         ++m_lighting.generation;
     }
-    if (CurrentLight().selectItem == kCustomColourMode) {
+    if (CurrentLight().selectItem == devices::kCustomColourMode) {
         LoadCustomGroup();
     }
 }
 
 bool CVexmoorKeyboardDevice::SetCustomGroup(int group) {
-    if (group < 0 || group >= kCustomGroupCount) {
+    if (group < 0 || group >= devices::kCustomGroupCount) {
         return false;
     }
     if (IPageLightSetup* editor = m_anchors.LightSetup()) {
@@ -343,7 +345,7 @@ void CVexmoorKeyboardDevice::LoadCustomGroup() {
 
 void CVexmoorKeyboardDevice::ReloadCustomGroup() {
     const LightSettings light = CurrentLight();
-    if (light.selectItem != kCustomColourMode) {
+    if (light.selectItem != devices::kCustomColourMode) {
         return;
     }
     m_custom.Load(m_profile, light.customGroup);
@@ -353,7 +355,7 @@ void CVexmoorKeyboardDevice::ReloadCustomGroup() {
 
 void CVexmoorKeyboardDevice::FillCustomColor(int lit) {
     const LightSettings light = CurrentLight();
-    if (light.selectItem != kCustomColourMode) {
+    if (light.selectItem != devices::kCustomColourMode) {
         return;
     }
     if (lit != 0) {
@@ -368,7 +370,7 @@ void CVexmoorKeyboardDevice::FillCustomColor(int lit) {
 
 void CVexmoorKeyboardDevice::PaintKeys(const std::vector<int>& positions) {
     const LightSettings light = CurrentLight();
-    if (light.selectItem != kCustomColourMode) {
+    if (light.selectItem != devices::kCustomColourMode) {
         return;
     }
     bool painted = false;
@@ -390,7 +392,7 @@ void CVexmoorKeyboardDevice::PaintKeys(const std::vector<int>& positions) {
 }
 
 void CVexmoorKeyboardDevice::ShowCustomColours(const LightSettings& light) {
-    const uint8_t strength = kBrightnessValues[std::min(light.light, kMaxLevel)];
+    const uint8_t strength = devices::kBrightnessValues[std::min(light.light, devices::kMaxLevel)];
     const std::vector<profile::CustomColor>& colours = m_custom.Colours();
     for (int i = 0; i < static_cast<int>(colours.size()); ++i) {
         const profile::CustomColor& c = colours[static_cast<std::size_t>(i)];
@@ -418,7 +420,7 @@ int CVexmoorKeyboardDevice::WriteCustomColours(int group) {
         auto lock = LockFrame();
         bytes = m_custom.DeviceBytes(m_tables);
     }
-    const int result = WriteCustomGroup(m_link, bytes, group);
+    const int result = devices::WriteCustomGroup(m_link, bytes, group);
     m_frame.backoff.Note(result);
     return result;
 }
@@ -429,7 +431,7 @@ bool CVexmoorKeyboardDevice::ShowLights() {
     const bool lightingPanel = m_functionPanel == kLightingPanel;
     const bool shown = m_lighting.pictureShown.load();
     bool changed = false;
-    const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), kKeyPositions);
+    const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), devices::kKeyPositions);
     for (int i = 0; i < count; ++i) {
         IKeyLightButton* light = m_picture.LightKey(i);
         if (light == nullptr) {
@@ -453,16 +455,16 @@ bool CVexmoorKeyboardDevice::ShowLights() {
 
 bool CVexmoorKeyboardDevice::WantsStream() {
     return m_frame.streaming != 0 && !m_link.IsWireless() && m_tables.KeyCount() > 0 &&
-           IsHostRenderedMode(m_deviceKind, m_lightSettings.selectItem);
+           devices::IsHostRenderedMode(m_deviceKind, m_lightSettings.selectItem);
 }
 
 // The keyboard's LED of each position takes the position's colour; N LEDs.
 int CVexmoorKeyboardDevice::FillStreamBuffer(std::array<uint8_t, 512>& buffer) {
     buffer.fill(0);
-    const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), kKeyPositions);
+    const int count = std::min<int>(static_cast<int>(m_frame.leds.size()), devices::kKeyPositions);
     for (int i = 0; i < count; ++i) {
         const uint8_t led = m_tables.ledMap[i];
-        if (led != kNoKey && 3 * led + 2 < static_cast<int>(buffer.size())) {
+        if (led != devices::kNoKey && 3 * led + 2 < static_cast<int>(buffer.size())) {
             const LedColor c = m_frame.leds[i];
             buffer[3 * led] = static_cast<uint8_t>(c.R * c.A >> 8);
             buffer[3 * led + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
@@ -475,7 +477,7 @@ int CVexmoorKeyboardDevice::FillStreamBuffer(std::array<uint8_t, 512>& buffer) {
 int CVexmoorKeyboardDevice::LightPass(int passes, uint64_t nowMs) {
     const int mode = m_lightSettings.selectItem;
     const bool seen = GetWindowActive() != 0 && m_lighting.pictureShown.load();
-    if (!seen && !IsHostRenderedMode(m_deviceKind, mode)) {
+    if (!seen && !devices::IsHostRenderedMode(m_deviceKind, mode)) {
         return kIdlePassMs;
     }
     return CVexmoorUSBDevice::LightPass(passes, nowMs);
@@ -559,47 +561,48 @@ void CVexmoorKeyboardDevice::OnMacrosChanged() {
 
 std::vector<int> CVexmoorKeyboardDevice::CollectMacroRefs() {
     const int count = MacroStoreCount(Folders().MacroStorePath());
-    return count < 0 ? std::vector<int>{} : pages::CollectMacroRefs(m_keys, m_tables, count);
+    return count < 0 ? std::vector<int>{} : devices::CollectMacroRefs(m_keys, m_tables, count);
 }
 
 int CVexmoorKeyboardDevice::WriteKeyTable(int slot, const KeyList& keys) {
     if (!m_link.IsOpen() || !m_tables.read) {
         return device::kResultFailed;
     }
-    std::vector<MacroStoreEntry> store;
-    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
+    std::vector<devices::MacroStoreEntry> store;
+    if (devices::ReadMacroStore(Folders().MacroStorePath(), store) ==
+        devices::StoreRead::kUnreadable) {
         return kMacroStoreUnreadable;
     }
     const std::vector<uint8_t> table =
-        BuildKeyTable(keys, m_tables, static_cast<int>(store.size()));
-    return WriteKeyTableBytes(m_link, table, slot);
+        devices::BuildKeyTable(keys, m_tables, static_cast<int>(store.size()));
+    return devices::WriteKeyTableBytes(m_link, table, slot);
 }
 
 int CVexmoorKeyboardDevice::WriteMacros(const std::vector<int>& refs) {
     if (refs.empty()) {
         return 0;
     }
-    if (!m_link.IsOpen() || ReadDeviceInfo(m_link, m_tables) != device::kResultSuccess) {
+    if (!m_link.IsOpen() || devices::ReadDeviceInfo(m_link, m_tables) != device::kResultSuccess) {
         return kMacrosNotTaken;
     }
-    std::vector<MacroStoreEntry> store;
-    std::vector<std::vector<MacroEventBytes>> macros;
-    if (ReadMacroStore(Folders().MacroStorePath(), store) != StoreRead::kRead ||
-        !ReadReferencedMacros(Folders().UserDataFolder(), store, refs, macros)) {
+    std::vector<devices::MacroStoreEntry> store;
+    std::vector<std::vector<devices::MacroEventBytes>> macros;
+    if (devices::ReadMacroStore(Folders().MacroStorePath(), store) != devices::StoreRead::kRead ||
+        !devices::ReadReferencedMacros(Folders().UserDataFolder(), store, refs, macros)) {
         return kMacroStoreUnreadable;
     }
-    const std::size_t size = MacroImageSize(macros);
+    const std::size_t size = devices::MacroImageSize(macros);
     const std::size_t capacity = static_cast<std::size_t>(m_tables.MacroCapacity());
     if (size > capacity) {
         return static_cast<int>((size - capacity) >> 2) + 1;
     }
     std::vector<uint8_t> image;
     try {
-        image = BuildMacroImage(macros);
+        image = devices::BuildMacroImage(macros);
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    return WriteMacroImage(m_link, image) == device::kResultSuccess ? 0 : kMacrosNotTaken;
+    return devices::WriteMacroImage(m_link, image) == device::kResultSuccess ? 0 : kMacrosNotTaken;
 }
 
 int CVexmoorKeyboardDevice::TakeOptions() {
@@ -611,9 +614,9 @@ int CVexmoorKeyboardDevice::TakeOptions() {
 
 int CVexmoorKeyboardDevice::RestoreSystemDefaults(bool repeatOnly) {
     m_profile.LoadDefaultDocument(m_profile.GetDefaultPath());
-    const SystemSettings defaults = SystemSettings::FromWords(
+    const devices::SystemSettings defaults = devices::SystemSettings::FromWords(
         profile::CKeyboardProfiledata::SystemStagesOf(m_profile.DefaultDocument()));
-    SystemSettings system = repeatOnly ? m_system : defaults;
+    devices::SystemSettings system = repeatOnly ? m_system : defaults;
     system.repeat = defaults.repeat;
     system.repeatDelay = defaults.repeatDelay;
     StoreSystem(system);

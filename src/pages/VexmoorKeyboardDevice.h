@@ -7,10 +7,10 @@
 // system panel.
 #pragma once
 
-#include "pages/KeyboardCustomColours.h"
+#include "devices/KeyboardCustomColours.h"
+#include "devices/KeyboardSettings.h"
+#include "devices/KeyboardTables.h"
 #include "pages/KeyboardOptions.h"
-#include "pages/KeyboardSettings.h"
-#include "pages/KeyboardTables.h"
 #include "pages/PageEditors.h"
 #include "pages/PageSequences.h"
 #include "pages/PictureFit.h"
@@ -82,7 +82,7 @@ public:
     void FillCustomColor(int lit);
     void PaintKey(int position) { PaintKeys({position}); }
     void PaintKeys(const std::vector<int>& positions);
-    const KeyboardCustomColours& CustomColours() const { return m_custom; }
+    const devices::KeyboardCustomColours& CustomColours() const { return m_custom; }
 
     // The system panel's options as the user set them: stored in the
     // profile, saved and written to the keyboard (the write's result).
@@ -91,9 +91,9 @@ public:
     // default profile's; saved, shown and written.
     int RestoreSystemDefaults(bool repeatOnly);
 
-    const KeyboardTables& Tables() const { return m_tables; }
-    const KeyboardMirror& Mirror() const { return m_mirror; }
-    const SystemSettings& System() const { return m_system; }
+    const devices::KeyboardTables& Tables() const { return m_tables; }
+    const devices::KeyboardMirror& Mirror() const { return m_mirror; }
+    const devices::SystemSettings& System() const { return m_system; }
     const KeyList& Keys() const { return m_keys; }
     const KeyboardOptions& Options() const { return m_options; }
     profile::CKeyboardProfiledata& Profile() { return m_profile; }
@@ -116,7 +116,7 @@ private:
     void FitPicture();
     void PrepareMode();
     void StoreLight(const LightSettings& light);
-    void StoreSystem(const SystemSettings& system);
+    void StoreSystem(const devices::SystemSettings& system);
     LightSettings CurrentLight();
     // The group's colours on the picture, at the current brightness.
     void ShowCustomColours(const LightSettings& light);
@@ -128,15 +128,15 @@ private:
     void FollowSelectedKey();
 
     profile::CKeyboardProfiledata m_profile;
-    KeyboardTables m_tables;
-    KeyboardMirror m_mirror;
-    KeyboardMirror m_mirrorBefore;
-    SystemSettings m_system;
+    devices::KeyboardTables m_tables;
+    devices::KeyboardMirror m_mirror;
+    devices::KeyboardMirror m_mirrorBefore;
+    devices::SystemSettings m_system;
     KeyList m_keys;
     PageAnchors m_anchors;
     KeyboardOptions m_options;
     PictureFit m_fit;
-    KeyboardCustomColours m_custom;
+    devices::KeyboardCustomColours m_custom;
 };
 
 }  // namespace pages

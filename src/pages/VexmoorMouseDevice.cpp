@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "devices/KeyboardMacros.h"
+#include "devices/KeyboardSettings.h"
+#include "devices/MouseRecoil.h"
+#include "devices/MouseTransfers.h"
 #include "pages/KeyNames.h"
-#include "pages/KeyboardMacros.h"
-#include "pages/KeyboardSettings.h"
-#include "pages/MouseRecoil.h"
-#include "pages/MouseTransfers.h"
 #include "pages/NumberedName.h"
 #include "pages/PageKeys.h"
 #include "pages/PageSequences.h"
@@ -29,8 +29,9 @@ void TakeUnits(profile::DpiStage& stage, int units) {
     }
 }
 
-KeyTableMap MouseMap(const MouseTables& tables) {
-    return {tables.keyTable, tables.buttonMap.data(), kMouseButtonCount, kNoMouseKey};
+devices::KeyTableMap MouseMap(const devices::MouseTables& tables) {
+    return {tables.keyTable, tables.buttonMap.data(), devices::kMouseButtonCount,
+            devices::kNoMouseKey};
 }
 
 }  // namespace
@@ -141,8 +142,8 @@ void CVexmoorMouseDevice::ReadDevice() {
 }
 
 int CVexmoorMouseDevice::ReadTables() {
-    MouseTables tables = m_tables;
-    const int result = ReadMouseTables(m_link, tables);
+    devices::MouseTables tables = m_tables;
+    const int result = devices::ReadMouseTables(m_link, tables);
     if (result != device::kResultSuccess) {
         // The controls keep the range they had.
         platform::TraceF("鼠标表读取失败：%d", result);
@@ -156,8 +157,8 @@ int CVexmoorMouseDevice::ReadTables() {
 int CVexmoorMouseDevice::ReadSettings() {
     m_link.SetSync(false);
     uint8_t slot = 0;
-    MouseBlockRead block{};
-    const int result = ReadMouseBlock(m_link, slot, block);
+    devices::MouseBlockRead block{};
+    const int result = devices::ReadMouseBlock(m_link, slot, block);
     if (result != device::kResultSuccess) {
         platform::TraceF("鼠标设置读取失败：%d", result);
         return result;
@@ -165,7 +166,7 @@ int CVexmoorMouseDevice::ReadSettings() {
     profile::LightInfo light = CurrentLight();
     const uint8_t before = light.selectItem;
     int stage = m_currentStage;
-    DecodeMouseBlock(block, m_names.deviceModeCodes, light, stage);
+    devices::DecodeMouseBlock(block, m_names.deviceModeCodes, light, stage);
     StoreLight(light);
     m_currentStage = stage;
     m_profile.WriteActiveStage(stage);
@@ -180,17 +181,17 @@ int CVexmoorMouseDevice::WriteSettings(int slot, int value, int flag, int width,
     if (width > 0 && height > 0) {
         SetScreenSize(width, height);
     }
-    MouseBlockContent content;
+    devices::MouseBlockContent content;
     content.light = m_profile.ReadLightInfo();
-    content.reportRate = MouseSystem::FromWords(m_profile.ReadMouseSystem()).reportRate;
+    content.reportRate = devices::MouseSystem::FromWords(m_profile.ReadMouseSystem()).reportRate;
     content.stages = m_profile.ReadDPIStages();
     content.currentStage = m_profile.GetActiveStage();
     content.screenWidth = static_cast<uint16_t>(m_screenWidth);
     content.screenHeight = static_cast<uint16_t>(m_screenHeight);
-    TakeCorrection(m_profile.ReadCorrectInfo(), content);
-    const MouseBlock block = EncodeMouseBlock(
+    devices::TakeCorrection(m_profile.ReadCorrectInfo(), content);
+    const devices::MouseBlock block = devices::EncodeMouseBlock(
         content, m_names.deviceModeCodes, static_cast<uint8_t>(value), static_cast<uint8_t>(flag));
-    const int result = WriteMouseBlock(m_link, slot, block);
+    const int result = devices::WriteMouseBlock(m_link, slot, block);
     // Through the receiver an absent mouse gets nothing and the write fails.
     return result == device::kResultSuccess ? result : device::kResultFailed;
 }
@@ -223,8 +224,8 @@ int CVexmoorMouseDevice::LoadProfile() {
 
 int CVexmoorMouseDevice::ApplyProfile() {
     profile::LightInfo light = m_profile.ReadLightInfo();
-    light.light = std::min(light.light, kMaxLevel);
-    light.speed = std::min(light.speed, kMaxLevel);
+    light.light = std::min(light.light, devices::kMaxLevel);
+    light.speed = std::min(light.speed, devices::kMaxLevel);
     const uint8_t before = CurrentLight().selectItem;
     const profile::LightWords words = profile::ToWords(light);
     CVexmoorUSBDevice::SetLightSettings(words.w1, words.w2, words.w3, words.w4);
@@ -235,8 +236,8 @@ int CVexmoorMouseDevice::ApplyProfile() {
         PrepareMode();
     }
     m_stages = m_profile.ReadDPIStages();
-    m_currentStage = StageIndex(m_profile.GetActiveStage());
-    m_system = MouseSystem::FromWords(m_profile.ReadMouseSystem());
+    m_currentStage = devices::StageIndex(m_profile.GetActiveStage());
+    m_system = devices::MouseSystem::FromWords(m_profile.ReadMouseSystem());
     return 1;
 }
 
@@ -324,12 +325,13 @@ void CVexmoorMouseDevice::ShowStages() {
 }
 
 bool CVexmoorMouseDevice::HasStage(int stage) const {
-    return stage >= 0 && stage < kDpiStageCount && stage < static_cast<int>(m_stages.size());
+    return stage >= 0 && stage < devices::kDpiStageCount &&
+           stage < static_cast<int>(m_stages.size());
 }
 
 // Without the mouse's DPI step nothing the user moved or typed can be
 // converted: the stage's controls go back to what it holds.
-bool CVexmoorMouseDevice::TakesDpi(int stage, const DpiScale& scale) {
+bool CVexmoorMouseDevice::TakesDpi(int stage, const devices::DpiScale& scale) {
     if (!HasStage(stage)) {
         return false;
     }
@@ -358,7 +360,7 @@ void CVexmoorMouseDevice::PreviewStageSlider(int stage) {
 }
 
 int CVexmoorMouseDevice::TakeStageSlider(int stage) {
-    const DpiScale scale = m_tables.Scale();
+    const devices::DpiScale scale = m_tables.Scale();
     if (!TakesDpi(stage, scale)) {
         return device::kResultFailed;
     }
@@ -375,11 +377,12 @@ int CVexmoorMouseDevice::TakeStageSlider(int stage) {
 }
 
 int CVexmoorMouseDevice::TakeStageEdit(int stage) {
-    const DpiScale scale = m_tables.Scale();
+    const devices::DpiScale scale = m_tables.Scale();
     if (!TakesDpi(stage, scale)) {
         return device::kResultFailed;
     }
-    const std::optional<int> units = UnitsOfDpi(scale, ParseTypedDpi(m_panel.EditText(stage)));
+    const std::optional<int> units =
+        devices::UnitsOfDpi(scale, devices::ParseTypedDpi(m_panel.EditText(stage)));
     profile::DpiStage& s = m_stages[static_cast<std::size_t>(stage)];
     TakeUnits(s, *units);
     m_panel.ShowStageUnits(stage, *units, scale);
@@ -392,7 +395,7 @@ int CVexmoorMouseDevice::TakeStageEnabled(int stage) {
     }
     const bool enabled = m_panel.EnableChecked(stage);
     int count = 0;
-    for (int i = 0; i < static_cast<int>(m_stages.size()) && i < kDpiStageCount; ++i) {
+    for (int i = 0; i < static_cast<int>(m_stages.size()) && i < devices::kDpiStageCount; ++i) {
         count += (i == stage ? enabled : m_stages[static_cast<std::size_t>(i)].stageActive != 0);
     }
     // The current stage and the last enabled one stay on.
@@ -492,58 +495,60 @@ void CVexmoorMouseDevice::OnMacrosChanged() {
 std::vector<int> CVexmoorMouseDevice::CollectMacroRefs() {
     const int count = MacroStoreCount(Folders().MacroStorePath());
     return count < 0 ? std::vector<int>{}
-                     : pages::CollectMacroRefs(m_keys, MouseMap(m_tables), count);
+                     : devices::CollectMacroRefs(m_keys, MouseMap(m_tables), count);
 }
 
 int CVexmoorMouseDevice::WriteKeyTable(int slot, const KeyList& keys) {
     if (!m_link.IsOpen() || !m_tables.read) {
         return device::kResultFailed;
     }
-    if (ReadMouseInfo(m_link, m_tables) != device::kResultSuccess) {
+    if (devices::ReadMouseInfo(m_link, m_tables) != device::kResultSuccess) {
         return device::kResultFailed;
     }
-    std::vector<MacroStoreEntry> store;
-    if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
+    std::vector<devices::MacroStoreEntry> store;
+    if (devices::ReadMacroStore(Folders().MacroStorePath(), store) ==
+        devices::StoreRead::kUnreadable) {
         return kMacroStoreUnreadable;
     }
     const std::vector<uint8_t> table =
-        BuildKeyTable(keys, MouseMap(m_tables), static_cast<int>(store.size()));
-    return WriteMouseKeyTable(m_link, table, slot);
+        devices::BuildKeyTable(keys, MouseMap(m_tables), static_cast<int>(store.size()));
+    return devices::WriteMouseKeyTable(m_link, table, slot);
 }
 
 int CVexmoorMouseDevice::WriteMacros(const std::vector<int>& refs) {
     if (refs.empty()) {
         return 0;
     }
-    if (!m_link.IsOpen() || ReadMouseInfo(m_link, m_tables) != device::kResultSuccess) {
+    if (!m_link.IsOpen() || devices::ReadMouseInfo(m_link, m_tables) != device::kResultSuccess) {
         return kMacrosNotTaken;
     }
-    std::vector<MacroStoreEntry> store;
-    std::vector<std::vector<MacroEventBytes>> macros;
-    if (ReadMacroStore(Folders().MacroStorePath(), store) != StoreRead::kRead ||
-        !ReadReferencedMacros(Folders().UserDataFolder(), store, refs, macros)) {
+    std::vector<devices::MacroStoreEntry> store;
+    std::vector<std::vector<devices::MacroEventBytes>> macros;
+    if (devices::ReadMacroStore(Folders().MacroStorePath(), store) != devices::StoreRead::kRead ||
+        !devices::ReadReferencedMacros(Folders().UserDataFolder(), store, refs, macros)) {
         return kMacroStoreUnreadable;
     }
-    const std::size_t size = MacroImageSize(macros);
+    const std::size_t size = devices::MacroImageSize(macros);
     const std::size_t capacity = static_cast<std::size_t>(m_tables.MacroCapacity());
     if (size > capacity) {
         return static_cast<int>((size - capacity) >> 2) + 1;
     }
     std::vector<uint8_t> image;
     try {
-        image = BuildMacroImage(macros);
+        image = devices::BuildMacroImage(macros);
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    return WriteMouseMacroImage(m_link, image) == device::kResultSuccess ? 0 : kMacrosNotTaken;
+    return devices::WriteMouseMacroImage(m_link, image) == device::kResultSuccess ? 0
+                                                                                  : kMacrosNotTaken;
 }
 
 int CVexmoorMouseDevice::WriteRecoilPatterns() {
     std::vector<uint8_t> image;
-    if (!BuildRecoilImage(Folders().UserDataFolder(), image)) {
+    if (!devices::BuildRecoilImage(Folders().UserDataFolder(), image)) {
         return device::kResultFailed;
     }
-    return WriteRecoilImage(m_link, image);
+    return devices::WriteRecoilImage(m_link, image);
 }
 
 }  // namespace pages

@@ -7,9 +7,9 @@
 // transfer first asks whether the mouse is there.
 #pragma once
 
+#include "devices/MouseSettings.h"
+#include "devices/MouseTables.h"
 #include "pages/MouseDpiPanel.h"
-#include "pages/MouseSettings.h"
-#include "pages/MouseTables.h"
 #include "pages/PageEditors.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "profile/CMouseProfiledata.h"
@@ -81,11 +81,11 @@ public:
     // The Windows-style pointer settings: stored and saved, not written.
     void TakePointerSettings();
 
-    const MouseTables& Tables() const { return m_tables; }
+    const devices::MouseTables& Tables() const { return m_tables; }
     const KeyList& Keys() const { return m_keys; }
     const std::vector<profile::DpiStage>& Stages() const { return m_stages; }
     int CurrentStage() const { return m_currentStage; }
-    const MouseSystem& System() const { return m_system; }
+    const devices::MouseSystem& System() const { return m_system; }
     profile::CMouseProfiledata& Profile() { return m_profile; }
 
 protected:
@@ -105,11 +105,11 @@ private:
     void ShowTooltips();
     void FollowSelectedKey();
     bool HasStage(int stage) const;
-    bool TakesDpi(int stage, const DpiScale& scale);
+    bool TakesDpi(int stage, const devices::DpiScale& scale);
 
     profile::CMouseProfiledata m_profile;
-    MouseTables m_tables;
-    MouseSystem m_system;
+    devices::MouseTables m_tables;
+    devices::MouseSystem m_system;
     std::vector<profile::DpiStage> m_stages;
     int m_currentStage = 0;
     KeyList m_keys;

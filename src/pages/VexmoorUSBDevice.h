@@ -18,9 +18,9 @@
 
 #include "device/DeviceLink.h"
 #include "device/DeviceTables.h"
+#include "devices/DeviceFolders.h"
 #include "pages/DevicePageOperations.h"
 #include "pages/PageEventReaders.h"
-#include "pages/PageFolders.h"
 #include "pages/PagePicture.h"
 #include "pages/PageState.h"
 #include "pages/PageTypes.h"
@@ -91,7 +91,7 @@ public:
     // unless other roots are given (tools and tests run without them).
     void SetDataRoots(const std::filesystem::path& defaultData,
                       const std::filesystem::path& userData);
-    const PageFolders& Folders() const { return m_folders; }
+    const devices::DeviceFolders& Folders() const { return m_folders; }
     // The current profile's file and the light configuration, in the user's
     // folder for the device.
     std::filesystem::path ProfilePath() const;
@@ -194,7 +194,7 @@ private:
 
     PageWorkers m_workers;
     PageEventReaders m_events{m_workers.channel};
-    PageFolders m_folders;
+    devices::DeviceFolders m_folders;
 };
 
 }  // namespace pages

@@ -77,8 +77,8 @@ void PageLightLoop::Run(CVexmoorUSBDevice& page, platform::Event& stop) {
         }
         ++lighting.wakeUps;
         const uint64_t now = NowMs();
-        const int passes =
-            static_cast<int>(std::min<uint64_t>(now - last, LightEngine::kMaxPassesPerAdvance));
+        const int passes = static_cast<int>(
+            std::min<uint64_t>(now - last, devices::LightEngine::kMaxPassesPerAdvance));
         last = now;
         if (!page.m_link.IsOpen()) {
             waitMs = kIdleWaitMs;
@@ -176,7 +176,7 @@ platform::WorkerThread::StopOutcome CVexmoorUSBDevice::StopLightWorker() {
 }
 
 int CVexmoorUSBDevice::LightPass(int passes, uint64_t nowMs) {
-    LightEngine& engine = m_lighting.engine;
+    devices::LightEngine& engine = m_lighting.engine;
     engine.SetKind(m_deviceKind);
     const int due =
         engine.Advance(m_lightSettings, AudioOf(m_audioLight), m_frame.leds, passes, nowMs);

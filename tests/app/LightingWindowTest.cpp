@@ -9,8 +9,8 @@
 
 #include "MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
+#include "devices/LightTables.h"
 #include "firmware/SimControl.h"
-#include "pages/LightTables.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceKeyButtonUI.h"

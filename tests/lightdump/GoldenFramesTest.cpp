@@ -15,7 +15,7 @@
 
 namespace {
 
-using pages::LedColor;
+using devices::LedColor;
 
 struct Golden {
     const char* args;

@@ -8,8 +8,8 @@
 
 #include "../support/MacroImageDecoder.h"
 #include "../support/TempFolder.h"
+#include "devices/KeyboardMacros.h"
 #include "macro/MacroStore.h"
-#include "pages/KeyboardMacros.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST(MacroImageTest, SavedMacrosComeBackFromTheImageEventForEvent) {
             ASSERT_TRUE(store.SaveEvents(static_cast<int>(m), c.macros[m]));
             refs.push_back(static_cast<int>(m));
         }
-        std::vector<std::vector<pages::MacroEventBytes>> read;
-        ASSERT_TRUE(pages::ReadReferencedMacros(folder.Path(), store.Entries(), refs, read));
-        const std::vector<uint8_t> image = pages::BuildMacroImage(read);
+        std::vector<std::vector<devices::MacroEventBytes>> read;
+        ASSERT_TRUE(devices::ReadReferencedMacros(folder.Path(), store.Entries(), refs, read));
+        const std::vector<uint8_t> image = devices::BuildMacroImage(read);
         EXPECT_EQ(image.size(), c.size);
         std::vector<DecodedMacro> decoded;
         std::string error;
@@ -64,7 +64,7 @@ TEST(MacroImageTest, SavedMacrosComeBackFromTheImageEventForEvent) {
 }
 
 TEST(MacroImageTest, TheDecoderRefusesImagesThatDoNotAddUp) {
-    const std::vector<uint8_t> good = pages::BuildMacroImage({{{10, 0, 0x8A, 4}}});
+    const std::vector<uint8_t> good = devices::BuildMacroImage({{{10, 0, 0x8A, 4}}});
     struct Case {
         const char* what;
         std::size_t at;

@@ -35,7 +35,7 @@ TEST_F(KeyboardPageTest, FramesGoThroughTheLedMapOnlyInTheHostRenderedModes) {
     ASSERT_EQ(page->ReadTables(), device::kResultSuccess);
     const int n = page->Tables().KeyCount();
     const uint8_t led = page->Tables().ledMap[kF1];
-    ASSERT_NE(led, pages::kNoKey);
+    ASSERT_NE(led, devices::kNoKey);
     ASSERT_NE(led, page->Tables().positionMap[kF1]) << "the simulated LEDs are wired otherwise";
     page->SetLedColor(kF1, {200, 100, 50, 128});
     struct Case {

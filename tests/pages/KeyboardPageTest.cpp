@@ -73,7 +73,7 @@ TEST_F(KeyboardPageTest, OptionsTheUserSetsReachTheKeyboardAndTheProfile) {
     EXPECT_EQ(page->System().repeatDelay, 1);
     EXPECT_EQ(page->System().wFlag, 1);
     EXPECT_EQ(page->RestoreSystemDefaults(false), device::kResultSuccess);
-    EXPECT_EQ(page->System(), (pages::SystemSettings{0, 1, 0, 3, 0, 0}));
+    EXPECT_EQ(page->System(), (devices::SystemSettings{0, 1, 0, 3, 0, 0}));
     EXPECT_FALSE(Option("wflag_option")->IsSelected());
     EXPECT_EQ(Slot(0)[19], 0);
 }
@@ -160,8 +160,8 @@ TEST_F(KeyboardPageTest, AFailedReadIsNotSavedOverTheProfile) {
         page->LoadProfile();
         ASSERT_EQ(page->ReadSettings(), device::kResultSuccess);
         const std::string before = profile::ReadFileText(ProfileFile());
-        const pages::KeyboardMirror mirror = page->Mirror();
-        const pages::SystemSettings system = page->System();
+        const devices::KeyboardMirror mirror = page->Mirror();
+        const devices::SystemSettings system = page->System();
         Slot(0)[21] ^= 1;
         Slot(0)[6] = 0x42;
         c.breakIt(*this);

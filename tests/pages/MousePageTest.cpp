@@ -25,12 +25,12 @@ TEST_F(MousePageTest, FirstContactReadsTheSensorTheButtonsAndTheCurrentStage) {
     Connect(*page);
     page->ReadDevice();
 
-    const pages::DpiScale scale = page->Tables().Scale();
+    const devices::DpiScale scale = page->Tables().Scale();
     EXPECT_EQ(scale.sensor, 13093);
     EXPECT_EQ(scale.step, 100);
     EXPECT_EQ(scale.sliderMax, 150);
     EXPECT_EQ(scale.minimum, 100);
-    for (int j = 0; j < pages::kMouseButtonCount; ++j) {
+    for (int j = 0; j < devices::kMouseButtonCount; ++j) {
         EXPECT_EQ(page->Tables().buttonMap[static_cast<std::size_t>(j)], j) << "button " << j;
     }
     EXPECT_EQ(m_pm.FindControl<DuiLib::CProgressUI>("DPI_slider_0")->GetMaxValue(), 150);

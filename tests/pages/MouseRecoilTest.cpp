@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "PageTestSupport.h"
+#include "devices/MouseRecoil.h"
 #include "firmware/SimBackend.h"
 #include "macro/ShootControlUI.h"
-#include "pages/MouseRecoil.h"
 #include "pages/VexmoorMouseDevice.h"
 #include "profile/JsonFile.h"
 #include "support/MacroImageDecoder.h"
@@ -34,7 +34,7 @@ void WritePattern(const std::filesystem::path& folder, int gun, int bullets) {
     for (int b = 0; b < bullets; ++b) {
         macro::StoreBullet(document, b, Bullet{b + 1, false, 2 * b, false, 10 * b});
     }
-    ASSERT_TRUE(profile::TryWriteJsonFile(document, pages::RecoilPatternPath(folder, gun)));
+    ASSERT_TRUE(profile::TryWriteJsonFile(document, devices::RecoilPatternPath(folder, gun)));
 }
 
 TEST(RecoilImageTest, FourRecordsOneForEachGunWithTheirSizesWorkedOutByHand) {
@@ -55,7 +55,7 @@ TEST(RecoilImageTest, FourRecordsOneForEachGunWithTheirSizesWorkedOutByHand) {
             WritePattern(folder.Path(), gun, c.bullets[static_cast<size_t>(gun)]);
         }
         std::vector<uint8_t> image;
-        ASSERT_TRUE(pages::BuildRecoilImage(folder.Path(), image)) << c.name;
+        ASSERT_TRUE(devices::BuildRecoilImage(folder.Path(), image)) << c.name;
         EXPECT_EQ(image.size(), c.size) << c.name;
         std::vector<testing_support::DecodedMacro> guns;
         std::string error;
@@ -82,7 +82,7 @@ TEST(RecoilImageTest, EventsAreEncodedWithTheirDirectionAndHeldInTheirBytes) {
         {"Action": "down", "Type": 4, "Button": 0, "Delay": "300"},
         {"Action": "up", "Type": 5, "Button": 0, "Delay": 0}]})");
     std::vector<uint8_t> image;
-    ASSERT_TRUE(pages::BuildRecoilImage(folder.Path(), image));
+    ASSERT_TRUE(devices::BuildRecoilImage(folder.Path(), image));
     std::vector<testing_support::DecodedMacro> guns;
     std::string error;
     ASSERT_TRUE(testing_support::DecodeMacroImage(image, guns, error)) << error;
@@ -100,9 +100,9 @@ TEST(RecoilImageTest, AGunWithoutItsFileIsNeverSentEmpty) {
         WritePattern(folder.Path(), gun, 30);
     }
     std::vector<uint8_t> image;
-    EXPECT_FALSE(pages::BuildRecoilImage(folder.Path(), image)) << "gun 3 has no file";
+    EXPECT_FALSE(devices::BuildRecoilImage(folder.Path(), image)) << "gun 3 has no file";
     folder.Write("ShootData_3.Shoot", "{\"Events\": 5}");
-    EXPECT_FALSE(pages::BuildRecoilImage(folder.Path(), image)) << "gun 3 has no event list";
+    EXPECT_FALSE(devices::BuildRecoilImage(folder.Path(), image)) << "gun 3 has no event list";
     EXPECT_TRUE(image.empty());
 }
 
@@ -149,12 +149,12 @@ TEST_F(RecoilWriteTest, FourFullGunsGoInFiftySixBytePiecesFromOffsetZero) {
             WritePattern(folder.Path(), gun, 30);
         }
         std::vector<uint8_t> image;
-        ASSERT_TRUE(pages::BuildRecoilImage(folder.Path(), image));
+        ASSERT_TRUE(devices::BuildRecoilImage(folder.Path(), image));
         ASSERT_EQ(image.size(), 2920u);
         Connect(path);
         mouse->Recoil().assign(mouse->Recoil().size(), 0);
         Requests();
-        ASSERT_EQ(pages::WriteRecoilImage(link, image), device::kResultSuccess);
+        ASSERT_EQ(devices::WriteRecoilImage(link, image), device::kResultSuccess);
 
         // 2920 = 52 x 56 + 8, in pieces of 56 over the receiver too.
         std::vector<std::array<int, 3>> expected;
@@ -194,18 +194,18 @@ TEST_F(RecoilWriteTest, AMouseAwayFromItsReceiverGetsNothing) {
         WritePattern(folder.Path(), gun, 2);
     }
     std::vector<uint8_t> image;
-    ASSERT_TRUE(pages::BuildRecoilImage(folder.Path(), image));
+    ASSERT_TRUE(devices::BuildRecoilImage(folder.Path(), image));
     Connect(sim::SimPath::kReceiver);
     backend->SetReachable(port, false);
     Requests();
-    EXPECT_EQ(pages::WriteRecoilImage(link, image), device::kResultFailed);
+    EXPECT_EQ(devices::WriteRecoilImage(link, image), device::kResultFailed);
     const auto sent = Requests();
     ASSERT_EQ(sent.size(), 0u) << "the receiver answered for the mouse; the mouse saw nothing";
     EXPECT_TRUE(std::all_of(mouse->Recoil().begin(), mouse->Recoil().end(),
                             [](uint8_t b) { return b == 0; }));
 
     link.SetOpen(false);
-    EXPECT_EQ(pages::WriteRecoilImage(link, image), device::kResultFailed) << "a closed link";
+    EXPECT_EQ(devices::WriteRecoilImage(link, image), device::kResultFailed) << "a closed link";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include "PageTestSupport.h"
+#include "devices/TransferShapes.h"
 #include "firmware/SimBackend.h"
 #include "pages/PageClasses.h"
 #include "pages/PageSequences.h"
@@ -315,11 +316,11 @@ TEST_F(PageStreamingTest, EventReaderWithoutInterfaceStaysIdleAndStops) {
 TEST_F(PageStreamingTest, ReadStateSendsNothingMoreWhenBeginFails) {
     device::DeviceLink closed;
     bool readsRan = false;
-    EXPECT_EQ(pages::ReadStateSequence(closed,
-                                       [&] {
-                                           readsRan = true;
-                                           return 1;
-                                       }),
+    EXPECT_EQ(devices::ReadStateSequence(closed,
+                                         [&] {
+                                             readsRan = true;
+                                             return 1;
+                                         }),
               device::kResultFailed);
     EXPECT_FALSE(readsRan);
 }
@@ -330,8 +331,8 @@ TEST_F(PageStreamingTest, WriteBlockIsBeginWriteEndOnTheDevice) {
     Connect(*page, sim::SimPath::kCable);
     m_keyboard->ClearRequests();
     const uint8_t block[2] = {7, 8};
-    EXPECT_EQ(pages::WriteBlockSequence(page->Link(),
-                                        [&] { return page->Link().WriteParam(block, 2, 100); }),
+    EXPECT_EQ(devices::WriteBlockSequence(page->Link(),
+                                          [&] { return page->Link().WriteParam(block, 2, 100); }),
               1);
     std::vector<uint8_t> commands;
     for (const auto& request : m_keyboard->Requests()) {

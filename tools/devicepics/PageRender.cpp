@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "pages/LightTables.h"
+#include "devices/LightTables.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "ui/DeviceKeyButtonUI.h"
@@ -53,7 +53,7 @@ void LightTestPattern(pages::CVexmoorUSBDevice& page, int width) {
         }
         const DuiLib::UiRect& rc = button->GetPos();
         const int x = (rc.left + rc.right) / 2;
-        pages::LedColor c = pages::Wheel(static_cast<uint8_t>(x * 180 / std::max(1, width)));
+        pages::LedColor c = devices::Wheel(static_cast<uint8_t>(x * 180 / std::max(1, width)));
         c.A = 255;
         page.SetLedColor(i, c);
     }

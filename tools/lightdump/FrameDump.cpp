@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "device/DeviceTables.h"
-#include "pages/LightEngine.h"
+#include "devices/LightEngine.h"
 #include "profile/CKeyboardProfiledata.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
@@ -53,7 +53,7 @@ constexpr int kKeyboardEntry = 0;
 
 // The LEDs (by key position) take the colours of a custom colour group of
 // a keyboard profile, as the page does when the custom colour mode is chosen.
-bool ReadCustomGroup(const DumpOptions& options, std::vector<pages::LedColor>& leds,
+bool ReadCustomGroup(const DumpOptions& options, std::vector<devices::LedColor>& leds,
                      std::string* error) {
     profile::CKeyboardProfiledata profile;
     profile.SetDeviceIndex(kKeyboardEntry);
@@ -72,13 +72,13 @@ bool ReadCustomGroup(const DumpOptions& options, std::vector<pages::LedColor>& l
     return true;
 }
 
-void FeedInputs(const DumpOptions& options, pages::LightEngine& engine, uint64_t frame) {
+void FeedInputs(const DumpOptions& options, devices::LightEngine& engine, uint64_t frame) {
     if (!options.levels.empty()) {
-        int levels[pages::kAudioBands];
-        for (int j = 0; j < pages::kAudioBands; ++j) {
+        int levels[devices::kAudioBands];
+        for (int j = 0; j < devices::kAudioBands; ++j) {
             levels[j] = options.levels[static_cast<std::size_t>(j) % options.levels.size()];
         }
-        engine.OnAudioSpectrum(levels, pages::kAudioBands);
+        engine.OnAudioSpectrum(levels, devices::kAudioBands);
     }
     if (options.press >= 0 && frame == 0) {
         engine.KeyDown(options.press);
@@ -102,7 +102,7 @@ int LedCountOf(int kind) {
 
 bool ComputeFrames(const DumpOptions& options, std::vector<DumpedFrame>* frames,
                    std::string* error) {
-    pages::LightEngine engine(options.kind);
+    devices::LightEngine engine(options.kind);
     engine.SetSeed(options.seed);
     if (!options.effectFile.empty()) {
         std::vector<profile::EffectStep> steps;
@@ -111,7 +111,7 @@ bool ComputeFrames(const DumpOptions& options, std::vector<DumpedFrame>* frames,
         }
         engine.Sequence().Load(steps);
     }
-    std::vector<pages::LedColor> leds(static_cast<std::size_t>(LedCountOf(options.kind)));
+    std::vector<devices::LedColor> leds(static_cast<std::size_t>(LedCountOf(options.kind)));
     uint64_t now = kClockStartMs;
     engine.Prepare(options.light.selectItem, leds);
     if (!options.customFile.empty() && !ReadCustomGroup(options, leds, error)) {
@@ -144,7 +144,7 @@ std::string FrameLine(const DumpedFrame& frame) {
                   static_cast<unsigned long long>(frame.timeMs));
     std::string line = head;
     line.reserve(line.size() + frame.leds.size() * 9);
-    for (const pages::LedColor& c : frame.leds) {
+    for (const devices::LedColor& c : frame.leds) {
         char led[16];
         std::snprintf(led, sizeof(led), " %02x%02x%02x%02x", c.R, c.G, c.B, c.A);
         line += led;

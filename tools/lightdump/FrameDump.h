@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DumpOptions.h"
-#include "pages/PageTypes.h"
+#include "devices/DeviceTypes.h"
 
 namespace lightdump {
 
@@ -15,7 +15,7 @@ struct DumpedFrame {
     uint64_t number = 0;
     // Milliseconds since the engine started.
     uint64_t timeMs = 0;
-    std::vector<pages::LedColor> leds;
+    std::vector<devices::LedColor> leds;
 };
 
 // The number of LEDs of a device kind's page (0 for an unknown kind).

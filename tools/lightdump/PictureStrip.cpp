@@ -8,6 +8,7 @@
 #include "device/DeviceTables.h"
 #include "pages/NumberedName.h"
 #include "pages/PageClasses.h"
+#include "pages/PageTypes.h"
 #include "platform/Paths.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/ContainerUI.h"

@@ -1,0 +1,134 @@
+#include "devices/KeyboardSettings.h"
+
+#include <algorithm>
+
+namespace devices {
+namespace {
+
+// Block offsets.
+enum : int {
+    kByteMode = 1,
+    kByteBrightness = 2,
+    kByteSpeed = 3,
+    kByteDirection = 4,
+    kByteMultiColor = 5,
+    kByteRed = 6,
+    kByteGreen = 7,
+    kByteBlue = 8,
+    kByteZzccMode = 18,
+    kByteWFlag = 19,
+    kByteKey6Flag = 20,
+    kByteWinFlag = 21,
+    kBytePollingRate = 22,
+    kByteCustomGroup = 25,
+};
+
+uint8_t Flag(uint16_t value) {
+    return value != 0 ? 1 : 0;
+}
+
+int ModeCount(const std::vector<int>& modeCodes) {
+    return modeCodes.empty() ? kKeyboardModeCount : static_cast<int>(modeCodes.size());
+}
+
+uint8_t ModeCode(int mode, const std::vector<int>& modeCodes) {
+    if (mode == kMusicMode || mode == kMusicColourMode) {
+        return kHostModeCode;
+    }
+    if (mode < static_cast<int>(modeCodes.size())) {
+        return static_cast<uint8_t>(modeCodes[static_cast<std::size_t>(mode)]);
+    }
+    return static_cast<uint8_t>(mode);
+}
+
+// The mode index of a device code, or -1 when the code names no mode.
+int ModeIndex(uint8_t code, const std::vector<int>& modeCodes) {
+    if (code == kHostModeCode) {
+        return -1;
+    }
+    auto it = std::find(modeCodes.begin(), modeCodes.end(), code);
+    if (it != modeCodes.end()) {
+        return static_cast<int>(it - modeCodes.begin());
+    }
+    return code < ModeCount(modeCodes) ? code : -1;
+}
+
+}  // namespace
+
+SystemSettings SystemSettings::FromWords(const profile::SystemWords& words) {
+    SystemSettings s;
+    s.repeat = static_cast<uint16_t>(words.a);
+    s.repeatDelay = static_cast<uint16_t>(words.a >> 16);
+    s.key6Flag = static_cast<uint16_t>(words.b);
+    s.pollingRate = static_cast<uint16_t>(words.b >> 16);
+    s.wFlag = static_cast<uint16_t>(words.c);
+    s.winFlag = static_cast<uint16_t>(words.c >> 16);
+    return s;
+}
+
+profile::SystemWords SystemSettings::ToWords() const {
+    return {static_cast<uint32_t>(repeat) | static_cast<uint32_t>(repeatDelay) << 16,
+            static_cast<uint32_t>(key6Flag) | static_cast<uint32_t>(pollingRate) << 16,
+            static_cast<uint32_t>(wFlag) | static_cast<uint32_t>(winFlag) << 16};
+}
+
+int OptionIndex(int value, int count) {
+    return value >= 0 && value < count ? value : 0;
+}
+
+void KeyboardMirror::Take(const profile::LightInfo& light) {
+    mode = light.selectItem;
+    brightness = light.light;
+    speed = light.speed;
+    direction = light.fx;
+    multiColor = light.multiColor;
+    red = light.red;
+    green = light.green;
+    blue = light.blue;
+}
+
+SettingsBlock EncodeSettingsBlock(const profile::LightInfo& light, const SystemSettings& system,
+                                  const std::vector<int>& modeCodes, uint8_t byte0) {
+    SettingsBlock block{};
+    block[0] = byte0;
+    block[kByteMode] = ModeCode(light.selectItem, modeCodes);
+    block[kByteBrightness] = std::min(light.light, kMaxLevel);
+    block[kByteSpeed] = static_cast<uint8_t>(kMaxLevel - std::min(light.speed, kMaxLevel));
+    block[kByteDirection] = light.fx;
+    block[kByteMultiColor] = light.multiColor;
+    block[kByteRed] = light.red;
+    block[kByteGreen] = light.green;
+    block[kByteBlue] = light.blue;
+    block[kByteZzccMode] = light.zzccLedMode;
+    block[kByteWFlag] = Flag(system.wFlag);
+    block[kByteKey6Flag] = Flag(system.key6Flag);
+    block[kByteWinFlag] = Flag(system.winFlag);
+    block[kBytePollingRate] =
+        static_cast<uint8_t>(OptionIndex(system.pollingRate, kPollingRateOptions));
+    block[kByteCustomGroup] = light.customGroup < kCustomGroupCount ? light.customGroup : 0;
+    return block;
+}
+
+void DecodeSettingsBlock(const SettingsBlock& block, const std::vector<int>& modeCodes,
+                         profile::LightInfo& light, SystemSettings& system) {
+    const int mode = ModeIndex(block[kByteMode], modeCodes);
+    if (mode >= 0) {
+        light.selectItem = static_cast<uint8_t>(mode);
+    }
+    light.light = std::min(block[kByteBrightness], kMaxLevel);
+    light.speed = static_cast<uint8_t>(kMaxLevel - std::min(block[kByteSpeed], kMaxLevel));
+    light.fx = block[kByteDirection];
+    light.multiColor = block[kByteMultiColor];
+    light.red = block[kByteRed];
+    light.green = block[kByteGreen];
+    light.blue = block[kByteBlue];
+    light.zzccLedMode = block[kByteZzccMode];
+    if (block[kByteCustomGroup] < kCustomGroupCount) {
+        light.customGroup = block[kByteCustomGroup];
+    }
+    system.wFlag = block[kByteWFlag];
+    system.key6Flag = block[kByteKey6Flag];
+    system.winFlag = block[kByteWinFlag];
+}
+
+}  // namespace devices

@@ -4,8 +4,7 @@
 
 #include "app/AuxWindows.h"
 #include "lighting/ColorSelectWnd.h"
-#include "pages/VexmoorUSBDevice.h"
-#include "platform/Trace.h"
+#include "pages/VexmoorMouseDevice.h"
 
 namespace app {
 namespace {
@@ -16,7 +15,8 @@ constexpr int kDialogHeight = 572;
 
 }  // namespace
 
-bool OpenDpiStageColour(CAuxWindows& aux, pages::CVexmoorUSBDevice& page, int stage) {
+bool OpenDpiStageColour(CAuxWindows& aux, pages::CVexmoorMouseDevice& page, int stage,
+                        devices::Ticket& written) {
     DuiLib::CPaintManagerUI* pm = page.GetManager();
     DuiLib::CControlUI* button =
         pm != nullptr && stage >= 0
@@ -47,9 +47,7 @@ bool OpenDpiStageColour(CAuxWindows& aux, pages::CVexmoorUSBDevice& page, int st
     // is still there after the modal loop.
     const uint32_t colour = dialog.GetColor();
     button->SetBkColor(colour);
-    if (page.SetDpiStageColor(stage, colour) != 1) {
-        platform::TraceF("DPI stage %d: the colour %08X did not reach the mouse", stage, colour);
-    }
+    written = page.SetDpiStageColor(stage, colour);
     return true;
 }
 

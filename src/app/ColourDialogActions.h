@@ -2,8 +2,10 @@
 // window's click on a DPI stage's colour button ("DPI_color_option_" N).
 #pragma once
 
+#include "devices/TransferQueue.h"
+
 namespace pages {
-class CVexmoorUSBDevice;
+class CVexmoorMouseDevice;
 }
 
 namespace app {
@@ -15,7 +17,9 @@ class CAuxWindows;
 // it has closed. When the user confirms a colour, the button takes it and the
 // page stores it as the stage's colour (profile and device). Nothing happens
 // while a palette dialog is open already, nor for a stage whose button the
-// page lacks. True when a colour was chosen.
-bool OpenDpiStageColour(CAuxWindows& aux, pages::CVexmoorUSBDevice& page, int stage);
+// page lacks. True when a colour was chosen; written is the write of it to
+// the mouse.
+bool OpenDpiStageColour(CAuxWindows& aux, pages::CVexmoorMouseDevice& page, int stage,
+                        devices::Ticket& written);
 
 }  // namespace app

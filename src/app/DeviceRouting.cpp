@@ -190,25 +190,4 @@ SwitchResult SwitchLinkPath(device::DeviceLink& link, const DeviceList& list, st
     return leavingReceiver ? SwitchResult::kNowCable : SwitchResult::kNowReceiver;
 }
 
-bool QueryWirelessUntilConfirmed(device::DeviceLink& link,
-                                 const std::function<void(int ms)>& pause) {
-    bool confirmed = false;
-    for (int attempt = 1; attempt <= kWirelessQueryTries && !confirmed; ++attempt) {
-        confirmed = link.QueryWireless();
-        if (confirmed) {
-            break;
-        }
-        if (attempt < kWirelessQueryTries) {
-            platform::Trace("获取2.4G模式失败");
-        }
-        if (pause) {
-            pause(kWirelessQueryPauseMs);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kWirelessQueryPauseMs));
-        }
-    }
-    platform::Trace("获取2");
-    return confirmed;
-}
-
 }  // namespace app

@@ -2,8 +2,7 @@
 // the device list: which row is an entry's command interface, which entry
 // names its page, whether the device is still served through its other path,
 // and what a found or lost entry means. Also the link side of it: opening the
-// command slot, closing the link, moving it between cable and receiver and
-// asking the receiver whether it reaches its device.
+// command slot, closing the link and moving it between cable and receiver.
 #pragma once
 
 #include <cstddef>
@@ -84,13 +83,5 @@ enum class SwitchResult { kFailed, kNowCable, kNowReceiver };
 // exchange waiting on the old path ends at once. On failure the link stays
 // closed.
 SwitchResult SwitchLinkPath(device::DeviceLink& link, const DeviceList& list, std::size_t index);
-
-constexpr int kWirelessQueryTries = 26;
-constexpr int kWirelessQueryPauseMs = 50;
-
-// Asks the receiver until it confirms its device, at most 26 times with a
-// 50 ms pause after each negative answer. True when it confirmed.
-bool QueryWirelessUntilConfirmed(device::DeviceLink& link,
-                                 const std::function<void(int ms)>& pause = {});
 
 }  // namespace app

@@ -1,13 +1,12 @@
 #include "app/KeySetActions.h"
 
 #include "app/MainWndMessages.h"
+#include "app/NotifyRouter.h"
+#include "app/OutcomeTeller.h"
 #include "app/RegisteredMessages.h"
 #include "app/SelectorStrip.h"
 #include "lighting/KeySetControlUI.h"
-#include "pages/PageSequences.h"
-#include "pages/PageTypes.h"
 #include "pages/VexmoorKeyboardDevice.h"
-#include "pages/VexmoorUSBDevice.h"
 #include "platform/InputCapture.h"
 #include "platform/Trace.h"
 #include "profile/JsonFile.h"
@@ -21,16 +20,6 @@ namespace {
 constexpr int kLightingPanel = 1;
 constexpr int kKeysPanel = 2;
 constexpr profile::AssignmentCode kLeftButton = {0x10, 0x01, 0};
-
-// "message_text_16" is a format with one number.
-std::string WithNumber(const std::string& format, int number) {
-    std::string text = format;
-    const std::size_t at = text.find("%d");
-    if (at != std::string::npos) {
-        text.replace(at, 2, std::to_string(number));
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -51,11 +40,40 @@ std::vector<macro::HookModeMessages> HookMessages() {
 }
 
 CKeySetActions::CKeySetActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip,
-                               std::function<int()> dpi)
-    : m_pm(pm), m_strip(strip), m_dpi(std::move(dpi)) {}
+                               COutcomeTeller& teller, std::function<int()> dpi)
+    : m_pm(pm), m_strip(strip), m_teller(teller), m_dpi(std::move(dpi)) {}
+
+void CKeySetActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) {
+    using Match = CNotifyRouter::Match;
+    notify.AddAll("setfocus", Match::kName, {"keyset_keyboard_text_edit"}, "OnKeyCaptureFocus",
+                  this, &CKeySetActions::OnKeyCaptureFocus);
+    notify.AddAll("click", Match::kPrefix, {"key_"}, "OnKeyButtonClick", this,
+                  &CKeySetActions::OnKeyButtonClick);
+    notify.AddAll(
+        "click", Match::kName,
+        {"key_butt_keysave", "key_butt_keydefalut", "key_butt_keycancel", "key_butt_prosave"},
+        "OnKeySetButton", this, &CKeySetActions::OnKeySetButton);
+    notify.AddAll("selectchanged", Match::kPrefix, {"key_ComBox_check_"}, "OnKeySetOption", this,
+                  &CKeySetActions::OnKeySetOption);
+    notify.AddAll("itemselect", Match::kName,
+                  {"keyset_function_combo", "keyset_macro_over_combo", "keyset_mousekey_combo",
+                   "keyset_mouseswing_combo", "keyset_mousewheel_combo", "keyset_mousedpi_combo",
+                   "keyset_media_combo", "keyset_system_combo", "keyset_macro_combo",
+                   "keyset_gunkey_combo", "keyset_combokey_combo"},
+                  "OnKeySetComboSelect", this, &CKeySetActions::OnKeySetComboSelect);
+    notify.AddAll(
+        "killfocus", Match::kName,
+        {"keyset_keyboard_text_edit", "keyset_mouseswing_num_edit", "keyset_mouseswing_delay_edit",
+         "keyset_mouseswing_speed_edit", "keyset_mousewheel_num_edit",
+         "keyset_mousewheel_delay_edit", "keyset_mousewheel_speed_edit",
+         "keyset_mousefire_interval_edit", "keyset_mousefire_num_edit", "keyset_macro_cycle_edit"},
+        "OnKeySetEditDone", this, &CKeySetActions::OnKeySetEditDone);
+    messages.Add(Messages().hookKeySingleKey, "OnHookKeyCapture",
+                 [this](DuiLib::WPARAM w, DuiLib::LPARAM l) { OnKeyCaptured(w, l); });
+}
 
 CKeySetActions::Target CKeySetActions::Current() const {
-    pages::CVexmoorUSBDevice* page = m_strip.SelectedPage();
+    auto* page = dynamic_cast<pages::CKeyedDevicePage*>(m_strip.SelectedPage());
     if (page == nullptr || (page->GetDeviceKind() != pages::kDeviceKeyboard &&
                             page->GetDeviceKind() != pages::kDeviceMouse)) {
         return {};
@@ -75,7 +93,7 @@ void CKeySetActions::Apply(const Target& target) {
 }
 
 void CKeySetActions::OnKeyButtonClick(TNotifyUI&, const ControlName& name) {
-    pages::CVexmoorUSBDevice* page = m_strip.SelectedPage();
+    auto* page = dynamic_cast<pages::CKeyedDevicePage*>(m_strip.SelectedPage());
     if (page == nullptr || name.index < 0) {
         return;
     }
@@ -84,7 +102,7 @@ void CKeySetActions::OnKeyButtonClick(TNotifyUI&, const ControlName& name) {
         // On the lighting panel a key click paints the key (custom colour
         // mode only); the key assignment editor stays out of it.
         if (auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(page)) {
-            keyboard->PaintKey(name.index);
+            keyboard->Keyboard().PaintKeys({name.index}, keyboard->EditorShowsCustomGroup());
         }
         return;
     }
@@ -97,19 +115,18 @@ void CKeySetActions::OnKeyButtonClick(TNotifyUI&, const ControlName& name) {
 // A key is chosen only from a profile that can be read; on a mouse, the only
 // key left with the left button keeps it (a mouse without one could not be
 // used to undo that).
-bool CKeySetActions::CanSelectKey(pages::CVexmoorUSBDevice& page, int key) {
-    if (!profile::ReadJsonFile(page.ProfilePath()).isObject()) {
+bool CKeySetActions::CanSelectKey(pages::CKeyedDevicePage& page, int key) {
+    if (!profile::ReadJsonFile(page.Session().ProfilePath()).isObject()) {
         platform::Trace("配置文件无法读取，按键不可选");
         return false;
     }
-    const pages::DevicePageOperations::KeyList* keys = page.KeyAssignments();
-    if (page.GetDeviceKind() != pages::kDeviceMouse || keys == nullptr ||
-        key >= static_cast<int>(keys->size()) ||
-        (*keys)[static_cast<std::size_t>(key)].code != kLeftButton) {
+    const pages::CKeyedDevicePage::KeyList keys = page.KeyAssignments();
+    if (page.GetDeviceKind() != pages::kDeviceMouse || key >= static_cast<int>(keys.size()) ||
+        keys[static_cast<std::size_t>(key)].code != kLeftButton) {
         return true;
     }
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-        if (static_cast<int>(i) != key && (*keys)[i].code == kLeftButton) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (static_cast<int>(i) != key && keys[i].code == kLeftButton) {
             return true;
         }
     }
@@ -194,36 +211,18 @@ void CKeySetActions::OnKeyCaptured(DuiLib::WPARAM wParam, DuiLib::LPARAM lParam)
     }
 }
 
-// The macros the keys refer to go first; the key table only when they are on
-// the device. The buttons go off only when the key table was written.
+// The session writes the macros the keys refer to first, the key table only
+// when they are on the device. The buttons go off once the key table is on
+// the device; what it did not take is told.
 void CKeySetActions::WriteToDevice(const Target& target) {
-    pages::CVexmoorUSBDevice& page = *target.page;
-    const int macros = page.WriteMacros(page.CollectMacroRefs());
-    if (macros > 0) {
-        const std::string format =
-            DuiLib::CResourceManager::GetInstance().Translate("message_text_16");
-        Tell(WithNumber(format, macros), false);
-        return;
-    }
-    if (macros == pages::kMacroStoreUnreadable || macros == pages::kMacrosNotTaken) {
-        Tell(macros == pages::kMacroStoreUnreadable ? "macro_store_unreadable_text"
-                                                    : "device_write_failed_text",
-             true);
-        return;
-    }
-    if (macros == -1) {
-        Tell("message_text_7", true);
-    }
-    const int keys = page.WriteKeyTableSlot(0);
-    page.SaveProfile();
-    if (keys != device::kResultSuccess) {
-        platform::TraceF("按键表写入失败：%d", keys);
-        Tell(keys == pages::kMacroStoreUnreadable ? "macro_store_unreadable_text"
-                                                  : "key_table_write_failed_text",
-             true);
-        return;
-    }
-    target.editor->EnableButtons(false);
+    lighting::CKeySetControlUI* editor = target.editor;
+    const devices::Ticket written = target.page->Keyed().WriteKeys();
+    written.Then(target.page->OnUi([this, editor](const devices::CommandOutcome& outcome) {
+        if (outcome.Done()) {
+            editor->EnableButtons(false);
+        }
+        m_teller.Tell(outcome);
+    }));
 }
 
 void CKeySetActions::Tell(const std::string& text, bool isKey) {

@@ -1,9 +1,10 @@
-// CKeySetActions: the main window's share of the key assignment editor. It
-// routes the editor's buttons, lists, options and fields to the editor of
-// the selected keyboard or mouse page, stores every change in the page at
-// once, writes the key table and its macros when asked, selects the key the
-// user clicks on the picture, and owns the input hook whose single-key
-// capture fills the key field.
+// CKeySetActions: the key assignment editor's feature. It routes the
+// editor's buttons, lists, options and fields to the editor of the selected
+// keyboard or mouse page, stores every change in the device's session at
+// once, has the session write the key table and its macros when asked
+// (telling what the device did not take), selects the key the user clicks on
+// the picture, and owns the input hook whose single-key capture fills the
+// key field.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/ControlName.h"
+#include "app/MessageRouter.h"
 #include "macro/DeviceHook.h"
 #include "uilib/UiEvent.h"
 
@@ -18,7 +20,7 @@ namespace DuiLib {
 class CPaintManagerUI;
 }
 namespace pages {
-class CVexmoorUSBDevice;
+class CKeyedDevicePage;
 }
 namespace lighting {
 class CKeySetControlUI;
@@ -26,17 +28,21 @@ class CKeySetControlUI;
 
 namespace app {
 
+class COutcomeTeller;
 class CSelectorStrip;
 
 // The registered messages of the input hook's modes.
 std::vector<macro::HookModeMessages> HookMessages();
 
-class CKeySetActions {
+class CKeySetActions : public IWindowFeature {
 public:
     using TNotifyUI = DuiLib::TNotifyUI;
 
     // dpi gives the window's DPI for the message boxes.
-    CKeySetActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, std::function<int()> dpi);
+    CKeySetActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, COutcomeTeller& teller,
+                   std::function<int()> dpi);
+
+    void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
     // "key_" N on the picture: the key's assignment in the editor (keys
     // panel), or the key painted (lighting panel).
@@ -61,7 +67,7 @@ public:
 
 private:
     struct Target {
-        pages::CVexmoorUSBDevice* page = nullptr;
+        pages::CKeyedDevicePage* page = nullptr;
         lighting::CKeySetControlUI* editor = nullptr;
     };
     // The selected keyboard or mouse page with its editor; both null when
@@ -69,11 +75,12 @@ private:
     Target Current() const;
     void Apply(const Target& target);
     void WriteToDevice(const Target& target);
-    bool CanSelectKey(pages::CVexmoorUSBDevice& page, int key);
+    bool CanSelectKey(pages::CKeyedDevicePage& page, int key);
     void Tell(const std::string& text, bool isKey);
 
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
+    COutcomeTeller& m_teller;
     std::function<int()> m_dpi;
     macro::CDeviceHook m_hook;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/NotifyRouter.h"
+#include "app/OutcomeTeller.h"
 #include "app/SelectorStrip.h"
 #include "lighting/ColourLevel.h"
 #include "lighting/LightControlUI.h"
@@ -24,18 +26,42 @@ uint8_t Level(int value) {
 
 }  // namespace
 
+void CLightActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter&) {
+    using Match = CNotifyRouter::Match;
+    notify.AddAll("colorchanged", Match::kName, {"deng_Color_Pallet"}, "OnLightPaletteColor", this,
+                  &CLightActions::OnLightPaletteColor);
+    notify.AddAll("movevaluechanged", Match::kName, {"deng_light_slider", "deng_speed_slider"},
+                  "OnLightSliderMoving", this, &CLightActions::OnLightSliderMoving);
+    notify.AddAll("click_select_end", Match::kName,
+                  {"device_key_light", "mouse_device_key_light", "keyboard_device_key_light"},
+                  "OnKeySelectionEnd", this, &CLightActions::OnKeySelectionEnd);
+    notify.AddAll("click", Match::kPrefix, {"color_option_"}, "OnLightColorOption", this,
+                  &CLightActions::OnLightColorOption);
+    notify.AddAll("click", Match::kName, {"custom_bright_color_btn", "custom_off_color_btn"},
+                  "OnLightCustomColorButton", this, &CLightActions::OnLightCustomColorButton);
+    notify.AddAll("selectchanged", Match::kName,
+                  {"deng_FXL_check", "deng_FXR_check", "deng_7color_check"}, "OnLightOptionCheck",
+                  this, &CLightActions::OnLightOptionCheck);
+    notify.AddAll("valuechanged", Match::kName, {"deng_light_slider", "deng_speed_slider"},
+                  "OnLightSlider", this, &CLightActions::OnLightSlider);
+    notify.AddAll(
+        "itemselect", Match::kName,
+        {"light_combo_modeSelect", "light_combo_custommodeSelect", "light_combo_ZZCCmodeSelect"},
+        "OnLightModeSelect", this, &CLightActions::OnLightModeSelect);
+    notify.AddAll("killfocus", Match::kName, {"deng_edit_R", "deng_edit_G", "deng_edit_B"},
+                  "OnLightColorEdit", this, &CLightActions::OnLightColorEdit);
+}
+
 void CLightActions::Store(const Target& t, const profile::LightInfo& settings, bool send) {
-    const profile::LightWords words = profile::ToWords(settings);
-    t.page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
-    t.page->SaveProfile();
-    t.page->ApplyProfile();
+    t.page->Session().SetLighting(settings);
+    t.page->Session().Save();
     if (send) {
         Send(t);
     }
 }
 
 void CLightActions::Send(const Target& t) {
-    t.page->WriteSettings(0, 0, 1, 0, 0);
+    m_teller.Follow(*t.page, t.page->Session().Commit());
 }
 
 void CLightActions::OnLightModeSelect(TNotifyUI&, const ControlName& name) {
@@ -43,13 +69,13 @@ void CLightActions::OnLightModeSelect(TNotifyUI&, const ControlName& name) {
     if (t.page == nullptr) {
         return;
     }
-    profile::LightInfo settings = t.page->GetLightSettingsRecord();
+    profile::LightInfo settings = t.page->Session().Lighting();
     if (name.full == "light_combo_modeSelect") {
         const int index = t.editor->GetModeIndex();
         if (index < 0) {
             return;
         }
-        t.page->Link().SetSync(false);
+        t.page->Session().SetSync(false);
         t.editor->SelectMode(index);
         settings.selectItem = static_cast<uint8_t>(index);
         Store(t, settings);
@@ -67,17 +93,12 @@ void CLightActions::OnLightModeSelect(TNotifyUI&, const ControlName& name) {
             return;
         }
         auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(t.page);
-        if (keyboard != nullptr) {
-            keyboard->SetCustomGroup(group);
+        if (keyboard == nullptr) {
+            return;
         }
-        settings.customGroup = static_cast<uint8_t>(group);
-        const profile::LightWords words = profile::ToWords(settings);
-        t.page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
-        t.page->SaveProfile();
+        keyboard->Keyboard().SetCustomGroup(group);
         Send(t);
-        if (keyboard != nullptr) {
-            keyboard->ReloadCustomGroup();
-        }
+        keyboard->Keyboard().ReloadCustomGroup();
     }
 }
 
@@ -86,8 +107,8 @@ void CLightActions::OnLightSlider(TNotifyUI&, const ControlName& name) {
     if (t.page == nullptr) {
         return;
     }
-    profile::LightInfo settings = t.page->GetLightSettingsRecord();
-    t.page->Link().SetSync(false);
+    profile::LightInfo settings = t.page->Session().Lighting();
+    t.page->Session().SetSync(false);
     if (name.full == "deng_light_slider") {
         settings.light = Level(t.editor->GetBrightness());
         t.editor->SetBrightness(settings.light);
@@ -103,23 +124,23 @@ void CLightActions::OnLightSliderMoving(TNotifyUI&, const ControlName& name) {
     if (t.page == nullptr) {
         return;
     }
-    profile::LightInfo settings = t.page->GetLightSettingsRecord();
+    profile::LightInfo settings = t.page->Session().Lighting();
     if (name.full == "deng_light_slider") {
         settings.light = Level(t.editor->GetBrightness());
     } else {
         settings.speed = Level(t.editor->GetSpeed());
     }
-    t.page->PreviewLightSettings(settings);
+    t.page->Session().PreviewLighting(settings);
 }
 
 void CLightActions::TakeColour(const Target& t, uint32_t colour, bool clearSync) {
-    profile::LightInfo settings = t.page->GetLightSettingsRecord();
+    profile::LightInfo settings = t.page->Session().Lighting();
     settings.red = static_cast<uint8_t>(colour >> 16);
     settings.green = static_cast<uint8_t>(colour >> 8);
     settings.blue = static_cast<uint8_t>(colour);
     settings.multiColor = 0;
     if (clearSync) {
-        t.page->Link().SetSync(false);
+        t.page->Session().SetSync(false);
     }
     Store(t, settings, false);
     t.editor->SetColourText(0, std::to_string(settings.red));
@@ -160,11 +181,11 @@ void CLightActions::OnLightColorEdit(TNotifyUI&, const ControlName& name) {
     if (level.rewritten) {
         t.editor->SetColourText(channel, std::to_string(level.value));
     }
-    profile::LightInfo settings = t.page->GetLightSettingsRecord();
+    profile::LightInfo settings = t.page->Session().Lighting();
     uint8_t* components[] = {&settings.red, &settings.green, &settings.blue};
     *components[channel] = static_cast<uint8_t>(level.value);
     settings.multiColor = 0;
-    t.page->Link().SetSync(false);
+    t.page->Session().SetSync(false);
     Store(t, settings, false);
     t.editor->SetSevenColour(false);
     t.editor->SetPaletteColour(lighting::CLightControlUI::kOpaque |
@@ -179,7 +200,7 @@ void CLightActions::OnLightOptionCheck(TNotifyUI& msg, const ControlName& name) 
     if (t.page == nullptr || option == nullptr) {
         return;
     }
-    profile::LightInfo settings = t.page->GetLightSettingsRecord();
+    profile::LightInfo settings = t.page->Session().Lighting();
     if (name.full == "deng_7color_check") {
         settings.multiColor = option->IsSelected() ? 1 : 0;
     } else {
@@ -191,13 +212,9 @@ void CLightActions::OnLightOptionCheck(TNotifyUI& msg, const ControlName& name) 
         t.editor->SetDirection(fx);
         settings.fx = static_cast<uint8_t>(fx);
     }
-    t.page->Link().SetSync(false);
+    t.page->Session().SetSync(false);
     Store(t, settings);
 }
-
-}  // namespace app
-
-namespace app {
 
 void CLightActions::OnLightCustomColorButton(TNotifyUI&, const ControlName& name) {
     const Target t = Current();
@@ -205,7 +222,8 @@ void CLightActions::OnLightCustomColorButton(TNotifyUI&, const ControlName& name
     if (keyboard == nullptr) {
         return;
     }
-    keyboard->FillCustomColor(name.full == "custom_bright_color_btn" ? 1 : 0);
+    keyboard->Keyboard().FillCustomColor(name.full == "custom_bright_color_btn",
+                                         keyboard->EditorShowsCustomGroup());
 }
 
 void CLightActions::OnKeySelectionEnd(TNotifyUI&, const ControlName& name) {
@@ -223,7 +241,7 @@ void CLightActions::OnKeySelectionEnd(TNotifyUI&, const ControlName& name) {
             positions.push_back(n);
         }
     }
-    keyboard->PaintKeys(positions);
+    keyboard->Keyboard().PaintKeys(positions, keyboard->EditorShowsCustomGroup());
 }
 
 }  // namespace app

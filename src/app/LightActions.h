@@ -1,21 +1,27 @@
-// CLightActions: the main window's share of the lighting editor. Each
-// handler reads one control of the editor of the selected device page,
-// changes one field of the page's lighting settings and has the page store
-// them, save its profile, apply it and send the settings to the device.
+// CLightActions: the lighting editor's feature. Each handler reads one
+// control of the editor of the selected device page, changes one field of
+// the lighting and has the device's session take it, save it in the profile
+// and write it to the device; what the device did not take is told.
 #pragma once
 
 #include "app/ControlName.h"
 #include "app/LightTarget.h"
+#include "app/MessageRouter.h"
 #include "profile/ProfileRecords.h"
 #include "uilib/UiEvent.h"
 
 namespace app {
 
-class CLightActions {
+class COutcomeTeller;
+
+class CLightActions : public IWindowFeature {
 public:
     using TNotifyUI = DuiLib::TNotifyUI;
 
-    CLightActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip) : m_pm(pm), m_strip(strip) {}
+    CLightActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, COutcomeTeller& teller)
+        : m_pm(pm), m_strip(strip), m_teller(teller) {}
+
+    void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
     // The mode, custom group and sub-mode lists.
     void OnLightModeSelect(TNotifyUI& msg, const ControlName& name);
@@ -41,17 +47,18 @@ public:
 private:
     using Target = LightTarget;
     Target Current() const { return CurrentLightTarget(m_pm, m_strip); }
-    // The page keeps settings, saves and applies its profile and, with
-    // send, writes the settings to the device.
-    static void Store(const Target& t, const profile::LightInfo& settings, bool send = true);
-    static void Send(const Target& t);
+    // The session takes the settings and saves them and, with send, writes
+    // them to the device.
+    void Store(const Target& t, const profile::LightInfo& settings, bool send = true);
+    void Send(const Target& t);
     // Red, green and blue from colour, seven colours off; the editor shows
-    // them and the page stores them. clearSync: a direct edit ends a
+    // them and the session takes them. clearSync: a direct edit ends a
     // synchronised mode.
-    static void TakeColour(const Target& t, uint32_t colour, bool clearSync);
+    void TakeColour(const Target& t, uint32_t colour, bool clearSync);
 
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
+    COutcomeTeller& m_teller;
 };
 
 }  // namespace app

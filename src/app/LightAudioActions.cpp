@@ -1,10 +1,29 @@
 #include "app/LightAudioActions.h"
 
+#include "app/NotifyRouter.h"
 #include "lighting/ColourLevel.h"
 #include "lighting/LightControlUI.h"
 #include "pages/VexmoorUSBDevice.h"
 
 namespace app {
+
+void CLightAudioActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter&) {
+    using Match = CNotifyRouter::Match;
+    notify.AddAll("colorchanged", Match::kName, {"deng_audioColor_Pallet"}, "OnAudioPaletteColor",
+                  this, &CLightAudioActions::OnAudioPaletteColor);
+    notify.AddAll("click", Match::kPrefix, {"audiocolor_option_"}, "OnAudioColorOption", this,
+                  &CLightAudioActions::OnAudioColorOption);
+    notify.AddAll("click", Match::kName, {"Close_bkColor_btn"}, "OnAudioBackgroundOff", this,
+                  &CLightAudioActions::OnAudioBackgroundOff);
+    notify.AddAll("selectchanged", Match::kName,
+                  {"deng_7audiocolor_check", "audio_BkColor_check", "audio_FgColor_check"},
+                  "OnAudioLightOption", this, &CLightAudioActions::OnAudioLightOption);
+    notify.AddAll("itemselect", Match::kName, {"light_combo_audiomodeSelect"}, "OnAudioModeSelect",
+                  this, &CLightAudioActions::OnAudioModeSelect);
+    notify.AddAll("killfocus", Match::kName,
+                  {"deng_audioedit_R", "deng_audioedit_G", "deng_audioedit_B"}, "OnAudioColorEdit",
+                  this, &CLightAudioActions::OnAudioColorEdit);
+}
 
 bool CLightAudioActions::Read(LightTarget& t, bool takeColour,
                               profile::AudioLightInfo& audio) const {
@@ -13,10 +32,9 @@ bool CLightAudioActions::Read(LightTarget& t, bool takeColour,
 }
 
 void CLightAudioActions::Store(const LightTarget& t, const profile::AudioLightInfo& audio) {
-    const profile::AudioLightWords words = profile::ToWords(audio);
-    t.page->SetAudioLight(static_cast<int>(words.w1), static_cast<int>(words.w2), words.colourType);
-    t.page->SaveProfile();
-    t.page->ApplyProfile();
+    t.editor->ShowAudioSettings(audio);
+    t.page->Session().SetAudioLighting(audio);
+    t.page->Session().Save();
 }
 
 void CLightAudioActions::TakeColour(profile::AudioLightInfo& audio, uint32_t c) {

@@ -1,23 +1,26 @@
-// CLightAudioActions: the main window's share of the lighting editor's audio
-// panel (the settings of the audio-reactive mode). Each handler reads the
-// panel of the selected page's editor, changes one of its settings and has
-// the page keep them, save its profile and apply it; the keyboard renders
-// the audio mode on the host, so nothing is sent to the device here.
+// CLightAudioActions: the feature of the lighting editor's audio panel (the
+// settings of the audio-reactive mode). Each handler reads the panel of the
+// selected page's editor, changes one of its settings and has the device's
+// session take them and save them; the keyboard renders the audio mode on
+// the host, so nothing is sent to the device here.
 #pragma once
 
 #include "app/ControlName.h"
 #include "app/LightTarget.h"
+#include "app/MessageRouter.h"
 #include "profile/ProfileRecords.h"
 #include "uilib/UiEvent.h"
 
 namespace app {
 
-class CLightAudioActions {
+class CLightAudioActions : public IWindowFeature {
 public:
     using TNotifyUI = DuiLib::TNotifyUI;
 
     CLightAudioActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip)
         : m_pm(pm), m_strip(strip) {}
+
+    void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
     // "light_combo_audiomodeSelect".
     void OnAudioModeSelect(TNotifyUI& msg, const ControlName& name);

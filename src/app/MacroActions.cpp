@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "app/NotifyRouter.h"
+#include "app/RegisteredMessages.h"
 #include "app/SelectorStrip.h"
 #include "lighting/KeyCodeTables.h"
 #include "lighting/KeySetControlUI.h"
 #include "macro/DeviceHook.h"
 #include "macro/MacroControlUI.h"
-#include "pages/PageTypes.h"
-#include "pages/VexmoorUSBDevice.h"
+#include "pages/KeyedDevicePage.h"
 #include "uilib/MenuWnd.h"
 #include "uilib/PaintManagerUI.h"
 
@@ -73,16 +74,46 @@ constexpr RecordItem kRecordItems[] = {
 }  // namespace
 
 CMacroActions::CMacroActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip,
-                             macro::CDeviceHook& hook, std::function<DuiLib::UiRect()> windowRect,
-                             std::function<int()> dpi)
+                             macro::CDeviceHook& hook, COutcomeTeller& teller,
+                             std::function<DuiLib::UiRect()> windowRect, std::function<int()> dpi)
     : m_pm(pm),
       m_strip(strip),
       m_hook(hook),
+      m_teller(teller),
       m_windowRect(std::move(windowRect)),
       m_dpi(std::move(dpi)) {}
 
+void CMacroActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) {
+    using Match = CNotifyRouter::Match;
+    notify.AddAll("itemactivate", Match::kName, {"macro_action"}, "OnMacroActionMenu", this,
+                  &CMacroActions::OnMacroActionMenu);
+    notify.AddAll("menu", Match::kName, {"macro_action"}, "OnMacroActionMenu", this,
+                  &CMacroActions::OnMacroActionMenu);
+    notify.AddAll(
+        "click", Match::kName,
+        {"macro_btn_starredio", "macro_btn_stopredio", "macro_btn_name_add", "macro_btn_name_sub",
+         "macro_btn_name_edit", "macro_btn_save", "macro_btn_cancel", "macro_btn_export",
+         "macro_btn_import", "macro_btn_up", "macro_btn_down", "macro_btn_uptop",
+         "macro_btn_downbottom", "macro_btn_delete", "macro_btn_deleteall",
+         "macro_inset_moveleftkey_btn", "macro_inset_moverightkey_btn", "macro_inset_moveupkey_btn",
+         "macro_inset_movedownkey_btn"},
+        "OnMacroButton", this, &CMacroActions::OnMacroButton);
+    notify.AddAll("itemselect", Match::kName, {"macro_name_list"}, "OnMacroListSelect", this,
+                  &CMacroActions::OnMacroListSelect);
+    notify.AddAll("killfocus", Match::kName, {"macro_delay"}, "OnMacroDelayEdit", this,
+                  &CMacroActions::OnMacroDelayEdit);
+    const RegisteredMessages& m = Messages();
+    for (uint32_t number : {m.hookKeyKbMacro, m.hookKeyKbMacroPrevious, m.hookKeyKbMacroLater,
+                            m.hookKeyKbMacroSingle, m.hookKeyMsMacro, m.hookKeyMsMacroPrevious,
+                            m.hookKeyMsMacroLater, m.hookKeyMsMacroSingle}) {
+        messages.Add(
+            number, "OnHookMacroRecord",
+            [this, number](DuiLib::WPARAM w, DuiLib::LPARAM l) { OnHookRecord(number, w, l); });
+    }
+}
+
 CMacroActions::Target CMacroActions::Current() const {
-    pages::CVexmoorUSBDevice* page = m_strip.SelectedPage();
+    auto* page = dynamic_cast<pages::CKeyedDevicePage*>(m_strip.SelectedPage());
     if (page == nullptr || (page->GetDeviceKind() != pages::kDeviceKeyboard &&
                             page->GetDeviceKind() != pages::kDeviceMouse)) {
         return {};

@@ -1,16 +1,17 @@
-// CMacroActions: the main window's share of the macro editor. It routes the
-// editor's buttons, lists, delay edits, event rows ("menu" and
-// "itemactivate" open the action menu) and the action menu's items to the
-// editor of the selected keyboard or mouse page, saves the macro after each
-// change, keeps the key assignment editor's macro list in step, repairs the
-// profiles' keys when a macro goes, and records macros through the input
-// hook it shares with the key assignment editor.
+// CMacroActions: the macro editor's feature. It routes the editor's buttons,
+// lists, delay edits, event rows ("menu" and "itemactivate" open the action
+// menu) and the action menu's items to the editor of the selected keyboard
+// or mouse page, saves the macro after each change, keeps the key assignment
+// editor's macro list in step, repairs the profiles' keys when a macro goes,
+// and records macros through the input hook it shares with the key
+// assignment editor.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "app/ControlName.h"
+#include "app/MessageRouter.h"
 #include "uilib/UiEvent.h"
 #include "uilib/UiTypes.h"
 
@@ -18,7 +19,7 @@ namespace DuiLib {
 class CPaintManagerUI;
 }
 namespace pages {
-class CVexmoorUSBDevice;
+class CKeyedDevicePage;
 }
 namespace macro {
 class CDeviceHook;
@@ -30,15 +31,19 @@ class CKeySetControlUI;
 
 namespace app {
 
+class COutcomeTeller;
 class CSelectorStrip;
 
-class CMacroActions {
+class CMacroActions : public IWindowFeature {
 public:
     using TNotifyUI = DuiLib::TNotifyUI;
 
     // windowRect gives the main window's place on the screen, dpi its DPI.
     CMacroActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, macro::CDeviceHook& hook,
-                  std::function<DuiLib::UiRect()> windowRect, std::function<int()> dpi);
+                  COutcomeTeller& teller, std::function<DuiLib::UiRect()> windowRect,
+                  std::function<int()> dpi);
+
+    void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
     void OnMacroButton(TNotifyUI& msg, const ControlName& name);
     void OnMacroListSelect(TNotifyUI& msg, const ControlName& name);
@@ -57,14 +62,14 @@ public:
 
 private:
     struct Target {
-        pages::CVexmoorUSBDevice* page = nullptr;
+        pages::CKeyedDevicePage* page = nullptr;
         macro::CMacroControlUI* editor = nullptr;
         lighting::CKeySetControlUI* keys = nullptr;
     };
     Target Current() const;
     void StartRecording(const Target& target, int time, int hookMode);
     void StopRecording();
-    void EnableSelectors(pages::CVexmoorUSBDevice* page, bool enabled);
+    void EnableSelectors(pages::CKeyedDevicePage* page, bool enabled);
     void DeleteMacro(const Target& target);
     void ImportMacro(const Target& target);
     void ExportMacro(const Target& target);
@@ -76,9 +81,10 @@ private:
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
     macro::CDeviceHook& m_hook;
+    COutcomeTeller& m_teller;
     std::function<DuiLib::UiRect()> m_windowRect;
     std::function<int()> m_dpi;
-    pages::CVexmoorUSBDevice* m_recordingPage = nullptr;
+    pages::CKeyedDevicePage* m_recordingPage = nullptr;
 };
 
 }  // namespace app

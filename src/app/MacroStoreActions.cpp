@@ -2,13 +2,14 @@
 // the repair of the profiles' keys, import, export) and recording.
 #include "app/KeySetActions.h"
 #include "app/MacroActions.h"
+#include "app/OutcomeTeller.h"
 #include "app/RegisteredMessages.h"
 #include "app/SelectorStrip.h"
 #include "lighting/KeySetControlUI.h"
 #include "macro/DeviceHook.h"
 #include "macro/MacroControlUI.h"
 #include "macro/MacroRepair.h"
-#include "pages/VexmoorUSBDevice.h"
+#include "pages/KeyedDevicePage.h"
 #include "platform/InputCapture.h"
 #include "platform/Trace.h"
 #include "ui/DeviceProfileUI.h"
@@ -32,14 +33,14 @@ uint32_t TickNow() {
 
 // The page's profiles other than the current one, as its profile list names
 // them; none without a profile selector.
-std::vector<fs::path> OtherProfiles(DuiLib::CPaintManagerUI& pm, pages::CVexmoorUSBDevice& page) {
+std::vector<fs::path> OtherProfiles(DuiLib::CPaintManagerUI& pm, pages::CKeyedDevicePage& page) {
     auto* selector =
         dynamic_cast<ui::CDeviceProfileUI*>(pm.FindSubControlByName(&page, "DeviceProfileItem"));
     std::vector<fs::path> profiles;
     if (selector == nullptr) {
         return profiles;
     }
-    const fs::path current = page.ProfilePath();
+    const fs::path current = page.Session().ProfilePath();
     const int count = selector->ProfileCount();
     for (int i = 0; i < count; ++i) {
         fs::path path = selector->ProfilePath(i);
@@ -95,8 +96,7 @@ void CMacroActions::DeleteMacro(const Target& t) {
     if (index < 0 || !Ask("message_text_4")) {
         return;
     }
-    const pages::DevicePageOperations::KeyList* current = t.page->KeyAssignments();
-    std::vector<profile::KeyEntry> keys = current != nullptr ? *current : decltype(keys){};
+    std::vector<profile::KeyEntry> keys = t.page->KeyAssignments();
     if (macro::RefersToMacro(keys, index) && !Ask("message_text_2")) {
         return;
     }
@@ -104,8 +104,9 @@ void CMacroActions::DeleteMacro(const Target& t) {
         Tell("macro_store_write_failed_text");
         return;
     }
-    const macro::ProfilesRepair repaired = macro::RepairProfileFiles(
-        OtherProfiles(m_pm, *t.page), kDeviceIndex, t.page->Folders().DefaultProfilePath(), index);
+    const macro::ProfilesRepair repaired =
+        macro::RepairProfileFiles(OtherProfiles(m_pm, *t.page), kDeviceIndex,
+                                  t.page->Session().Folders().DefaultProfilePath(), index);
     for (const fs::path& path : repaired.notWritten) {
         platform::TraceF("macro delete: profile %s keeps its keys", path.string().c_str());
     }
@@ -116,9 +117,7 @@ void CMacroActions::DeleteMacro(const Target& t) {
     t.page->LoadNameLists();
     if (changed) {
         t.page->ReplaceKeyAssignments(keys);
-        t.page->WriteMacros(t.page->CollectMacroRefs());
-        t.page->WriteKeyTableSlot(0);
-        t.page->SaveProfile();
+        m_teller.Follow(*t.page, t.page->Keyed().WriteKeys());
     }
     if (!repaired.notWritten.empty()) {
         Tell("macro_profiles_not_repaired_text");
@@ -178,7 +177,7 @@ void CMacroActions::StartRecording(const Target& t, int time, int hookMode) {
 
 // While a recording runs the user can neither choose another device nor
 // another profile: the recording belongs to this page and this profile's keys.
-void CMacroActions::EnableSelectors(pages::CVexmoorUSBDevice* page, bool enabled) {
+void CMacroActions::EnableSelectors(pages::CKeyedDevicePage* page, bool enabled) {
     for (DuiLib::CControlUI* selector : {m_pm.FindControl("device_select_layout"),
                                          m_pm.FindSubControlByName(page, "DeviceProfileItem")}) {
         if (auto* container = dynamic_cast<DuiLib::CContainerUI*>(selector)) {
@@ -189,7 +188,7 @@ void CMacroActions::EnableSelectors(pages::CVexmoorUSBDevice* page, bool enabled
 }
 
 void CMacroActions::StopRecording() {
-    pages::CVexmoorUSBDevice* page = m_recordingPage;
+    pages::CKeyedDevicePage* page = m_recordingPage;
     m_recordingPage = nullptr;
     m_hook.Remove();
     if (page == nullptr) {

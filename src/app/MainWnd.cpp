@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/MainControls.h"
 #include "app/MainWndMessages.h"
 #include "app/RegisteredMessages.h"
 #include "app/WorkToolQuery.h"
@@ -16,8 +17,11 @@
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
 #include "ui/MpDevicePowerUI.h"
+#include "ui/MsgWnd.h"
 #include "ui/NamedLayout.h"
+#include "ui/SkinFrame.h"
 #include "ui/WindowDpi.h"
+#include "uilib/ButtonUI.h"
 #include "uilib/ContainerUI.h"
 #include "uilib/ControlFactory.h"
 #include "uilib/DialogBuilder.h"
@@ -34,46 +38,6 @@ using DuiLib::CControlUI;
 
 CMainWnd::TrayMode g_trayMode = CMainWnd::TrayMode::kAuto;
 
-// The classes the main layout names that the library does not know: the
-// program's control classes (created by their registered class) and the
-// composite controls built from their own layout files.
-struct ControlRow {
-    const char* layoutClass;
-    const char* controlClass;  // registered class name, or nullptr
-    const char* layoutFile;    // layout to build, or nullptr
-};
-
-constexpr ControlRow kControlTable[] = {
-    {"CircleProgress", "CCircleProgressUI", nullptr},
-    {"SelectPanel", "CSelectPanelUI", nullptr},
-    {"DeviceKeyButton", "CDeviceKeyButtonUI", nullptr},
-    {"HandImgButton", "CHandImgButtonUI", nullptr},
-    {"AudioRecord", "CAudioRecordUI", nullptr},
-    {"HandImgSelectButton", "CHandImgSelectButtonUI", nullptr},
-    {"RedioMacroButton", "CRedioMacroButtonUI", nullptr},
-    {"ComboEditContainerElement", "CComboEditContainerElementUI", nullptr},
-    {"VexmoorMousePadDevice", "CVexmoorMousePadDevice", nullptr},
-    {"VexmoorVO6533Device", "CVexmoorVO6533Device", nullptr},
-    {"VexmoorMouseDevice", "CVexmoorMouseDevice", nullptr},
-    {"VexmoorKeyboardDevice", "CVexmoorKeyboardDevice", nullptr},
-    {"DeviceProfile", "CDeviceProfileUI", nullptr},
-    {"LightControl", "CLightControlUI", nullptr},
-    {"MagicControl", "CMagicControlUI", nullptr},
-    {"Voice6533Control", "CVoice6533ControlUI", nullptr},
-    {"KeySetControl", "CKeySetControlUI", nullptr},
-    {"MacroControl", "CMacroControlUI", nullptr},
-    {"ShootControl", "CShootControlUI", nullptr},
-    {"DeviceProfileUI", nullptr, "XML/CustomControlXML/DeviceProfile.xml"},
-    {"LightSetControlUI", nullptr, "XML/CustomControlXML/LightControl.xml"},
-    {"LightSetControlNarrowUI", nullptr, "XML/CustomControlXML/LightControlNarrow.xml"},
-    {"Voice6533SetControlUI", nullptr, "XML/CustomControlXML/Voice6533Control.xml"},
-    {"MagicSetControlUI", nullptr, "XML/CustomControlXML/MagicControl.xml"},
-    {"KeySetControlUI", nullptr, "XML/CustomControlXML/KeySetControl.xml"},
-    {"MacroSetControlUI", nullptr, "XML/CustomControlXML/MacroControl.xml"},
-    {"ShootKeySetControlUI", nullptr, "XML/CustomControlXML/ShootControl.xml"},
-    {"VirtualSetControlUI", nullptr, "XML/CustomControlXML/VirtualSet.xml"},
-};
-
 constexpr int kMainWidth = 1000;
 constexpr int kMainHeight = 640;
 constexpr char kLightControlOnText[] = "控制灯光";
@@ -87,18 +51,21 @@ void CMainWnd::SetTrayMode(TrayMode mode) {
 
 CMainWnd::CMainWnd()
     : m_discovery(std::make_unique<DeviceDiscovery>(m_discoveryMessages)),
-      m_strip(m_pm, m_pageHost, [this] { CloseAuxiliaryWindows(); }),
-      m_pageHost(m_pm, m_strip, *m_discovery,
+      m_strip(m_pm, m_pageHost, [this] { m_aux.CloseAll(); }),
+      m_pageHost(m_pm, m_strip, *m_discovery, m_sessions,
                  [this](const std::string& file) { return BuildLayout(file); }),
-      m_pageActions(m_pm, m_strip, m_pageHost),
-      m_keySet(m_pm, m_strip, [this] { return m_dpi; }),
-      m_light(m_pm, m_strip),
+      m_aux(*this),
+      m_teller(m_pm),
+      m_keySet(m_pm, m_strip, m_teller, [this] { return m_dpi; }),
+      m_light(m_pm, m_strip, m_teller),
       m_lightAudio(m_pm, m_strip),
       m_macros(
-          m_pm, m_strip, m_keySet.Hook(), [this] { return GetWindowRect(); },
+          m_pm, m_strip, m_keySet.Hook(), m_teller, [this] { return GetWindowRect(); },
           [this] { return m_dpi; }),
-      m_recoil(m_pm, m_strip, [this] { return m_dpi; }),
-      m_aux(*this) {
+      m_recoil(m_pm, m_strip, m_teller, [this] { return m_dpi; }),
+      m_mouse(m_pm, m_strip, m_aux, m_teller),
+      m_profiles(m_pm, m_strip, m_teller, [this](UINT id, int ms) { SetTimer(id, ms); }),
+      m_pageActions(m_pm, m_strip, m_pageHost, m_mouse, m_teller) {
     BuildRoutes();
     BuildMessageRoutes();
 }
@@ -187,28 +154,18 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     Broadcast(kLightControlAnnounceGuid, 1, 1);
     ApplyLanguage(m_aux.StartLanguage(), false);
     m_pageHost.SetMainWindow(GetHWND());
+    const DuiLib::UiRect monitor =
+        m_monitorProvider ? m_monitorProvider() : DuiLib::GetMonitorRect(*this);
+    m_pageHost.SetScreenSize(monitor.Width(), monitor.Height());
     m_pageHost.CreateFirstPages();
     GivePagesWindowFlags();
-    DuiLib::UiRect monitor =
-        m_monitorProvider ? m_monitorProvider() : DuiLib::GetMonitorRect(*this);
-    m_screenWidth = monitor.Width();
-    m_screenHeight = monitor.Height();
-    m_pageHost.ForEachPage([this](pages::CVexmoorUSBDevice& page) {
-        page.SetScreenSize(m_screenWidth, m_screenHeight);
-    });
     // Hidden until the first discovery scan has ended.
     ShowWindow(false);
     DuiLib::HWND wnd = GetHWND();
     m_workers.Start(WorkerSlots::kDiscoverySlot, [this, wnd](platform::Event& stop) {
         m_discoveryMessages.Run(*m_discovery, stop, wnd);
     });
-    m_workers.Start(WorkerSlots::kAudioRecorderSlot,
-                    [this, wnd](platform::Event& stop) { RunAudioRecorderWatch(stop, wnd); });
-    m_workers.Start(WorkerSlots::kLightSyncSlot,
-                    [this, wnd](platform::Event& stop) { RunLightSync(stop, wnd); });
-    StartAudioCapture();
     SetTimer(kTimerFitWindow, 100);
-    LoadAudioLightSettings();
 }
 
 void CMainWnd::Notify(TNotifyUI& msg) {
@@ -229,40 +186,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
 }
 
 CControlUI* CMainWnd::CreateControl(const std::string& className) {
-    if (DuiLib::EqualsNoCase(className, "DeviceOption")) {
-        return new ui::CDeviceOptionUI();
-    }
-    if (DuiLib::EqualsNoCase(className, "MpDevicePower")) {
-        return new ui::CMpDevicePowerUI();
-    }
-    if (DuiLib::EqualsNoCase(className, "KeySetControl")) {
-        return new lighting::CKeySetControlUI();
-    }
-    if (DuiLib::EqualsNoCase(className, "LightControl")) {
-        return new lighting::CLightControlUI();
-    }
-    if (DuiLib::EqualsNoCase(className, "MacroControl")) {
-        return new macro::CMacroControlUI();
-    }
-    if (DuiLib::EqualsNoCase(className, "ShootControl")) {
-        return new macro::CShootControlUI();
-    }
-    // The factory does not register the keyboard and mouse pages; they are
-    // made by their layout tag.
-    if (DuiLib::EqualsNoCase(className, "VexmoorKeyboardDevice") ||
-        DuiLib::EqualsNoCase(className, "VexmoorMouseDevice")) {
-        return pages::CreatePageControl(className);
-    }
-    for (const ControlRow& row : kControlTable) {
-        if (!DuiLib::EqualsNoCase(className, row.layoutClass)) {
-            continue;
-        }
-        if (row.controlClass != nullptr) {
-            return DuiLib::CControlFactory::GetInstance().CreateControl(row.controlClass);
-        }
-        return BuildLayout(row.layoutFile);
-    }
-    return nullptr;
+    return CreateMainControl(className,
+                             [this](const std::string& file) { return BuildLayout(file); });
 }
 
 CControlUI* CMainWnd::BuildLayout(const std::string& file) {
@@ -319,7 +244,7 @@ void CMainWnd::FitWindowToMonitor() {
 
 void CMainWnd::OnTrayLeftClick() {
     m_strip.UpdateNoDeviceNotice();
-    CloseAuxiliaryWindows();
+    m_aux.CloseAll();
     if (IsWindowVisible() && !IsMinimized()) {
         HideToTray();
         return;
@@ -339,14 +264,14 @@ void CMainWnd::OpenTrayMenu() {
 
 void CMainWnd::OnMenuCommand(const std::string& item) {
     if (item == "exit") {
-        CloseAuxiliaryWindows();
+        m_aux.CloseAll();
         Close(DuiLib::IDOK);
     } else if (item == "about_menu") {
         m_aux.OpenAbout(device::DeviceModelTable().back().versionText);
     } else if (item == "setwnd_menu") {
-        OpenSettingsWindow(true);
-    } else {
-        OnMenuItemCommand(item);
+        m_aux.OpenSettings(true);
+    } else if (!m_macros.OnMenuItem(item)) {
+        platform::Trace("menu item without an action: " + item);
     }
 }
 
@@ -364,10 +289,6 @@ void CMainWnd::SetLightControl(int flag, bool broadcast) {
 void CMainWnd::SetPowerState(bool on) {
     m_powerOn = on;
     m_pageActions.SetPowerState(on);
-}
-
-void CMainWnd::CloseAuxiliaryWindows() {
-    m_aux.CloseAll();
 }
 
 void CMainWnd::Broadcast(const std::string& name, int64_t wParam, int64_t lParam,
@@ -395,7 +316,9 @@ void CMainWnd::Shutdown() {
     m_shutDown = true;
     ShowWindow(false);
     m_workers.Shutdown();
-    StopAudioCapture();
+    // The devices' transfers and lighting end before the pages that show
+    // them go with the window.
+    m_sessions.StopAll();
     m_tray.DeleteTrayIcon();
     uilib::CUiApplication::Quit(0);
 }
@@ -410,7 +333,7 @@ void CMainWnd::OnRootWindowSize(TNotifyUI&, const ControlName&) {
 }
 
 void CMainWnd::OnCloseButton(TNotifyUI&, const ControlName&) {
-    CloseAuxiliaryWindows();
+    m_aux.CloseAll();
     HideToTray();
 }
 
@@ -448,19 +371,11 @@ void CMainWnd::OnMenuButton(TNotifyUI& msg, const ControlName&) {
 }
 
 void CMainWnd::OnSkinButton(TNotifyUI&, const ControlName&) {
-    OpenSkinFrame();
+    m_aux.OpenSkinFrame();
 }
 
 void CMainWnd::OnSettingsButton(TNotifyUI&, const ControlName&) {
-    OpenSettingsWindow(false);
-}
-
-void CMainWnd::OnProfileComboSelect(TNotifyUI&, const ControlName&) {
-    SetTimer(kTimerApplyProfile, 400);
-}
-
-void CMainWnd::ApplySelectedProfile() {
-    m_pageActions.ApplySelectedProfile();
+    m_aux.OpenSettings(false);
 }
 
 void CMainWnd::OnAudioColorSlider(TNotifyUI& msg, const ControlName& name) {
@@ -476,5 +391,293 @@ void CMainWnd::OnAudioColorSlider(TNotifyUI& msg, const ControlName& name) {
 }
 
 void CMainWnd::OnNoAction(TNotifyUI&, const ControlName&) {}
+
+// The window's own controls; every feature registers its own.
+void CMainWnd::Route(const std::string& type, CNotifyRouter::Match match,
+                     const std::vector<std::string>& keys, const std::string& handlerName,
+                     Handler handler) {
+    m_router.AddAll(
+        type, match, keys, handlerName,
+        [this, handler](TNotifyUI& msg, const ControlName& name) { (this->*handler)(msg, name); });
+}
+
+#define ROUTE(handler, type, match, ...) \
+    Route(type, match, {__VA_ARGS__}, #handler, &CMainWnd::handler)
+
+void CMainWnd::BuildRoutes() {
+    using Match = CNotifyRouter::Match;
+    ROUTE(OnWindowInit, "windowinit", Match::kAnySender, "");
+    ROUTE(OnRootWindowSize, "windowsize", Match::kName, "root");
+    ROUTE(OnNoAction, "itemclick", Match::kAnySender, "");
+    ROUTE(OnNoAction, "textchanged", Match::kAnySender, "");
+    for (const char* type : {"click_wpremove", "click_wpedit", "click_wpadd", "click_wpselect"}) {
+        ROUTE(OnNoAction, type, Match::kAnySender, "");
+    }
+    ROUTE(OnCloseButton, "click", Match::kName, "closebtn");
+    ROUTE(OnNoDeviceOk, "click", Match::kName, "nodevice_ok_btn");
+    ROUTE(OnLightControlToggle, "click", Match::kName, "control_light_status");
+    ROUTE(OnMinimizeButton, "click", Match::kName, "minbtn");
+    ROUTE(OnMaximizeButton, "click", Match::kName, "maxbtn");
+    ROUTE(OnRestoreButton, "click", Match::kName, "restorebtn");
+    ROUTE(OnSkinButton, "click", Match::kName, "skinbtn");
+    ROUTE(OnSettingsButton, "click", Match::kName, "setbtn");
+    ROUTE(OnMenuButton, "click", Match::kName, "menubtn");
+    ROUTE(OnDeviceSelectorScroll, "click", Match::kName, "device_select_prev",
+          "device_select_next");
+    ROUTE(OnDeviceSelected, "selectchanged", Match::kName, "device_select");
+    ROUTE(OnAudioColorSlider, "valuechanged", Match::kName, "R_light_slider", "G_light_slider",
+          "B_light_slider");
+    for (IWindowFeature* feature :
+         std::initializer_list<IWindowFeature*>{&m_keySet, &m_light, &m_lightAudio, &m_macros,
+                                                &m_recoil, &m_mouse, &m_profiles, &m_pageActions}) {
+        feature->RegisterRoutes(m_router, m_messages);
+    }
+}
+
+#undef ROUTE
+
+// Messages of the window itself; the features' come with their routes.
+void CMainWnd::BuildMessageRoutes() {
+    const RegisteredMessages& numbers = Messages();
+    m_messages.Add(numbers.broadcast, "ShowAndRaise", [this](WPARAM, LPARAM) { ShowAndRaise(); });
+    m_messages.Add(numbers.lightControlRequest, "SetLightControl", [this](WPARAM w, LPARAM l) {
+        if (w == 1 && (l == 0 || l == 1)) {
+            SetLightControl(static_cast<int>(l), false);
+        }
+    });
+    m_messages.Add(numbers.workToolQuery, "AnswerWorkToolQuery",
+                   [this](WPARAM, LPARAM) { AnswerWorkToolQuery(); });
+}
+
+bool CMainWnd::HandleRegisteredMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const MessageRoute* route = m_messages.Find(msg);
+    if (route == nullptr) {
+        return false;
+    }
+    if (msg == Messages().hookKeyMsMacro) {
+        platform::Trace("WM_HOOK_KEY_MSMACRO");
+    }
+    Observe(route->handlerName);
+    route->handler(wParam, lParam);
+    return true;
+}
+
+CMainWnd::LRESULT CMainWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam,
+                                                bool& handled) {
+    handled = false;
+    if (msg == WM_POWERBROADCAST) {
+        if (wParam == PBT_APMRESUMEAUTOMATIC) {
+            platform::Trace("系统恢复");
+            SetPowerState(true);
+        } else if (wParam == PBT_APMSUSPEND) {
+            platform::Trace("系统挂起");
+            SetPowerState(false);
+        }
+        handled = true;
+        return 1;
+    }
+    // While the system sleeps, hook, game and internal messages are dropped;
+    // closing and destroying the window still reach the library.
+    if (!m_powerOn) {
+        if (msg == DuiLib::WM_MENUCOMMAND) {
+            delete reinterpret_cast<DuiLib::MenuCmd*>(wParam);
+            handled = true;
+        }
+        return 0;
+    }
+    if (HandleRegisteredMessage(msg, wParam, lParam)) {
+        handled = true;
+        return 0;
+    }
+    return HandleInternalMessage(msg, wParam, lParam, handled);
+}
+
+CMainWnd::LRESULT CMainWnd::HandleInternalMessage(UINT msg, WPARAM wParam, LPARAM lParam,
+                                                  bool& handled) {
+    handled = true;
+    switch (msg) {
+        case kMsgTray:
+            if (lParam == static_cast<LPARAM>(DuiLib::WM_LBUTTONUP)) {
+                Observe("OnTrayLeftClick");
+                OnTrayLeftClick();
+            } else if (lParam == static_cast<LPARAM>(DuiLib::WM_RBUTTONUP) &&
+                       !m_tray.HasOwnMenu()) {
+                // An icon with its own menu has shown it already.
+                SetTimer(kTimerTrayMenu, 10);
+            }
+            return 0;
+        case kMsgHookControl:
+            if (wParam == 0 || wParam == 1) {
+                m_keySet.SetCapture(wParam == 1, GetHWND());
+            }
+            return 0;
+        case kMsgMenuCommand: {
+            std::unique_ptr<DuiLib::MenuCmd> command(reinterpret_cast<DuiLib::MenuCmd*>(wParam));
+            if (command) {
+                Observe("menu:" + command->szName);
+                OnMenuCommand(command->szName);
+            }
+            return 0;
+        }
+        case kMsgDpiTrace:
+            platform::Trace("界面 DPI 1发生变化");
+            return 0;
+        case kMsgShowSettingProgress:
+            if (DuiLib::CControlUI* progress = m_pm.FindControl("setting_progress")) {
+                progress->SetVisible(true);
+            }
+            return 0;
+        case kMsgLanguageChanged:
+            ApplyLanguage(static_cast<int>(wParam), true);
+            return 0;
+        case ui::kMsgChooseSkinImage:
+            m_aux.ChooseSkinImage();
+            return 0;
+        case kMsgDeviceFound:
+            HandleDeviceFound(wParam);
+            return 0;
+        case kMsgDeviceLost:
+            HandleDeviceLost(wParam);
+            return 0;
+        case kMsgAccessNotice:
+            ShowAccessNotice();
+            return 0;
+        case kMsgOpenSettings:
+            m_aux.OpenSettings(true);
+            return 0;
+        case kMsgNothingToUpdate:
+            if (DuiLib::CControlUI* button = m_pm.FindControl("setbtn")) {
+                button->SetForeImage("");
+            }
+            return 0;
+        case kMsgIgnored3330:
+            return 0;
+        case kMsgSelectorEntry:
+            m_strip.OnSelectorEntry(static_cast<int>(wParam), lParam != 0);
+            return 0;
+        case DuiLib::WM_TIMER:
+            OnTimer(static_cast<UINT>(wParam));
+            return 0;
+        default:
+            return HandleWindowEvent(msg, wParam, lParam, handled);
+    }
+}
+
+// Activation, the mouse entering and leaving, and DPI and display changes.
+CMainWnd::LRESULT CMainWnd::HandleWindowEvent(UINT msg, WPARAM wParam, LPARAM lParam,
+                                              bool& handled) {
+    handled = true;
+    switch (msg) {
+        case WM_ACTIVATE:
+            m_active = wParam != 0;
+            m_mouseInside = wParam != 0;
+            GivePagesWindowFlags();
+            return 0;
+        case WM_MOUSEHOVER:
+            platform::Trace("鼠标移入");
+            m_mouseInside = true;
+            GivePagesWindowFlags();
+            return 0;
+        case WM_MOUSELEAVE:
+            platform::Trace("鼠标移出");
+            m_mouseInside = false;
+            GivePagesWindowFlags();
+            return 0;
+        case WM_DPICHANGED: {
+            int dpi = ui::CheckedDpi(static_cast<int>(wParam & 0xFFFF), "MAIN_WND DPI SET ERROR");
+            m_pm.SetDPI(dpi);
+            if (const auto* suggested = reinterpret_cast<const DuiLib::UiRect*>(lParam)) {
+                SetWindowPos(suggested->left, suggested->top, suggested->Width(),
+                             suggested->Height());
+            }
+            CenterWindow();
+            m_pm.NeedUpdate();
+            platform::Trace("界面 DPI 发生变化");
+            return 0;
+        }
+        case WM_DISPLAYCHANGE:
+            platform::Trace("显示器分辨率发生变化");
+            m_displayChanged = true;
+            FitWindowToMonitor();
+            return 0;
+        default:
+            handled = false;
+            return 0;
+    }
+}
+
+void CMainWnd::OnTimer(UINT id) {
+    KillTimer(id);
+    switch (id) {
+        case kTimerFitWindow:
+            FitWindowToMonitor();
+            m_pm.NeedUpdate();
+            return;
+        case kTimerTrayMenu:
+            OpenTrayMenu();
+            return;
+        default:
+            break;
+    }
+    if (const MessageRoute* route = m_messages.FindTimer(id)) {
+        Observe(route->handlerName);
+        route->handler(0, 0);
+    }
+}
+void CMainWnd::ShowAccessNotice() {
+    std::string text;
+    if (m_discovery->TakeAccessNotice(text)) {
+        ui::ShowMessage(GetHWND(), {}, text, m_dpi, false, ui::kMsgConfirmOnly);
+    }
+}
+
+void CMainWnd::HandleDeviceFound(WPARAM index) {
+    if (index >= m_discovery->Devices().size()) {
+        return;
+    }
+    Observe("OnDeviceFound");
+    m_pageHost.OnFound(index);
+    ShowAndRaise();
+}
+
+void CMainWnd::HandleDeviceLost(WPARAM index) {
+    if (index >= m_discovery->Devices().size()) {
+        return;
+    }
+    Observe("OnDeviceLost");
+    m_pageHost.OnLost(index);
+    m_macros.AfterDeviceLost();
+}
+
+void CMainWnd::OnDeviceSelected(TNotifyUI&, const ControlName&) {
+    m_strip.OnDeviceSelected();
+    m_pageActions.ShowSelectedBusy();
+}
+
+void CMainWnd::OnDeviceSelectorScroll(TNotifyUI&, const ControlName& name) {
+    m_strip.Scroll(name.full == "device_select_next");
+}
+
+void CMainWnd::GivePagesWindowFlags() {
+    const bool active = m_active || m_mouseInside;
+    m_sessions.ForEach(
+        [active](devices::DeviceSession& session) { session.SetWindowActive(active); });
+}
+
+void CMainWnd::ApplyLanguage(int index, bool chosen) {
+    if (!m_aux.ApplyLanguage(index, chosen)) {
+        return;
+    }
+    RefreshTrayMenu();
+    // The keyboard and mouse pages set some texts themselves; a page whose
+    // device has not answered yet sets them at its first contact.
+    m_pageHost.ForEachPage([](pages::CVexmoorUSBDevice& page) {
+        const int kind = page.GetDeviceKind();
+        if ((kind == pages::kDeviceKeyboard || kind == pages::kDeviceMouse) &&
+            page.Session().IsOpen()) {
+            page.RefreshUi();
+        }
+    });
+}
 
 }  // namespace app

@@ -1,15 +1,16 @@
-// CMainWnd: the program's main window and the hub of its UI. It hosts the main
-// layout, creates the program's controls by class name, routes every
-// notification of its layout by type and control name to the operation that
-// owns it, handles the program's internal and registered messages, keeps the
-// tray icon and the worker slots, and closes to the tray.
+// CMainWnd: the program's main window and the hub of its UI. It hosts the
+// main layout, creates the program's controls by class name, routes every
+// notification of its layout and every registered message to the feature
+// that registered it, handles the program's internal messages, keeps the
+// tray icon, the worker slots and the session registry, and closes to the
+// tray. Each feature (the lighting editor, the key editor, the macro editor,
+// the mouse page, ...) is a class of its own that registers its routes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "app/AuxWindows.h"
@@ -20,11 +21,16 @@
 #include "app/LightAudioActions.h"
 #include "app/MacroActions.h"
 #include "app/MainWndMessages.h"
+#include "app/MessageRouter.h"
+#include "app/MouseActions.h"
 #include "app/NotifyRouter.h"
+#include "app/OutcomeTeller.h"
 #include "app/PageActions.h"
 #include "app/PageHost.h"
+#include "app/ProfileActions.h"
 #include "app/RecoilActions.h"
 #include "app/SelectorStrip.h"
+#include "app/SessionRegistry.h"
 #include "app/WorkerSlots.h"
 #include "uilib/TrayIcon.h"
 #include "uilib/WindowImplBase.h"
@@ -72,6 +78,7 @@ public:
     void SetMonitorProvider(std::function<DuiLib::UiRect()> provider);
 
     const CNotifyRouter& Router() const { return m_router; }
+    const CMessageRouter& MessageRoutes() const { return m_messages; }
     WorkerSlots& Workers() { return m_workers; }
     DuiLib::CTrayIcon& Tray() { return m_tray; }
     bool HasTray() const { return m_hasTray; }
@@ -88,6 +95,7 @@ public:
     DeviceDiscovery& Discovery() { return *m_discovery; }
     CSelectorStrip& Strip() { return m_strip; }
     CPageHost& Pages() { return m_pageHost; }
+    SessionRegistry& Sessions() { return m_sessions; }
 
 private:
     using Handler = void (CMainWnd::*)(TNotifyUI& msg, const ControlName& name);
@@ -114,12 +122,18 @@ private:
     void OpenTrayMenu();
     void SetLightControl(int flag, bool broadcast);
     void SetPowerState(bool on);
-    void CloseAuxiliaryWindows();
     void Shutdown();
     void Broadcast(const std::string& name, int64_t wParam, int64_t lParam,
                    const std::vector<uint8_t>& data = {});
     void AnswerWorkToolQuery();
     DuiLib::CControlUI* BuildLayout(const std::string& file);
+    void ApplyLanguage(int index, bool chosen);
+    // A page animates its picture only while the window is active or the
+    // mouse is over it; a hidden or background window costs no repaints.
+    void GivePagesWindowFlags();
+    void HandleDeviceFound(WPARAM index);
+    void HandleDeviceLost(WPARAM index);
+    void ShowAccessNotice();
 
     // Routed window-level operations.
     void OnWindowInit(TNotifyUI&, const ControlName&);
@@ -133,59 +147,34 @@ private:
     void OnMenuButton(TNotifyUI&, const ControlName&);
     void OnSkinButton(TNotifyUI&, const ControlName&);
     void OnSettingsButton(TNotifyUI&, const ControlName&);
-    void OnProfileComboSelect(TNotifyUI&, const ControlName&);
+    void OnDeviceSelectorScroll(TNotifyUI&, const ControlName&);
+    void OnDeviceSelected(TNotifyUI&, const ControlName&);
     void OnAudioColorSlider(TNotifyUI&, const ControlName&);
     void OnNoAction(TNotifyUI&, const ControlName&);
 
-#define ZENTOR_FEATURE_HANDLER(name, feature) void name(TNotifyUI&, const ControlName&);
-#include "app/MainWndFeatureHandlers.inc"
-#undef ZENTOR_FEATURE_HANDLER
-
-    // Operations of the device, lighting and settings features, reached from
-    // messages and timers.
-    void HandleDeviceFound(WPARAM index);
-    void HandleDeviceLost(WPARAM index);
-    void OnDeviceSelectorScroll(TNotifyUI&, const ControlName&);
-    void OnDeviceSelected(TNotifyUI&, const ControlName&);
-    void ShowAccessNotice();
-    void OnHookMacroRecord(UINT msg, WPARAM wParam, LPARAM lParam);
-    void OnGameEvent(WPARAM wParam, LPARAM lParam);
-    void OnGameLightEnd();
-    void ApplySelectedProfile();
-    void ApplyLanguage(int index, bool chosen);
-    void OpenSettingsWindow(bool centred);
-    void OpenSkinFrame();
-    void OnMenuItemCommand(const std::string& item);
-    void OnUpdateProcessMessage(WPARAM wParam, LPARAM lParam);
-    void OnAudioCopyData(WPARAM wParam, LPARAM lParam);
-    void StartAudioCapture();
-    void SendAudioCaptureStart();
-    void StopAudioCapture();
-    void LoadAudioLightSettings();
-    void GivePagesWindowFlags();
-    void ApplyGameLight(int change, int mode);
-    // Worker bodies; wnd is this window's handle for their messages.
-    void RunAudioRecorderWatch(platform::Event& stop, const DuiLib::HWND& wnd);
-    void RunLightSync(platform::Event& stop, const DuiLib::HWND& wnd);
-
+    // The sessions outlive the pages that show them and every feature.
+    SessionRegistry m_sessions;
     CDiscoveryMessages m_discoveryMessages;
     std::unique_ptr<DeviceDiscovery> m_discovery;
     CSelectorStrip m_strip;
     CPageHost m_pageHost;
-    CPageActions m_pageActions;
+    CAuxWindows m_aux;
+    COutcomeTeller m_teller;
     CKeySetActions m_keySet;
     CLightActions m_light;
     CLightAudioActions m_lightAudio;
     CMacroActions m_macros;
     CRecoilActions m_recoil;
+    CMouseActions m_mouse;
+    CProfileActions m_profiles;
+    CPageActions m_pageActions;
     CNotifyRouter m_router;
-    std::unordered_map<UINT, MessageRoute> m_messageRoutes;
+    CMessageRouter m_messages;
     WorkerSlots m_workers;
     DuiLib::CTrayIcon m_tray;
     Broadcaster m_broadcaster;
     Observer m_observer;
     std::function<DuiLib::UiRect()> m_monitorProvider;
-    CAuxWindows m_aux;
     bool m_hasTray = false;
     bool m_powerOn = true;
     int m_lightControl = 1;
@@ -195,8 +184,6 @@ private:
     bool m_displayChanged = false;
     bool m_shutDown = false;
     int m_dpi = 96;
-    int m_screenWidth = 0;
-    int m_screenHeight = 0;
 };
 
 }  // namespace app

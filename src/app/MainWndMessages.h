@@ -3,9 +3,6 @@
 // those the program's threads and windows were designed with.
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "uilib/WindowMessages.h"
 
 namespace app {
@@ -33,7 +30,6 @@ constexpr UINT kMsgSelectorEntry = 3331;
 constexpr UINT kTimerFitWindow = 1011;     // 100 ms after initialisation
 constexpr UINT kTimerTrayMenu = 1032;      // 10 ms after a right click on the tray icon
 constexpr UINT kTimerApplyProfile = 1055;  // 400 ms after a profile is picked
-constexpr UINT kTimerGameLight = 1066;     // 5000 ms after a game event
 
 // System messages the window handles: the UI library's window events, and
 // the power broadcast of the system's sleep and wake.
@@ -47,12 +43,6 @@ constexpr UINT WM_POWERBROADCAST = 0x0218;
 // Power events in wParam of WM_POWERBROADCAST.
 constexpr WPARAM PBT_APMSUSPEND = 4;
 constexpr WPARAM PBT_APMRESUMEAUTOMATIC = 18;
-
-// A registered message's operation, named for traces and tests.
-struct MessageRoute {
-    std::string handlerName;
-    std::function<void(WPARAM, LPARAM)> handler;
-};
 
 // The icon resource of the window and the tray.
 constexpr UINT kAppIconResource = 107;

@@ -1,5 +1,8 @@
 #include "app/MouseActions.h"
 
+#include "app/ColourDialogActions.h"
+#include "app/NotifyRouter.h"
+#include "app/OutcomeTeller.h"
 #include "app/SelectorStrip.h"
 #include "pages/VexmoorMouseDevice.h"
 #include "uilib/OptionUI.h"
@@ -24,16 +27,51 @@ bool Named(const ControlName& name, const char* prefix) {
 
 }  // namespace
 
-CMouseActions::CMouseActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip)
-    : m_pm(pm), m_strip(strip) {}
+CMouseActions::CMouseActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CAuxWindows& aux,
+                             COutcomeTeller& teller)
+    : m_pm(pm), m_strip(strip), m_aux(aux), m_teller(teller) {}
+
+void CMouseActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter&) {
+    using Match = CNotifyRouter::Match;
+    notify.AddAll("movevaluechanged", Match::kPrefix, {"tolvar_DPI_slider_", "DPI_slider_"},
+                  "OnDpiSliderMoving", this, &CMouseActions::OnDpiSliderMoving);
+    notify.AddAll("click", Match::kPrefix, {"DPI_color_option_"}, "OnDpiColorOption", this,
+                  &CMouseActions::OnDpiColorOption);
+    notify.AddAll("selectchanged", Match::kPrefix,
+                  {"DPI_enable_check_", "DPI_select_check_", "mouse_device_seting_option_"},
+                  "OnMouseDpiOption", this, &CMouseActions::OnMouseDpiOption);
+    notify.AddAll("selectchanged", Match::kName, {"pointer_precision_check", "scrolls_page_check"},
+                  "OnMousePointerOption", this, &CMouseActions::OnMousePointerOption);
+    notify.AddAll("valuechanged", Match::kPrefix, {"DPI_slider_"}, "OnDpiSlider", this,
+                  &CMouseActions::OnDpiSlider);
+    notify.AddAll("valuechanged", Match::kName,
+                  {"pointer_speed_slider", "scroll_speed_slider", "double_click_slider"},
+                  "OnMousePointerSlider", this, &CMouseActions::OnMousePointerSlider);
+    notify.AddAll("killfocus", Match::kPrefix,
+                  {"tolvar_DPI_edit_", "tolvar_DPI_slider_", "DPI_edit_"}, "OnDpiEditDone", this,
+                  &CMouseActions::OnDpiEditDone);
+}
 
 pages::CVexmoorMouseDevice* CMouseActions::SelectedMouse() const {
     return dynamic_cast<pages::CVexmoorMouseDevice*>(m_strip.SelectedPage());
 }
 
+void CMouseActions::Follow(pages::CVexmoorMouseDevice& mouse, const devices::Ticket& ticket) {
+    m_teller.Follow(mouse, ticket);
+}
+
 void CMouseActions::OnDpiSlider(TNotifyUI&, const ControlName& name) {
     if (pages::CVexmoorMouseDevice* mouse = SelectedMouse()) {
-        mouse->TakeStageSlider(name.index);
+        Follow(*mouse, mouse->TakeStageSlider(name.index));
+    }
+}
+
+void CMouseActions::OnDpiColorOption(TNotifyUI&, const ControlName& name) {
+    if (pages::CVexmoorMouseDevice* mouse = SelectedMouse()) {
+        devices::Ticket written;
+        if (OpenDpiStageColour(m_aux, *mouse, name.index, written)) {
+            Follow(*mouse, written);
+        }
     }
 }
 
@@ -49,9 +87,9 @@ void CMouseActions::OnDpiEditDone(TNotifyUI&, const ControlName& name) {
         return;
     }
     if (Named(name, "tolvar_DPI_slider_")) {
-        mouse->TakeStageSlider(name.index);
+        Follow(*mouse, mouse->TakeStageSlider(name.index));
     } else {
-        mouse->TakeStageEdit(name.index);
+        Follow(*mouse, mouse->TakeStageEdit(name.index));
     }
 }
 
@@ -61,10 +99,10 @@ void CMouseActions::OnMouseDpiOption(TNotifyUI& msg, const ControlName& name) {
         return;
     }
     if (Named(name, "DPI_enable_check_")) {
-        mouse->TakeStageEnabled(name.index);
+        Follow(*mouse, mouse->TakeStageEnabled(name.index));
     } else if (Named(name, "DPI_select_check_")) {
         if (ChosenNow(msg)) {
-            mouse->SelectStage(name.index);
+            Follow(*mouse, mouse->SelectStage(name.index));
         }
     } else if (ChosenNow(msg)) {
         auto* tabs =
@@ -87,7 +125,7 @@ bool CMouseActions::OnReportRate(TNotifyUI& msg) {
         return false;
     }
     if (ChosenNow(msg)) {
-        mouse->TakeReportRate();
+        Follow(*mouse, mouse->TakeReportRate());
     }
     return true;
 }

@@ -1,11 +1,14 @@
-// CMouseActions: the main window's share of the mouse page. It hands the
-// selected mouse page what the user does with its DPI stages (sliders, typed
-// values, enable and select checks), its setting tabs and its pointer
-// controls; the page stores, saves and writes. A slider being dragged only
-// shows its DPI: the mouse is written once, when the slider is let go.
+// CMouseActions: the mouse page's feature. It hands the selected mouse page
+// what the user does with its DPI stages (sliders, typed values, enable and
+// select checks, colours through the palette dialog), its setting tabs and
+// its pointer controls; the page has its session store, save and write them,
+// and what the mouse did not take is told. A slider being dragged only shows
+// its DPI: the mouse is written once, when the slider is let go.
 #pragma once
 
 #include "app/ControlName.h"
+#include "app/MessageRouter.h"
+#include "devices/TransferQueue.h"
 #include "uilib/UiEvent.h"
 
 namespace DuiLib {
@@ -17,13 +20,18 @@ class CVexmoorMouseDevice;
 
 namespace app {
 
+class CAuxWindows;
+class COutcomeTeller;
 class CSelectorStrip;
 
-class CMouseActions {
+class CMouseActions : public IWindowFeature {
 public:
     using TNotifyUI = DuiLib::TNotifyUI;
 
-    CMouseActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip);
+    CMouseActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CAuxWindows& aux,
+                  COutcomeTeller& teller);
+
+    void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
     // "DPI_slider_" i let go.
     void OnDpiSlider(TNotifyUI& msg, const ControlName& name);
@@ -41,15 +49,20 @@ public:
     void OnMousePointerSlider(TNotifyUI& msg, const ControlName& name) {
         OnMousePointerOption(msg, name);
     }
+    // "DPI_color_option_" i: the palette dialog for the stage's colour.
+    void OnDpiColorOption(TNotifyUI& msg, const ControlName& name);
     // "polling_rate_option_" i on a mouse page; false when the selected page
     // is not a mouse.
     bool OnReportRate(TNotifyUI& msg);
 
 private:
     pages::CVexmoorMouseDevice* SelectedMouse() const;
+    void Follow(pages::CVexmoorMouseDevice& mouse, const devices::Ticket& ticket);
 
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
+    CAuxWindows& m_aux;
+    COutcomeTeller& m_teller;
 };
 
 }  // namespace app

@@ -34,6 +34,16 @@ public:
     // The same handler for several names (or prefixes) of one type.
     void AddAll(const std::string& type, Match match, const std::vector<std::string>& keys,
                 const std::string& handlerName, const Handler& handler);
+    // The same, reaching a member of owner.
+    template <class Owner>
+    void AddAll(const std::string& type, Match match, const std::vector<std::string>& keys,
+                const std::string& handlerName, Owner* owner,
+                void (Owner::*handler)(DuiLib::TNotifyUI&, const ControlName&)) {
+        AddAll(type, match, keys, handlerName,
+               [owner, handler](DuiLib::TNotifyUI& msg, const ControlName& name) {
+                   (owner->*handler)(msg, name);
+               });
+    }
 
     // The route a notification of this type from this sender takes, or nullptr.
     const Route* Find(const std::string& type, const ControlName& name) const;

@@ -1,13 +1,21 @@
 #include "app/PageActions.h"
 
+#include "app/MouseActions.h"
+#include "app/NotifyRouter.h"
+#include "app/OutcomeTeller.h"
 #include "app/PageHost.h"
 #include "app/SelectorStrip.h"
 #include "pages/FunctionTabs.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "uilib/OptionUI.h"
+#include "uilib/PaintManagerUI.h"
 
 namespace app {
 namespace {
+
+constexpr char kStatusText[] = "status_text";
+constexpr char kReadyText[] = "main_status_ready";
+constexpr char kBusyText[] = "device_busy_text";
 
 // An option of a group raises "selectchanged" both for the one chosen and
 // for the one it replaced; only the chosen one is acted on.
@@ -23,8 +31,28 @@ bool TakesLightControl(int kind) {
 
 }  // namespace
 
-CPageActions::CPageActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CPageHost& pages)
-    : m_pm(pm), m_strip(strip), m_pages(pages), m_profiles(pm, strip), m_mouse(pm, strip) {}
+CPageActions::CPageActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CPageHost& pages,
+                           CMouseActions& mouse, COutcomeTeller& teller)
+    : m_pm(pm), m_strip(strip), m_pages(pages), m_mouse(mouse), m_teller(teller) {}
+
+void CPageActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter&) {
+    using Match = CNotifyRouter::Match;
+    notify.AddAll("click", Match::kName, {"default_btn", "reset_repeat_btn"},
+                  "OnKeyboardSystemButton", this, &CPageActions::OnKeyboardSystemButton);
+    notify.AddAll("selectchanged", Match::kPrefix, {"polling_rate_option_", "repeat_delay_check_"},
+                  "OnPollingOrRepeatOption", this, &CPageActions::OnPollingOrRepeatOption);
+    notify.AddAll("selectchanged", Match::kName,
+                  {"winlockflag_option", "wflag_option", "6flag_option"}, "OnKeyboardFlagOption",
+                  this, &CPageActions::OnKeyboardFlagOption);
+    notify.AddAll("selectchanged", Match::kName,
+                  {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab",
+                   "6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab"},
+                  "OnFunctionTab", this, &CPageActions::OnFunctionTab);
+    notify.AddAll("valuechanged", Match::kName, {"repeat_rate_slider"}, "OnKeyboardRepeatSlider",
+                  this, &CPageActions::OnKeyboardRepeatSlider);
+    notify.AddAll(pages::CVexmoorUSBDevice::kBusyNotification, Match::kAnySender, {""},
+                  "OnDeviceBusy", this, &CPageActions::OnDeviceBusy);
+}
 
 pages::CVexmoorKeyboardDevice* CPageActions::SelectedKeyboard() const {
     return dynamic_cast<pages::CVexmoorKeyboardDevice*>(m_strip.SelectedPage());
@@ -42,13 +70,13 @@ void CPageActions::OnFunctionTab(TNotifyUI& msg, const ControlName& name) {
 
 void CPageActions::OnKeyboardFlagOption(TNotifyUI&, const ControlName&) {
     if (pages::CVexmoorKeyboardDevice* keyboard = SelectedKeyboard()) {
-        keyboard->TakeOptions();
+        m_teller.Follow(*keyboard, keyboard->TakeOptions());
     }
 }
 
 void CPageActions::OnKeyboardRepeatSlider(TNotifyUI&, const ControlName&) {
     if (pages::CVexmoorKeyboardDevice* keyboard = SelectedKeyboard()) {
-        keyboard->TakeOptions();
+        m_teller.Follow(*keyboard, keyboard->TakeOptions());
     }
 }
 
@@ -57,7 +85,7 @@ void CPageActions::OnPollingOrRepeatOption(TNotifyUI& msg, const ControlName&) {
         return;
     }
     if (pages::CVexmoorKeyboardDevice* keyboard = SelectedKeyboard()) {
-        keyboard->TakeOptions();
+        m_teller.Follow(*keyboard, keyboard->TakeOptions());
     } else {
         m_mouse.OnReportRate(msg);
     }
@@ -65,7 +93,20 @@ void CPageActions::OnPollingOrRepeatOption(TNotifyUI& msg, const ControlName&) {
 
 void CPageActions::OnKeyboardSystemButton(TNotifyUI&, const ControlName& name) {
     if (pages::CVexmoorKeyboardDevice* keyboard = SelectedKeyboard()) {
-        keyboard->RestoreSystemDefaults(name.full == "reset_repeat_btn");
+        m_teller.Follow(*keyboard,
+                        keyboard->RestoreSystemDefaults(name.full == "reset_repeat_btn"));
+    }
+}
+
+void CPageActions::OnDeviceBusy(TNotifyUI&, const ControlName&) {
+    ShowSelectedBusy();
+}
+
+void CPageActions::ShowSelectedBusy() {
+    pages::CVexmoorUSBDevice* page = m_strip.SelectedPage();
+    const bool busy = page != nullptr && page->HasSession() && page->Session().Busy();
+    if (DuiLib::CControlUI* status = m_pm.FindControl(kStatusText)) {
+        status->SetText(busy ? kBusyText : kReadyText);
     }
 }
 
@@ -74,7 +115,7 @@ void CPageActions::WindowShown(bool shown) {
         const int kind = page.GetDeviceKind();
         if ((kind == pages::kDeviceKeyboard || kind == pages::kDeviceMouse) &&
             page.GetPowerControl() != nullptr) {
-            page.SetStatusHold(shown ? 0 : 1);
+            page.Session().SetStatusHold(!shown);
         }
     });
 }
@@ -82,7 +123,7 @@ void CPageActions::WindowShown(bool shown) {
 void CPageActions::GiveLightControl(int flag) {
     m_pages.ForEachPage([flag](pages::CVexmoorUSBDevice& page) {
         if (TakesLightControl(page.GetDeviceKind())) {
-            page.SetStreaming(flag);
+            page.Session().SetStreaming(flag);
         }
     });
 }
@@ -90,15 +131,15 @@ void CPageActions::GiveLightControl(int flag) {
 void CPageActions::SetPowerState(bool on) {
     if (!on) {
         m_pages.ForEachPage([this](pages::CVexmoorUSBDevice& page) {
-            m_streamingBeforeSuspend.emplace(&page, page.GetStreaming());
-            page.SetStreaming(0);
+            m_streamingBeforeSuspend.emplace(&page.Session(), page.Session().Streaming());
+            page.Session().SetStreaming(0);
         });
         return;
     }
     m_pages.ForEachPage([this](pages::CVexmoorUSBDevice& page) {
-        auto it = m_streamingBeforeSuspend.find(&page);
+        auto it = m_streamingBeforeSuspend.find(&page.Session());
         if (it != m_streamingBeforeSuspend.end()) {
-            page.SetStreaming(it->second);
+            page.Session().SetStreaming(it->second);
         }
     });
     m_streamingBeforeSuspend.clear();

@@ -1,36 +1,42 @@
-// CPageActions: the main window's share of the device pages. It routes the
-// function tabs and the keyboard's system options to the selected page, tells
-// the pages whether the window is shown (a hidden window holds the status
-// polling), and hands them the lighting control: while this program does not
-// drive the lighting, or while the system sleeps, the pages stream nothing.
-// Its profile actions run the pages' profile selectors.
+// CPageActions: the device pages' feature. It routes the function tabs and
+// the keyboard's system options to the selected page, tells the sessions
+// whether the window is shown (a hidden window holds the status polling),
+// hands them the lighting control (while this program does not drive the
+// lighting, or while the system sleeps, nothing is streamed), and shows in
+// the status bar when the selected device is busy with transfers.
 #pragma once
 
 #include <map>
 
 #include "app/ControlName.h"
-#include "app/MouseActions.h"
-#include "app/ProfileActions.h"
+#include "app/MessageRouter.h"
 #include "uilib/UiEvent.h"
 
 namespace DuiLib {
 class CPaintManagerUI;
 }
+namespace devices {
+class DeviceSession;
+}
 namespace pages {
-class CVexmoorUSBDevice;
 class CVexmoorKeyboardDevice;
 }  // namespace pages
 
 namespace app {
 
+class CMouseActions;
+class COutcomeTeller;
 class CPageHost;
 class CSelectorStrip;
 
-class CPageActions {
+class CPageActions : public IWindowFeature {
 public:
     using TNotifyUI = DuiLib::TNotifyUI;
 
-    CPageActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CPageHost& pages);
+    CPageActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CPageHost& pages,
+                 CMouseActions& mouse, COutcomeTeller& teller);
+
+    void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
     // "deng_Op_tab" ... "Virtual7.1_Op_tab": the selected page's function
     // panel and tab row follow the tab the user chose.
@@ -42,18 +48,16 @@ public:
     // "default_btn": every system setting back to its default;
     // "reset_repeat_btn": the repeat rate and delay only.
     void OnKeyboardSystemButton(TNotifyUI& msg, const ControlName& name);
-    // The profile selector's buttons, and the profile switch of timer 1055.
-    void OnProfileButton(TNotifyUI&, const ControlName& name) { m_profiles.OnButton(name); }
-    // The mouse page's DPI stages, setting tabs and pointer controls.
-    CMouseActions& Mouse() { return m_mouse; }
-    void ApplySelectedProfile() { m_profiles.ApplySelectedProfile(); }
+    // A page's device became busy or idle ("devicebusy").
+    void OnDeviceBusy(TNotifyUI& msg, const ControlName& name);
+    // The status bar says whether the selected device is busy.
+    void ShowSelectedBusy();
 
-    // The keyboard and mouse pages poll their status only while the window
-    // is shown.
+    // The keyboard and mouse poll their status only while the window is shown.
     void WindowShown(bool shown);
-    // The lighting-control flag for the keyboard, mouse and mouse pad pages.
+    // The lighting-control flag for the keyboard, mouse and mouse pad.
     void GiveLightControl(int flag);
-    // Suspend stops every page's streaming; resume gives each page back what
+    // Suspend stops every device's streaming; resume gives each back what
     // it had.
     void SetPowerState(bool on);
 
@@ -63,9 +67,9 @@ private:
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
     CPageHost& m_pages;
-    CProfileActions m_profiles;
-    CMouseActions m_mouse;
-    std::map<const pages::CVexmoorUSBDevice*, int> m_streamingBeforeSuspend;
+    CMouseActions& m_mouse;
+    COutcomeTeller& m_teller;
+    std::map<const devices::DeviceSession*, int> m_streamingBeforeSuspend;
 };
 
 }  // namespace app

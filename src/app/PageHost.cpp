@@ -47,7 +47,7 @@ pages::CVexmoorUSBDevice* EventPageOf(const PageLists& lists, const DeviceList& 
                                       std::size_t entry) {
     for (const auto& kindPages : lists) {
         for (pages::CVexmoorUSBDevice* page : kindPages) {
-            if (PageOwnsEventEntry(page->GetDeviceRecord(), list, entry)) {
+            if (PageOwnsEventEntry(page->Session().DeviceRecord(), list, entry)) {
                 return page;
             }
         }
@@ -58,8 +58,19 @@ pages::CVexmoorUSBDevice* EventPageOf(const PageLists& lists, const DeviceList& 
 }  // namespace
 
 CPageHost::CPageHost(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, DeviceDiscovery& discovery,
-                     LayoutBuilder buildLayout)
-    : m_pm(pm), m_strip(strip), m_discovery(discovery), m_buildLayout(std::move(buildLayout)) {}
+                     SessionRegistry& sessions, LayoutBuilder buildLayout)
+    : m_pm(pm),
+      m_strip(strip),
+      m_discovery(discovery),
+      m_sessions(sessions),
+      m_buildLayout(std::move(buildLayout)) {}
+
+void CPageHost::SetScreenSize(int width, int height) {
+    m_screenWidth = width;
+    m_screenHeight = height;
+    m_sessions.ForEach(
+        [width, height](devices::DeviceSession& session) { session.SetScreenSize(width, height); });
+}
 
 void CPageHost::ForEachPage(const std::function<void(pages::CVexmoorUSBDevice&)>& fn) const {
     for (const auto& kindPages : m_pages) {
@@ -108,18 +119,22 @@ bool CPageHost::CreatePage(std::size_t kindRow, std::size_t entry) {
     power->SetKindAndRole(record.kind, record.role);
     power->SetPowerLayoutVisible(pageRow.hasPower != 0);
 
+    devices::DeviceSession& session = m_sessions.Add(devices::DeviceSession::Create(record.kind));
+    session.SetDeviceTableIndex(static_cast<int>(kindRow));
+    session.SetHasPowerStatus(pageRow.hasPower != 0);
+    session.SetDeviceFolderName(kind.kindName);
+    session.SetDeviceRecord(record);
+    session.SetModelIndex(kind.defaultLightIndex);
+    session.SetLightConfigName(pageRow.lightConfiguration);
+    session.SetScreenSize(m_screenWidth, m_screenHeight);
+
     page->AttachManager(&m_pm);
     page->SetPageXml(pageRow.pageLayout);
     page->SetMainWindow(m_mainWnd);
     page->SetKeyButtonCount(pageRow.keyCount);
     page->SetLedCount(pageRow.ledCount);
-    page->SetDeviceTableIndex(static_cast<int>(kindRow));
-    page->SetHasPowerStatus(pageRow.hasPower);
-    page->SetDeviceFolderName(kind.kindName);
+    page->AttachSession(session);
     page->SetPowerControl(power);
-    page->SetDeviceRecord(record);
-    page->SetModelIndex(kind.defaultLightIndex);
-    page->SetLightConfigName(pageRow.lightConfiguration);
     page->InitPage();
     tabs->Add(pageControl.release());
     m_pages[kindRow].push_back(page);
@@ -146,7 +161,7 @@ pages::CVexmoorUSBDevice* CPageHost::PageOfEntry(std::size_t entry) {
     }
     for (const auto& kindPages : m_pages) {
         for (pages::CVexmoorUSBDevice* page : kindPages) {
-            if (device::IdentityEquals(page->GetDeviceRecord(), list[identity])) {
+            if (device::IdentityEquals(page->Session().DeviceRecord(), list[identity])) {
                 return page;
             }
         }
@@ -204,9 +219,10 @@ void CPageHost::AddCommandInterface(std::size_t entry) {
     if (page == nullptr) {
         return;
     }
-    if (OpenCommandSlot(page->Link(), list, entry)) {
-        std::lock_guard<std::recursive_mutex> lock(page->Link().IoLock());
-        page->SetDeviceRecord(list[PageIdentityOf(list, entry)]);
+    devices::DeviceSession& session = page->Session();
+    if (OpenCommandSlot(session.Link(), list, entry)) {
+        std::lock_guard<std::recursive_mutex> lock(session.Link().IoLock());
+        session.SetDeviceRecord(list[PageIdentityOf(list, entry)]);
     }
     int position = m_strip.OptionIndexOf(page);
     ui::CDeviceOptionUI* option = m_strip.Option(position);
@@ -227,7 +243,7 @@ void CPageHost::AddCommandInterface(std::size_t entry) {
 void CPageHost::AddEventInterface(std::size_t entry) {
     const auto& list = m_discovery.Devices();
     if (pages::CVexmoorUSBDevice* page = EventPageOf(m_pages, list, entry)) {
-        page->OpenEventInterface(EventSlotOf(list[entry].kind), list[entry].path);
+        page->Session().OpenEventInterface(EventSlotOf(list[entry].kind), list[entry].path);
     }
 }
 
@@ -236,14 +252,16 @@ void CPageHost::LoseCommandInterface(std::size_t entry) {
     if (page == nullptr) {
         return;
     }
-    CloseLink(page->Link());
+    CloseLink(page->Session().Link());
+    // What still waits for the device ends: it is gone.
+    page->Session().DeviceGone();
     m_strip.HideOption(m_strip.OptionIndexOf(page));
 }
 
 void CPageHost::LoseEventInterface(std::size_t entry) {
     const auto& list = m_discovery.Devices();
     if (pages::CVexmoorUSBDevice* page = EventPageOf(m_pages, list, entry)) {
-        page->CloseEventInterface(EventSlotOf(list[entry].kind));
+        page->Session().CloseEventInterface(EventSlotOf(list[entry].kind));
     }
 }
 
@@ -254,11 +272,13 @@ void CPageHost::SwitchPath(std::size_t entry) {
         return;
     }
     ui::CDeviceOptionUI* option = m_strip.Option(m_strip.OptionIndexOf(page));
-    switch (SwitchLinkPath(page->Link(), list, entry)) {
+    devices::DeviceSession& session = page->Session();
+    switch (SwitchLinkPath(session.Link(), list, entry)) {
         case SwitchResult::kNowReceiver:
+            // The receiver is asked until it reaches the device, on the
+            // session's thread.
             if (page->GetPowerControl() != nullptr) {
-                QueryWirelessUntilConfirmed(page->Link());
-                page->ReadDevice();
+                session.AwaitReceiver();
             }
             if (option != nullptr) {
                 option->SetPresenceTimer(2000);
@@ -270,7 +290,7 @@ void CPageHost::SwitchPath(std::size_t entry) {
             }
             m_strip.OnSelectorEntry(page->GetDeviceTableIndex(), true);
             if (page->GetPowerControl() != nullptr) {
-                page->ReadDevice();
+                session.FirstContact();
             }
             break;
         case SwitchResult::kFailed:

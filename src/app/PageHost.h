@@ -1,8 +1,10 @@
-// CPageHost: the device pages of the main window. It creates a page for each
-// device kind from the kind and page tables, with its power control and its
-// selector entry, and follows the discovery worker's news: it opens and closes
-// the paths (command and event interfaces, cable and receiver) through which
-// each page reaches its device. Pages live until the program ends.
+// CPageHost: the device pages of the main window and their sessions. It
+// creates a session and a page for each device kind from the kind and page
+// tables, with its power control and its selector entry, puts the session in
+// the session registry, and follows the discovery worker's news: it opens and
+// closes the paths (command and event interfaces, cable and receiver) through
+// which each session reaches its device. Pages and sessions live until the
+// program ends.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "app/DeviceDiscovery.h"
+#include "app/SessionRegistry.h"
 #include "uilib/WindowChannel.h"
 
 namespace DuiLib {
@@ -32,10 +35,12 @@ public:
     using LayoutBuilder = std::function<DuiLib::CControlUI*(const std::string& file)>;
 
     CPageHost(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, DeviceDiscovery& discovery,
-              LayoutBuilder buildLayout);
+              SessionRegistry& sessions, LayoutBuilder buildLayout);
 
     // The window the pages send their messages to.
     void SetMainWindow(DuiLib::HWND wnd) { m_mainWnd = std::move(wnd); }
+    // The screen size every session is given (the mouse's settings carry it).
+    void SetScreenSize(int width, int height);
 
     // Pages of the mouse and the keyboard exist from the start (hidden in the
     // strip), so that their positions in the strip are their kind rows.
@@ -59,7 +64,10 @@ private:
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
     DeviceDiscovery& m_discovery;
+    SessionRegistry& m_sessions;
     LayoutBuilder m_buildLayout;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
     DuiLib::HWND m_mainWnd;
     // The pages of each kind row (mouse, keyboard, mouse pad, headset).
     std::vector<pages::CVexmoorUSBDevice*> m_pages[4];

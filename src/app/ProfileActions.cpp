@@ -1,8 +1,9 @@
 #include "app/ProfileActions.h"
 
+#include "app/MainWndMessages.h"
+#include "app/NotifyRouter.h"
+#include "app/OutcomeTeller.h"
 #include "app/SelectorStrip.h"
-#include "app/UnbuiltFeature.h"
-#include "pages/PageSequences.h"
 #include "pages/PageTypes.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "ui/DeviceProfileUI.h"
@@ -22,10 +23,34 @@ constexpr char kKeyEditorAnchor[] = "KeySetControlItem";
 constexpr const char* kKeyEditorButtons[] = {"key_butt_keysave", "key_butt_keycancel",
                                              "key_butt_prosave"};
 
+// The switch waits a moment after the pick: a user scrolling through the list
+// with the keys picks each profile on the way.
+constexpr int kSwitchDelayMs = 400;
+
 }  // namespace
 
-CProfileActions::CProfileActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip)
-    : m_pm(pm), m_strip(strip) {}
+CProfileActions::CProfileActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip,
+                                 COutcomeTeller& teller, TimerArm armTimer)
+    : m_pm(pm), m_strip(strip), m_teller(teller), m_armTimer(std::move(armTimer)) {}
+
+void CProfileActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) {
+    using Match = CNotifyRouter::Match;
+    notify.AddAll("click", Match::kName,
+                  {"device_add_btn", "device_sub_btn", "device_export_btn", "device_import_btn",
+                   "device_copy_btn", "device_reset_btn", "device_profile_edit_save_btn",
+                   "profile_fun_spread_btn"},
+                  "OnProfileButton", this, &CProfileActions::OnButton);
+    notify.AddAll("itemselect", Match::kName, {"device_profile_combo"}, "OnProfileComboSelect",
+                  this, &CProfileActions::OnProfileComboSelect);
+    messages.AddTimer(kTimerApplyProfile, "ApplySelectedProfile",
+                      [this] { ApplySelectedProfile(); });
+}
+
+void CProfileActions::OnProfileComboSelect(DuiLib::TNotifyUI&, const ControlName&) {
+    if (m_armTimer) {
+        m_armTimer(kTimerApplyProfile, kSwitchDelayMs);
+    }
+}
 
 ui::CDeviceProfileUI* CProfileActions::Selected(pages::CVexmoorUSBDevice*& page) const {
     page = m_strip.SelectedPage();
@@ -36,7 +61,7 @@ ui::CDeviceProfileUI* CProfileActions::Selected(pages::CVexmoorUSBDevice*& page)
         m_pm.FindSubControlByName(page, "DeviceProfileItem"));
 }
 
-void CProfileActions::OnButton(const ControlName& name) {
+void CProfileActions::OnButton(DuiLib::TNotifyUI&, const ControlName& name) {
     pages::CVexmoorUSBDevice* page = nullptr;
     ui::CDeviceProfileUI* selector = Selected(page);
     if (selector == nullptr) {
@@ -77,11 +102,7 @@ void CProfileActions::SwitchTo(pages::CVexmoorUSBDevice& page, ui::CDeviceProfil
         return;
     }
     selector.SelectProfile(index, false);
-    const pages::ProfileWriteResult written =
-        pages::WriteProfileToDevice(page, selector.GetCurrentId());
-    if (!written.messageKey.empty()) {
-        Tell(written.messageKey, written.macroResult);
-    }
+    m_teller.Follow(page, page.Session().SwitchProfile(selector.GetCurrentId()));
 }
 
 // The page goes on with the profile selected now, at once: a save of the
@@ -149,16 +170,11 @@ void CProfileActions::Reset(pages::CVexmoorUSBDevice& page, ui::CDeviceProfileUI
         TellFailure(result);
         return;
     }
-    TraceUnbuilt("audio-reactive lighting", "ResetAudioFile");
     const int kind = page.GetDeviceKind();
     if (kind == pages::kDeviceKeyboard || kind == pages::kDeviceMouse) {
         KeyEditorOff(page);
     }
-    const pages::ProfileWriteResult written =
-        pages::WriteProfileToDevice(page, selector.GetCurrentId());
-    if (!written.messageKey.empty()) {
-        Tell(written.messageKey, written.macroResult);
-    }
+    m_teller.Follow(page, page.Session().SwitchProfile(selector.GetCurrentId()));
 }
 
 // A page whose layout has no key assignment editor skips this step.
@@ -178,12 +194,8 @@ void CProfileActions::KeyEditorOff(pages::CVexmoorUSBDevice& page) {
 }
 
 void CProfileActions::Tell(const std::string& key, int number) const {
-    std::string text = DuiLib::CResourceManager::GetInstance().Translate(key);
-    const std::size_t at = text.find("%d");
-    if (at != std::string::npos) {
-        text.replace(at, 2, std::to_string(number));
-    }
-    ui::ShowMessage(m_pm.GetPaintWindow(), {}, text, m_pm.GetDPI(), false, ui::kMsgConfirmOnly);
+    ui::ShowMessage(m_pm.GetPaintWindow(), {}, COutcomeTeller::TextOf(key, number), m_pm.GetDPI(),
+                    false, ui::kMsgConfirmOnly);
 }
 
 bool CProfileActions::Ask(const std::string& key) const {

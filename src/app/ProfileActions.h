@@ -1,14 +1,18 @@
-// CProfileActions: the main window's share of the profile selectors. On the
-// selected device's page it runs the selector's buttons (add, copy, delete,
-// rename, import and export through the file dialogs, reset once the user
-// confirms) and the profile switch, in which the page writes the profile now
-// selected to its device. It tells the user what did not happen and why.
+// CProfileActions: the profile selectors' feature. On the selected device's
+// page it runs the selector's buttons (add, copy, delete, rename, import and
+// export through the file dialogs, reset once the user confirms) and the
+// profile switch 400 ms after a profile was picked, in which the device's
+// session takes the profile now selected and writes it to the device. It
+// tells the user what did not happen and why.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/ControlName.h"
+#include "app/MessageRouter.h"
 #include "profile/ProfileList.h"
+#include "uilib/UiEvent.h"
 
 namespace DuiLib {
 class CPaintManagerUI;
@@ -22,21 +26,29 @@ class CDeviceProfileUI;
 
 namespace app {
 
+class COutcomeTeller;
 class CSelectorStrip;
 
-class CProfileActions {
+class CProfileActions : public IWindowFeature {
 public:
     // The file dialogs' filter for profile files.
     static constexpr const char* kProfileFilter = "Profile Files(*.json)";
+    // Arms a window timer of the main window: its identifier and period.
+    using TimerArm = std::function<void(DuiLib::UINT id, int ms)>;
 
-    CProfileActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip);
+    CProfileActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, COutcomeTeller& teller,
+                    TimerArm armTimer);
+
+    void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
     // "device_add_btn", "device_sub_btn", "device_copy_btn",
     // "device_import_btn", "device_export_btn", "device_reset_btn",
     // "device_profile_edit_save_btn" and "profile_fun_spread_btn".
-    void OnButton(const ControlName& name);
-    // The profile switch (timer 1055, 400 ms after a profile was picked):
-    // the selected page writes the profile its selector shows to the device.
+    void OnButton(DuiLib::TNotifyUI& msg, const ControlName& name);
+    // A profile picked in "device_profile_combo": the switch follows 400 ms later.
+    void OnProfileComboSelect(DuiLib::TNotifyUI& msg, const ControlName& name);
+    // The profile switch (timer 1055): the selected page's session takes the
+    // profile its selector shows and writes it to the device.
     void ApplySelectedProfile();
 
 private:
@@ -62,6 +74,8 @@ private:
 
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
+    COutcomeTeller& m_teller;
+    TimerArm m_armTimer;
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/RecoilActions.h"
 
+#include "app/NotifyRouter.h"
+#include "app/OutcomeTeller.h"
 #include "app/SelectorStrip.h"
 #include "macro/ShootControlUI.h"
 #include "pages/VexmoorMouseDevice.h"
@@ -16,13 +18,27 @@ constexpr char kImportInvalidText[] = "shoot_import_invalid_text";
 constexpr char kWriteFailedText[] = "shoot_write_failed_text";
 constexpr char kDefaultMissingText[] = "shoot_default_missing_text";
 constexpr char kExportFailedText[] = "shoot_export_failed_text";
-constexpr char kSaveFailedText[] = "shoot_save_failed_text";
 
 }  // namespace
 
 CRecoilActions::CRecoilActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip,
-                               std::function<int()> dpi)
-    : m_pm(pm), m_strip(strip), m_dpi(std::move(dpi)) {}
+                               COutcomeTeller& teller, std::function<int()> dpi)
+    : m_pm(pm), m_strip(strip), m_teller(teller), m_dpi(std::move(dpi)) {}
+
+void CRecoilActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter&) {
+    using Match = CNotifyRouter::Match;
+    notify.AddAll("click", Match::kName,
+                  {"shootdate_save_btn", "shootdate_reset_btn", "shootdate_import_btn",
+                   "shootdate_export_btn", "bullet_selected_prev", "bullet_selected_next"},
+                  "OnRecoilButton", this, &CRecoilActions::OnRecoilButton);
+    notify.AddAll("selectchanged", Match::kPrefix, {"shoot_gun_op_", "bullet_op_"},
+                  "OnRecoilOption", this, &CRecoilActions::OnRecoilOption);
+    notify.AddAll("selectchanged", Match::kName, {"bullet_x_check", "bullet_y_check"},
+                  "OnRecoilOption", this, &CRecoilActions::OnRecoilOption);
+    notify.AddAll("killfocus", Match::kName,
+                  {"bullet_x_eidt", "bullet_y_eidt", "bullet_delay_eidt"}, "OnRecoilEditDone", this,
+                  &CRecoilActions::OnRecoilEditDone);
+}
 
 CRecoilActions::Target CRecoilActions::Current() const {
     auto* page = dynamic_cast<pages::CVexmoorMouseDevice*>(m_strip.SelectedPage());
@@ -65,9 +81,7 @@ void CRecoilActions::OnRecoilButton(TNotifyUI&, const ControlName& name) {
     } else if (n == "shootdate_export_btn") {
         Export(*t.editor);
     } else if (n == "shootdate_save_btn") {
-        if (t.page->WriteRecoilPatterns() != device::kResultSuccess) {
-            Tell(kSaveFailedText);
-        }
+        m_teller.Follow(*t.page, t.page->Mouse().WriteRecoilPatterns());
     }
 }
 

@@ -130,7 +130,7 @@ void CSelectorStrip::AfterShowOrHide() {
         }
     });
     if (shown < 2) {
-        m_pages.ForEachPage([](pages::CVexmoorUSBDevice& page) { page.Link().SetSync(false); });
+        m_pages.ForEachPage([](pages::CVexmoorUSBDevice& page) { page.Session().SetSync(false); });
     }
     if (synchro < 2) {
         for (int i = 0; ui::CDeviceOptionUI* option = Option(i); ++i) {

@@ -1,7 +1,7 @@
 // The main window's table of 20 worker slots, each with a manual-reset stop
-// event; a few slots run a thread (discovery, the audio recorder watch, the
-// lighting synchronisation). Shutting down sets every stop event first, then
-// waits for each thread in turn with its time-out and traces the outcome.
+// event; a slot runs a thread of the window's (discovery) or of a feature.
+// Shutting down sets every stop event first, then waits for each thread in
+// turn with its time-out and traces the outcome.
 #pragma once
 
 #include <array>
@@ -15,8 +15,6 @@ class WorkerSlots {
 public:
     static constexpr int kSlotCount = 20;
     static constexpr int kDiscoverySlot = 0;
-    static constexpr int kAudioRecorderSlot = 1;
-    static constexpr int kLightSyncSlot = 8;
     static constexpr int kStopTimeoutMs = 1000;
 
     WorkerSlots() = default;

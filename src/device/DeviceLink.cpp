@@ -26,6 +26,9 @@ int StatusCode(const uint8_t* reply) {
     return kResultSuccess;
 }
 
+// Whether the last failed exchange of this thread ran out of time.
+thread_local bool t_lastFailureTimedOut = false;
+
 // An exchange reads at most this many reports for the echo of its command.
 constexpr int kReadsPerExchange = 2;
 // A hidraw file queues at most 64 reports; no more can be stale.
@@ -96,6 +99,10 @@ bool DeviceLink::SetDataSize(uint16_t n) {
     }
     m_dataSize.store(n);
     return true;
+}
+
+bool DeviceLink::LastFailureTimedOut() {
+    return t_lastFailureTimedOut;
 }
 
 uint16_t DeviceLink::Checksum(const uint8_t* packet) {
@@ -200,15 +207,18 @@ int DeviceLink::ReadEcho(HidInterface& slot, uint8_t command, uint8_t* answer, i
                          uint32_t& received) {
     const bool wireless = m_wireless24G.load();
     const char* why = "读取超时";
+    bool timedOut = true;
     for (int attempt = 0; attempt < kReadsPerExchange; ++attempt) {
         uint32_t n = 0;
         platform::HidIoResult outcome = platform::HidIoResult::kError;
         if (!slot.ReadReport(answer, kPacketSize, n, timeoutMs, &outcome)) {
             if (outcome == platform::HidIoResult::kTimeout) {
                 why = "读取超时";
+                timedOut = true;
                 continue;
             }
             why = outcome == platform::HidIoResult::kStopped ? "读取被停止" : "读取失败";
+            timedOut = false;
             break;
         }
         if (answer[3] == command) {
@@ -220,8 +230,10 @@ int DeviceLink::ReadEcho(HidInterface& slot, uint8_t command, uint8_t* answer, i
             return kResultUnreachable;
         }
         why = "回复不是命令的回应";
+        timedOut = false;
     }
     platform::TraceF("没有收到命令的回应：%s", why);
+    t_lastFailureTimedOut = timedOut;
     return kResultFailed;
 }
 

@@ -88,6 +88,11 @@ public:
     int HostLight();
     bool QueryWireless();
 
+    // Whether the last exchange of the calling thread that failed with
+    // kResultFailed did so because no answer came in time (a silent device),
+    // rather than because the read was refused or stopped (a device gone).
+    static bool LastFailureTimedOut();
+
     // The 16-bit byte sum of bytes 3..63 of a finished request.
     static uint16_t Checksum(const uint8_t* packet64);
 
@@ -103,8 +108,6 @@ public:
 
     bool IsOpen() const { return m_open.load(); }
     void SetOpen(bool open) { m_open.store(open); }
-    bool IsSync() const { return m_sync.load(); }
-    void SetSync(bool sync) { m_sync.store(sync); }
     bool IsWireless() const { return m_wireless24G.load(); }
     // True while any Exchange runs (several may overlap under different locks).
     bool IsBusy() const { return m_busy.load() != 0; }
@@ -141,7 +144,6 @@ private:
     // Exchanges in progress.
     std::atomic<int> m_busy{0};
     std::atomic<bool> m_open{false};
-    std::atomic<bool> m_sync{false};
     HidInterface m_wired;
     HidInterface m_wireless;
     std::recursive_mutex m_ioLock;

@@ -24,4 +24,13 @@ int WriteBlockSequence(device::DeviceLink& link, const std::function<int()>& wri
 // n bytes at offset 0. -101 when the device is not reachable.
 int StatusPollSequence(device::DeviceLink& link, uint8_t* status, uint8_t n);
 
+constexpr int kWirelessQueryTries = 26;
+constexpr int kWirelessQueryPauseMs = 50;
+
+// Asks the receiver until it confirms its device, at most 26 times with a
+// 50 ms pause (pause(ms), a sleep without one) after each negative answer.
+// True when it confirmed.
+bool QueryWirelessUntilConfirmed(device::DeviceLink& link,
+                                 const std::function<void(int ms)>& pause = {});
+
 }  // namespace devices

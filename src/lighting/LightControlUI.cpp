@@ -110,20 +110,6 @@ void CLightControlUI::SelectCustomGroup(int group) {
     Select(ChildAs<DuiLib::CComboUI>("light_combo_custommodeSelect"), group);
 }
 
-void CLightControlUI::SetAudioLight(int styleAndBackground, int foreground, uint8_t colourType) {
-    ShowAudioSettings(profile::FromWords(profile::AudioLightWords{
-        static_cast<uint32_t>(styleAndBackground), static_cast<uint32_t>(foreground), colourType}));
-}
-
-void CLightControlUI::GetAudioLight(int& styleAndBackground, int& foreground, int& colourType) {
-    profile::AudioLightInfo audio;
-    GetAudioSettings(true, audio);
-    const profile::AudioLightWords words = profile::ToWords(audio);
-    styleAndBackground = static_cast<int>(words.w1);
-    foreground = static_cast<int>(words.w2);
-    colourType = words.colourType;
-}
-
 void CLightControlUI::SelectMode(int index) {
     Select(ChildAs<DuiLib::CComboUI>("light_combo_modeSelect"), index);
     UpdateSections(m_kind, index);

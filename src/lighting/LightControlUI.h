@@ -15,9 +15,7 @@
 
 namespace lighting {
 
-class CLightControlUI : public DuiLib::CHorizontalLayoutUI,
-                        public pages::IPageLightSetup,
-                        public pages::IPageLightEditor {
+class CLightControlUI : public DuiLib::CHorizontalLayoutUI, public pages::IPageLightSetup {
 public:
     static constexpr uint32_t kOpaque = 0xFF000000;
 
@@ -31,17 +29,13 @@ public:
                       const std::vector<bool>& visible) override;
     void ShowLightSettings(const profile::LightInfo& settings) override;
     void SelectCustomGroup(int group) override;
-    // pages::IPageLightEditor: the audio panel's settings in the page's
-    // words (profile::AudioLightWords), shown and read back with the colour.
-    void SetAudioLight(int styleAndBackground, int foreground, uint8_t colourType) override;
-    void GetAudioLight(int& styleAndBackground, int& foreground, int& colourType) override;
 
     // The audio panel. Show keeps the settings and shows the edited colour
     // (foreground or background, by the colour type); Get reads the mode,
     // the seven-colour flag and the colour type back into them and, with
     // takeColour, the colour button's colour into the edited colour. Both
     // trace and return false when a control they need is missing.
-    bool ShowAudioSettings(const profile::AudioLightInfo& audio);
+    bool ShowAudioSettings(const profile::AudioLightInfo& audio) override;
     bool GetAudioSettings(bool takeColour, profile::AudioLightInfo& audio);
     uint32_t GetAudioOptionColour(int n) const;
     uint32_t GetAudioPaletteColour() const;

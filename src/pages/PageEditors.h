@@ -54,6 +54,8 @@ public:
     virtual void SetModeNames(const std::vector<std::string>& names,
                               const std::vector<bool>& visible) = 0;
     virtual void ShowLightSettings(const profile::LightInfo& settings) = 0;
+    // The audio panel's settings; false when the panel lacks a control.
+    virtual bool ShowAudioSettings(const profile::AudioLightInfo& audio) = 0;
     virtual void SelectCustomGroup(int group) = 0;
     // The group the custom colour group list shows, -1 for none.
     virtual int GetCustomModeIndex() const = 0;

@@ -1,7 +1,7 @@
 // Small types shared by the device pages and the controls and editors they
 // drive: the device kinds and LED colour of the devices, and the narrow interfaces
-// through which a page reaches a key button, its power control and its
-// lighting editor without knowing their classes.
+// through which a page reaches a key button, its selector entry and its
+// power control without knowing their classes.
 #pragma once
 
 #include <cstdint>
@@ -47,14 +47,6 @@ public:
     virtual void SetHasPowerStatus(int flag) = 0;
     // The device's status block: battery level, power state, wireless flag, ...
     virtual void ShowStatus(const uint8_t* bytes, std::size_t length) = 0;
-};
-
-// The lighting editor, as the page exchanges audio lighting settings with it.
-class IPageLightEditor {
-public:
-    virtual ~IPageLightEditor() = default;
-    virtual void SetAudioLight(int styleAndBackground, int foreground, uint8_t colourType) = 0;
-    virtual void GetAudioLight(int& styleAndBackground, int& foreground, int& colourType) = 0;
 };
 
 }  // namespace pages

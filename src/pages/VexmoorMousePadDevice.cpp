@@ -2,14 +2,6 @@
 
 namespace pages {
 
-CVexmoorMousePadDevice::CVexmoorMousePadDevice() {
-    m_deviceKind = kDeviceMousePad;
-}
-
-CVexmoorMousePadDevice::~CVexmoorMousePadDevice() {
-    StopWorkers();
-}
-
 std::string CVexmoorMousePadDevice::GetClass() const {
     return "VexmoorMousePadDevice";
 }

@@ -3,36 +3,31 @@
 #include <algorithm>
 
 #include "pages/PageEditors.h"
-#include "profile/JsonAccess.h"
-#include "profile/JsonFile.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/TabLayoutUI.h"
 
 namespace pages {
 namespace {
 
-// Battery level, power state, ..., the wireless flag at 3, the phone type at 5.
-constexpr uint8_t kStatusBytes = 6;
-
-std::vector<std::string> NamesOf(const Json::Value& array) {
-    std::vector<std::string> names;
-    for (Json::ArrayIndex i = 0; i < array.size(); ++i) {
-        names.push_back(profile::StringOf(profile::MemberOf(array[i], "LightName")));
-    }
-    return names;
-}
+// The page's own message: calls waiting for the UI thread.
+constexpr DuiLib::UINT kMsgUiCalls = 1;
 
 }  // namespace
 
 CVexmoorUSBDevice::CVexmoorUSBDevice() {
-    m_workers.channel->Open([this](DuiLib::UINT msg, DuiLib::WPARAM wParam, DuiLib::LPARAM lParam) {
-        return OnPageMessage(msg, wParam, lParam);
+    m_channel->Open([this](DuiLib::UINT msg, DuiLib::WPARAM, DuiLib::LPARAM) {
+        if (msg == kMsgUiCalls) {
+            DrainUiCalls();
+        }
+        return DuiLib::LRESULT{0};
     });
 }
 
 CVexmoorUSBDevice::~CVexmoorUSBDevice() {
-    StopWorkers();
-    m_workers.channel->Shut();
+    if (m_session != nullptr) {
+        m_session->SetObserver(nullptr);
+    }
+    m_channel->Shut();
     if (m_pManager != nullptr) {
         m_pManager->RemoveNotifier(this);
     }
@@ -55,71 +50,37 @@ void CVexmoorUSBDevice::SetKeyButtonCount(int count) {
 
 void CVexmoorUSBDevice::SetLedCount(int count) {
     m_picture.SetLedCount(count);
-    const int leds = m_picture.LedCount();
-    auto lock = LockFrame();
-    m_frame.leds.assign(leds, LedColor{});
-    ++m_lighting.generation;
+    if (m_session != nullptr) {
+        m_session->SetLedCount(m_picture.LedCount());
+    }
 }
 
-void CVexmoorUSBDevice::SetHasPowerStatus(int flag) {
-    m_hasPowerStatus = flag;
-    if (auto* power = dynamic_cast<IPagePowerControl*>(m_powerControl)) {
-        power->SetHasPowerStatus(flag);
+void CVexmoorUSBDevice::AttachSession(devices::DeviceSession& session) {
+    if (m_session != nullptr) {
+        m_session->SetObserver(nullptr);
     }
+    m_session = &session;
+    m_session->SetLedCount(m_picture.LedCount());
+    m_session->SetObserver(this);
 }
 
 void CVexmoorUSBDevice::SetPowerControl(DuiLib::CControlUI* control) {
     m_powerControl = control;
 }
 
-void CVexmoorUSBDevice::SetDeviceRecord(const device::DeviceIdentity& record) {
-    m_deviceRecord = record;
-    m_deviceKind = record.kind;
-    m_secondKind = record.role;
+int CVexmoorUSBDevice::GetDeviceKind() const {
+    return m_session != nullptr ? m_session->Kind() : 0;
 }
 
-// A keyboard whose streaming comes back on is told that the host drives its
-// lights again.
-void CVexmoorUSBDevice::SetStreaming(int flag) {
-    const bool resumed = flag != 0 && m_frame.streaming == 0;
-    m_frame.streaming = flag;
-    if (resumed && m_deviceKind == kDeviceKeyboard) {
-        m_link.HostLight();
-    }
-    m_lighting.wake.Set();
-}
-
-void CVexmoorUSBDevice::SetDataRoots(const std::filesystem::path& defaultData,
-                                     const std::filesystem::path& userData) {
-    m_folders.SetRoots(defaultData, userData);
-}
-
-bool CVexmoorUSBDevice::OpenEventInterface(int slot, const std::string& path) {
-    return m_events.Open(slot, path);
-}
-
-platform::WorkerThread::StopOutcome CVexmoorUSBDevice::CloseEventInterface(int slot) {
-    return m_events.Close(slot);
-}
-
-std::filesystem::path CVexmoorUSBDevice::ProfilePath() const {
-    return m_folders.UserDataFolder() / (m_profileName + ".Json");
-}
-
-std::filesystem::path CVexmoorUSBDevice::LightConfigPath() const {
-    return m_folders.UserDataFolder() / (m_lightConfigName + ".config");
-}
-
-void CVexmoorUSBDevice::StopWorkers() {
-    StopLightWorker();
-    m_events.CloseAll();
+int CVexmoorUSBDevice::GetDeviceTableIndex() const {
+    return m_session != nullptr ? m_session->DeviceTableIndex() : -1;
 }
 
 void CVexmoorUSBDevice::ClearPicture() {
     m_picture.Clear();
-    auto lock = LockFrame();
-    m_frame.leds.clear();
-    ++m_lighting.generation;
+    if (m_session != nullptr) {
+        m_session->SetLedCount(0);
+    }
 }
 
 void CVexmoorUSBDevice::InitPage() {
@@ -137,55 +98,37 @@ void CVexmoorUSBDevice::InitPage() {
     if (m_picture.Container() != nullptr) {
         m_picture.Bind(m_picture.Container(), false);
     }
-    if (m_pManager != nullptr) {
+    if (m_pManager != nullptr && m_session != nullptr) {
         PageAnchors anchors;
         anchors.Bind(*m_pManager, this);
-        const std::string selected =
-            SetUpProfileSelector(anchors.ProfileSelector(), m_deviceKind, m_folders);
+        const std::string selected = SetUpProfileSelector(anchors.ProfileSelector(),
+                                                          m_session->Kind(), m_session->Folders());
         if (!selected.empty()) {
-            m_profileName = selected;
+            m_session->SetProfileName(selected);
         }
-        // The lighting editor's sections follow the page's kind and modes.
-        m_lightEditor = anchors.light;
-        if (IPageLightSetup* light = anchors.LightSetup()) {
-            LoadNameLists();
-            light->SetEditorKind(m_deviceKind);
-            light->SetModeNames(m_names.lightModes, m_names.lightModeVisible);
-        }
+        SetUpLightEditor(anchors.light);
     }
 }
 
-// A frame written here (a custom colour, the synchronised lighting) reaches
-// the device through the lighting worker, which is woken for it.
-void CVexmoorUSBDevice::SetLedColor(int index, LedColor color) {
-    {
-        auto lock = LockFrame();
-        if (index < 0 || index >= static_cast<int>(m_frame.leds.size()) ||
-            m_frame.leds[index] == color) {
-            return;
-        }
-        m_frame.leds[index] = color;
-        ++m_lighting.generation;
+void CVexmoorUSBDevice::SetUpLightEditor(DuiLib::CControlUI* editor) {
+    m_lightEditor = editor;
+    if (auto* light = dynamic_cast<IPageLightSetup*>(editor)) {
+        m_session->LoadNameLists();
+        const devices::SessionNames names = m_session->Names();
+        light->SetEditorKind(m_session->Kind());
+        light->SetModeNames(names.lightModes, names.lightModeVisible);
     }
-    m_lighting.wake.Set();
-}
-
-LedColor CVexmoorUSBDevice::GetLedColor(int index) {
-    auto lock = LockFrame();
-    if (index >= 0 && index < static_cast<int>(m_frame.leds.size())) {
-        return m_frame.leds[index];
-    }
-    return {};
 }
 
 // The lights that changed are repainted, and only while the picture is shown:
 // a hidden page's buttons lie under the page on screen.
 bool CVexmoorUSBDevice::ShowLights() {
-    const bool shown = m_lighting.pictureShown.load();
+    const bool shown = m_session->PictureShown();
+    const std::vector<devices::LedColor>& leds = m_session->LEDs();
     bool changed = false;
-    const int count = static_cast<int>(m_frame.leds.size());
+    const int count = static_cast<int>(leds.size());
     for (int i = 0; i < count; ++i) {
-        const LedColor c = m_frame.leds[i];
+        const devices::LedColor c = leds[static_cast<std::size_t>(i)];
         IKeyLightButton* light = m_picture.LightKey(i);
         if (light == nullptr || !m_picture.LightButton(i)->IsVisible()) {
             continue;
@@ -202,69 +145,22 @@ bool CVexmoorUSBDevice::ShowLights() {
     return changed;
 }
 
-void CVexmoorUSBDevice::ReadPowerStatus() {
-    if (!m_link.IsOpen()) {
+void CVexmoorUSBDevice::PushFrame() {
+    if (m_session == nullptr || m_session->Streaming() == 0) {
+        m_still = true;
         return;
     }
-    uint8_t status[kStatusBytes] = {};
-    if (m_link.ReadStatus(status, kStatusBytes, 0) != device::kResultSuccess) {
-        return;
+    {
+        auto lock = m_session->FrameLock();
+        const bool changed = ShowLights();
+        // Nothing changed when the lights are as they were and the frame too.
+        const std::vector<devices::LedColor>& leds = m_session->LEDs();
+        const std::size_t count = std::min(leds.size(), m_pushed.size());
+        m_still = !changed && std::equal(leds.begin(), leds.begin() + static_cast<long>(count),
+                                         m_pushed.begin());
+        std::copy_n(leds.begin(), count, m_pushed.begin());
     }
-    status[3] = m_link.IsWireless() ? 1 : 0;
-    if (auto* power = dynamic_cast<IPagePowerControl*>(m_powerControl)) {
-        power->ShowStatus(status, kStatusBytes);
-    }
-}
-
-void CVexmoorUSBDevice::PollStatusWhenPresent() {
-    if (m_link.IsOpen() && m_statusHold == 0 && m_link.QueryWireless()) {
-        ReadPowerStatus();
-    }
-}
-
-int CVexmoorUSBDevice::WirelessDeviceOnline() {
-    return m_link.IsOpen() && m_link.IsWireless() && m_link.QueryWireless() ? 1 : 0;
-}
-
-void CVexmoorUSBDevice::LoadNameLists() {
-    const Json::Value macros = profile::ReadJsonFile(m_folders.MacroStorePath());
-    m_names.macros.clear();
-    const Json::Value& macroInfo = profile::MemberOf(macros, "MacroInfo");
-    if (macroInfo.isArray()) {
-        for (Json::ArrayIndex i = 0; i < macroInfo.size(); ++i) {
-            m_names.macros.push_back(
-                profile::StringOf(profile::MemberOf(macroInfo[i], "MacroName")));
-        }
-    }
-
-    const Json::Value definitions = profile::ReadJsonFile(m_folders.LightDefinitionsPath());
-    const Json::Value& modes =
-        profile::ElementOf(profile::MemberOf(definitions, "DefaultLightName"), m_modelIndex);
-    if (modes.isArray()) {
-        m_names.lightModes.clear();
-        m_names.lightModeVisible.clear();
-        m_names.deviceModeCodes.clear();
-        for (Json::ArrayIndex i = 0; i < modes.size(); ++i) {
-            m_names.lightModes.push_back(
-                profile::StringOf(profile::MemberOf(modes[i], "LightName")));
-            m_names.lightModeVisible.push_back(
-                profile::FlagOf(profile::MemberOf(modes[i], "visible")));
-            m_names.deviceModeCodes.push_back(
-                static_cast<int>(profile::IntegerOf(profile::MemberOf(modes[i], "value"))));
-        }
-    }
-    const Json::Value& areas =
-        profile::ElementOf(profile::MemberOf(definitions, "AreaLightName"), m_modelIndex);
-    if (areas.isArray()) {
-        m_names.areaLights = NamesOf(areas);
-    }
-
-    const Json::Value presets = profile::ReadJsonFile(m_folders.UserPresetsPath());
-    const Json::Value& userPresets =
-        profile::ElementOf(profile::MemberOf(presets, "LightInfo"), m_modelIndex);
-    if (userPresets.isArray()) {
-        m_names.userPresets = NamesOf(userPresets);
-    }
+    m_session->FrameShown();
 }
 
 void CVexmoorUSBDevice::SelectFunctionPanel(int code) {
@@ -278,7 +174,8 @@ void CVexmoorUSBDevice::SelectFunctionPanel(int code) {
     if (m_functionTab == nullptr || m_keyFunctionTab == nullptr) {
         return;
     }
-    if (code == 4 && m_deviceKind != kDeviceKeyboard && m_deviceKind != kDeviceMouse) {
+    const int kind = GetDeviceKind();
+    if (code == 4 && kind != kDeviceKeyboard && kind != kDeviceMouse) {
         code = 7;
     }
     switch (code) {
@@ -305,45 +202,107 @@ void CVexmoorUSBDevice::SelectFunctionPanel(int code) {
     m_keyFunctionTab->SelectItem(keyTab);
 }
 
-// New settings give a new frame: the device gets it even when the lights
-// come out the same (a mode the device now takes from the host).
-void CVexmoorUSBDevice::SetLightSettings(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4) {
+devices::DoneCallback CVexmoorUSBDevice::OnUi(
+    std::function<void(const devices::CommandOutcome&)> done) {
+    if (!done) {
+        return {};
+    }
+    // The page may be gone when the outcome comes: the call then waits in a
+    // queue nobody drains and goes with the last holder of the queue.
+    std::weak_ptr<UiCalls> calls = m_uiCalls;
+    std::weak_ptr<DuiLib::CWindowChannel> channel = m_channel;
+    return [calls, channel, done = std::move(done)](const devices::CommandOutcome& outcome) {
+        const std::shared_ptr<UiCalls> queue = calls.lock();
+        const std::shared_ptr<DuiLib::CWindowChannel> window = channel.lock();
+        if (queue == nullptr || window == nullptr) {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(queue->mutex);
+            queue->calls.push_back([done, outcome] { done(outcome); });
+        }
+        window->Post(kMsgUiCalls, 0, 0);
+    };
+}
+
+void CVexmoorUSBDevice::RunOnUi(std::function<void()> call) {
     {
-        auto lock = LockFrame();
-        m_lightSettings = profile::FromWords({w1, w2, w3, static_cast<uint16_t>(w4)});
-        ++m_lighting.generation;
+        std::lock_guard<std::mutex> lock(m_uiCalls->mutex);
+        m_uiCalls->calls.push_back(std::move(call));
     }
-    m_lighting.wake.Set();
+    m_channel->Post(kMsgUiCalls, 0, 0);
 }
 
-void CVexmoorUSBDevice::PreviewLightSettings(const LightSettings& settings) {
-    const profile::LightWords words = profile::ToWords(settings);
-    CVexmoorUSBDevice::SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+void CVexmoorUSBDevice::RunOnUiOnce(std::atomic<bool>& waiting, std::function<void()> call) {
+    if (waiting.exchange(true)) {
+        return;
+    }
+    RunOnUi([&waiting, call = std::move(call)] {
+        waiting = false;
+        call();
+    });
 }
 
-void CVexmoorUSBDevice::SetAudioLight(int a, int b, int c) {
-    {
-        auto lock = LockFrame();
-        m_audioLight[0] = a;
-        m_audioLight[1] = b;
-        m_audioLight[2] = c;
-    }
-    m_lighting.wake.Set();
-    if (auto* editor = dynamic_cast<IPageLightEditor*>(m_lightEditor)) {
-        editor->SetAudioLight(a, b, static_cast<uint8_t>(c));
+void CVexmoorUSBDevice::DrainUiCalls() {
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard<std::mutex> lock(m_uiCalls->mutex);
+            if (m_uiCalls->calls.empty()) {
+                return;
+            }
+            call = std::move(m_uiCalls->calls.front());
+            m_uiCalls->calls.pop_front();
+        }
+        call();
     }
 }
 
-void CVexmoorUSBDevice::GetAudioLight(int& a, int& b, int& c) {
-    if (auto* editor = dynamic_cast<IPageLightEditor*>(m_lightEditor)) {
-        int values[3] = {};
-        editor->GetAudioLight(values[0], values[1], values[2]);
-        auto lock = LockFrame();
-        std::copy(values, values + 3, m_audioLight);
-    }
-    a = m_audioLight[0];
-    b = m_audioLight[1];
-    c = m_audioLight[2];
+void CVexmoorUSBDevice::OnSessionRefresh() {
+    RunOnUiOnce(m_refreshWaiting, [this] { RefreshUi(); });
+}
+
+void CVexmoorUSBDevice::OnFollowSelectedKey() {
+    RunOnUiOnce(m_followWaiting, [this] { FollowSelectedKey(); });
+}
+
+void CVexmoorUSBDevice::OnFitPicture() {
+    RunOnUiOnce(m_fitWaiting, [this] { FitPicture(); });
+}
+
+void CVexmoorUSBDevice::OnCustomGroup(int group) {
+    RunOnUi([this, group] {
+        if (auto* editor = dynamic_cast<IPageLightSetup*>(m_lightEditor)) {
+            editor->SelectCustomGroup(group);
+        }
+    });
+}
+
+void CVexmoorUSBDevice::OnFrameReady() {
+    RunOnUi([this] {
+        m_session->FrameTaken();
+        if (auto* view = dynamic_cast<IPageFrameView*>(m_selectorEntry)) {
+            view->ShowNewFrame();
+        } else {
+            PushFrame();
+        }
+    });
+}
+
+void CVexmoorUSBDevice::OnStatus(const std::array<uint8_t, 6>& status) {
+    RunOnUi([this, status] {
+        if (auto* power = dynamic_cast<IPagePowerControl*>(m_powerControl)) {
+            power->ShowStatus(status.data(), status.size());
+        }
+    });
+}
+
+void CVexmoorUSBDevice::OnBusyChanged() {
+    RunOnUi([this] {
+        if (m_pManager != nullptr) {
+            m_pManager->SendNotify(this, kBusyNotification);
+        }
+    });
 }
 
 }  // namespace pages

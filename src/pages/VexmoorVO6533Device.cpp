@@ -2,14 +2,6 @@
 
 namespace pages {
 
-CVexmoorVO6533Device::CVexmoorVO6533Device() {
-    m_deviceKind = kDeviceHeadset;
-}
-
-CVexmoorVO6533Device::~CVexmoorVO6533Device() {
-    StopWorkers();
-}
-
 std::string CVexmoorVO6533Device::GetClass() const {
     return "VexmoorVO6533Device";
 }

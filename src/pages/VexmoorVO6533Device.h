@@ -1,5 +1,6 @@
-// CVexmoorVO6533Device: the page of the VO6533 headset. Beyond the page base it polls the
-// headset's status; its other device operations are added with the device's support.
+// CVexmoorVO6533Device: the page of the VO6533 headset, a view over its
+// session (which polls the headset's status); its other operations are added
+// with the device's support.
 #pragma once
 
 #include "pages/VexmoorUSBDevice.h"
@@ -8,12 +9,8 @@ namespace pages {
 
 class CVexmoorVO6533Device : public CVexmoorUSBDevice {
 public:
-    CVexmoorVO6533Device();
-    ~CVexmoorVO6533Device() override;
-
     std::string GetClass() const override;
     void* GetInterface(const std::string& name) override;
-    void PollStatus() override { ReadPowerStatus(); }
 };
 
 }  // namespace pages

@@ -189,11 +189,12 @@ void CDeviceOptionUI::Arm(DuiLib::UINT id, int ms) {
 // active. Coming into view it is painted whole once: its lights were set
 // without repainting while it was out of view.
 void CDeviceOptionUI::ShowFrame(bool fromTimer) {
-    const bool shown = m_picture != nullptr && IsSelected() && m_page->GetWindowActive() != 0;
-    m_page->SetPictureShown(shown && !Wireless());
+    devices::DeviceSession& session = m_page->Session();
+    const bool shown = m_picture != nullptr && IsSelected() && session.WindowActive();
+    session.SetPictureShown(shown && !Wireless());
     // While the picture is in view by cable the lighting worker tells of each
     // new frame; the timer's look would only repaint in between.
-    if (!fromTimer || !shown || !m_pictureShown || Wireless() || !m_page->IsLightWorkerRunning()) {
+    if (!fromTimer || !shown || !m_pictureShown || Wireless() || !session.IsLightWorkerRunning()) {
         m_page->PushFrame();
     }
     if (shown && !m_pictureShown) {
@@ -203,7 +204,7 @@ void CDeviceOptionUI::ShowFrame(bool fromTimer) {
 }
 
 void CDeviceOptionUI::ShowNewFrame() {
-    if (m_page != nullptr && !Wireless()) {
+    if (m_page != nullptr && m_page->HasSession() && !Wireless()) {
         ShowFrame(false);
     }
 }
@@ -219,11 +220,11 @@ void CDeviceOptionUI::SetPresenceTimer(int ms) {
 }
 
 bool CDeviceOptionUI::Wireless() const {
-    return m_page != nullptr && m_page->Link().IsWireless();
+    return m_page != nullptr && m_page->HasSession() && m_page->Session().IsWireless();
 }
 
 bool CDeviceOptionUI::LinkOpen() const {
-    return m_page != nullptr && m_page->Link().IsOpen();
+    return m_page != nullptr && m_page->HasSession() && m_page->Session().IsOpen();
 }
 
 void CDeviceOptionUI::TellMainWindow(DuiLib::LPARAM shown) {
@@ -245,9 +246,10 @@ void CDeviceOptionUI::OnTimer(DuiLib::UINT id) {
         return;
     }
     m_pManager->KillTimer(this, id);
-    if (m_page == nullptr) {
+    if (m_page == nullptr || !m_page->HasSession()) {
         return;
     }
+    devices::DeviceSession& session = m_page->Session();
     switch (id) {
         case kTimerFrame:
             ShowFrame(true);
@@ -256,56 +258,18 @@ void CDeviceOptionUI::OnTimer(DuiLib::UINT id) {
             }
             break;
         case kTimerFirstContact:
-            if (Wireless() && LinkOpen()) {
-                if (m_page->IsWirelessOnline() == 0) {
-                    if (m_shown) {
-                        SetVisible(false);
-                        TellMainWindow(0);
-                    }
-                    Arm(kTimerFirstContact, 3000);
-                    return;
-                }
-                TellMainWindow(1);
-            }
-            m_page->ReadDevice();
-            Arm(kTimerFrame, kFirstFrameMs);
-            if (m_hasPowerStatus && LinkOpen()) {
-                Arm(kTimerStatus, 50);
-            }
-            if (Wireless()) {
-                SetPresenceTimer(2000);
-            }
-            break;
-        case kTimerSync:
-            platform::TraceF("重读设备：种类 %d", m_page->GetDeviceKind());
-            m_page->SyncFromDevice();
-            break;
-        case kTimerAux1:
-            m_page->AuxTick1();
-            break;
-        case kTimerAux2:
-            m_page->AuxTick2();
+            ContactDevice();
             break;
         case kTimerStatus:
-            m_page->PollStatus();
+            session.PollStatus();
             if (m_hasPowerStatus) {
                 Arm(kTimerStatus, 5000);
             }
             break;
         case kTimerPresence:
             if (Wireless()) {
-                int online = m_page->IsWirelessOnline();
-                if (online == 1 && !m_shown) {
-                    TellMainWindow(1);
-                    if (m_hasPowerStatus) {
-                        m_page->PollStatus();
-                    }
-                    platform::Trace("2.4gcesvdfherhue  12312423 123342341");
-                } else if (online == 0 && m_shown) {
-                    TellMainWindow(0);
-                    platform::Trace("2.4gcesvdfherhue");
-                }
-                SetPresenceTimer(3000);
+                session.CheckPresence(m_page->OnUi(
+                    [this](const devices::CommandOutcome& o) { AfterPresenceCheck(o.Done()); }));
             } else if (LinkOpen()) {
                 platform::Trace("2.4gcesvdfherhue  12312423");
             }
@@ -313,6 +277,60 @@ void CDeviceOptionUI::OnTimer(DuiLib::UINT id) {
         default:
             break;
     }
+}
+
+void CDeviceOptionUI::ContactDevice() {
+    if (Wireless() && LinkOpen()) {
+        m_page->Session().CheckPresence(m_page->OnUi(
+            [this](const devices::CommandOutcome& o) { AfterPresenceAtContact(o.Done()); }));
+        return;
+    }
+    StartFirstContact();
+}
+
+// A device behind its receiver that does not answer stays hidden and is
+// asked again later.
+void CDeviceOptionUI::AfterPresenceAtContact(bool present) {
+    if (!present) {
+        if (m_shown) {
+            SetVisible(false);
+            TellMainWindow(0);
+        }
+        Arm(kTimerFirstContact, 3000);
+        return;
+    }
+    TellMainWindow(1);
+    StartFirstContact();
+}
+
+// The transfers wait in the session's queue: the timers armed now find them
+// done or run after them.
+void CDeviceOptionUI::StartFirstContact() {
+    m_page->Session().FirstContact();
+    Arm(kTimerFrame, kFirstFrameMs);
+    if (m_hasPowerStatus && LinkOpen()) {
+        Arm(kTimerStatus, 50);
+    }
+    if (Wireless()) {
+        SetPresenceTimer(2000);
+    }
+}
+
+void CDeviceOptionUI::AfterPresenceCheck(bool present) {
+    if (!Wireless()) {
+        return;
+    }
+    if (present && !m_shown) {
+        TellMainWindow(1);
+        if (m_hasPowerStatus) {
+            m_page->Session().PollStatus();
+        }
+        platform::Trace("2.4gcesvdfherhue  12312423 123342341");
+    } else if (!present && m_shown) {
+        TellMainWindow(0);
+        platform::Trace("2.4gcesvdfherhue");
+    }
+    SetPresenceTimer(3000);
 }
 
 }  // namespace ui

@@ -1,9 +1,10 @@
 // CDeviceOptionUI: one entry of the device selector strip. It shows the
 // device kind's picture and name, switches the page tab and the power status
-// tab when chosen, and runs its page's periodic work on its own timers: the
+// tab when chosen, and runs its device's periodic work on its own timers: the
 // first contact with a newly found device, the lighting frames, the status
 // polling and, behind a 2.4 GHz receiver, the presence check that hides and
-// shows the entry (message 3331 to the main window).
+// shows the entry (message 3331 to the main window). The device's session
+// does the transfers on its own thread; the entry acts on their outcomes.
 #pragma once
 
 #include <string>
@@ -24,9 +25,6 @@ class CDeviceOptionUI : public DuiLib::CHorizontalLayoutUI, public pages::IPageF
 public:
     static constexpr DuiLib::UINT kTimerFrame = 1000;
     static constexpr DuiLib::UINT kTimerFirstContact = 1001;
-    static constexpr DuiLib::UINT kTimerSync = 1002;
-    static constexpr DuiLib::UINT kTimerAux1 = 1003;
-    static constexpr DuiLib::UINT kTimerAux2 = 1004;
     static constexpr DuiLib::UINT kTimerStatus = 1005;
     static constexpr DuiLib::UINT kTimerPresence = 1007;
     static constexpr DuiLib::UINT kMsgSelectorEntry = 3331;
@@ -88,6 +86,11 @@ private:
     void TellMainWindow(DuiLib::LPARAM shown);
     bool Wireless() const;
     bool LinkOpen() const;
+    // First contact: over the receiver only once the device answers there.
+    void ContactDevice();
+    void AfterPresenceAtContact(bool present);
+    void StartFirstContact();
+    void AfterPresenceCheck(bool present);
     // Shows the page's frame on the picture (and pushes it).
     void ShowFrame(bool fromTimer);
 

@@ -107,6 +107,22 @@ public:
             return Count("ShowAndRaise") > 0 && wnd->IsWindowVisible() && !wnd->IsMinimized();
         });
     }
+    // Waits until no device has a transfer waiting or running and what they
+    // did has reached the window: a user who waits for the device. False
+    // when the devices are still busy after ms.
+    bool Settle(int ms = 5000) {
+        auto idle = [this] {
+            bool none = true;
+            wnd->Sessions().ForEach([&none](devices::DeviceSession& session) {
+                none = none && session.Queue().Pending() == 0;
+            });
+            return none;
+        };
+        // Idle twice, events run in between: outcomes that arrived while
+        // the first look was made have been taken by the window then.
+        return WaitUntil(idle, ms) &&
+               (DuiLib::CUiTestDriver::ProcessEvents(10), WaitUntil(idle, ms));
+    }
     int Count(const std::string& handler) const {
         int n = 0;
         for (const auto& h : reached) {

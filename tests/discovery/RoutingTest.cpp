@@ -8,6 +8,7 @@
 
 #include "DiscoveryFixture.h"
 #include "app/DeviceRouting.h"
+#include "devices/TransferShapes.h"
 #include "platform/Trace.h"
 #include "support/Watchdog.h"
 
@@ -262,7 +263,7 @@ TEST_F(LinkMoves, TheReceiverIsAskedUntilItConfirmsAtMost26Times) {
 
         platform::ScopedTraceCapture trace;
         int pauses = 0;
-        const bool confirmed = app::QueryWirelessUntilConfirmed(link, [&](int ms) {
+        const bool confirmed = devices::QueryWirelessUntilConfirmed(link, [&](int ms) {
             EXPECT_EQ(ms, 50);
             if (++pauses == c.reachableAfterPauses) {
                 m_sim->SetReachable(port, true);

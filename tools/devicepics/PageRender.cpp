@@ -30,6 +30,7 @@ public:
 struct PageEntry {
     const char* layout;
     const char* png;
+    int kind;
     int keys;
     int leds;
     int width;
@@ -37,10 +38,11 @@ struct PageEntry {
 };
 
 constexpr PageEntry kPages[] = {
-    {"XML/DeviceXml/keyboarddevice.xml", "keyboard.png", 170, 170, 960, 340},
-    {"XML/DeviceXml/mousedevice.xml", "mouse.png", 11, 15, 420, 512},
-    {"XML/DeviceXml/mousepaddevice.xml", "mousepad.png", 0, 15, 600, 420},
-    {"XML/DeviceXml/vo6533device.xml", "headset.png", 0, 13, 540, 462},
+    {"XML/DeviceXml/keyboarddevice.xml", "keyboard.png", devices::kDeviceKeyboard, 170, 170, 960,
+     340},
+    {"XML/DeviceXml/mousedevice.xml", "mouse.png", devices::kDeviceMouse, 11, 15, 420, 512},
+    {"XML/DeviceXml/mousepaddevice.xml", "mousepad.png", devices::kDeviceMousePad, 0, 15, 600, 420},
+    {"XML/DeviceXml/vo6533device.xml", "headset.png", devices::kDeviceHeadset, 0, 13, 540, 462},
 };
 
 // A rainbow running left to right across the picture, every LED at full
@@ -55,7 +57,7 @@ void LightTestPattern(pages::CVexmoorUSBDevice& page, int width) {
         const int x = (rc.left + rc.right) / 2;
         pages::LedColor c = devices::Wheel(static_cast<uint8_t>(x * 180 / std::max(1, width)));
         c.A = 255;
-        page.SetLedColor(i, c);
+        page.Session().SetLedColor(i, c);
     }
 }
 
@@ -68,6 +70,11 @@ bool RenderPages(const std::string& skinFolder, const std::string& outFolder) {
     QTemporaryDir userData;
     bool ok = true;
     for (const PageEntry& entry : kPages) {
+        // The session outlives the page that shows it.
+        const std::unique_ptr<devices::DeviceSession> session =
+            devices::DeviceSession::Create(entry.kind);
+        // The profile selector keeps its list in a folder of its own here.
+        session->SetDataRoots({}, userData.path().toStdString());
         DuiLib::CPaintManagerUI pm;
         pm.Init(nullptr, entry.png);
         Callback callback;
@@ -85,11 +92,10 @@ bool RenderPages(const std::string& skinFolder, const std::string& outFolder) {
         pm.AttachDialog(page);
         pm.SetClientSize(entry.width, entry.height);
         pm.UpdateLayout();
-        // The profile selector keeps its list in a folder of its own here.
-        page->SetDataRoots({}, userData.path().toStdString());
         page->SetPageXml(entry.layout);
         page->SetKeyButtonCount(entry.keys);
         page->SetLedCount(entry.leds);
+        page->AttachSession(*session);
         page->InitPage();
         // These pictures show the device; zentor-screens draws the profile
         // selector above it in the window. Where the selector floats above

@@ -1,32 +1,34 @@
 // The device's notification interfaces and the reader thread waiting on each:
-// up to two per page (the cable's and the receiver's). A reader takes the
-// first value of each input report as a 16-bit code and hands it to the UI
-// thread through the page's channel: 0x0401 and 0x0402 (the device changed its
-// settings, or was reset) as a reload request, codes above as device codes.
+// up to two per device (the cable's and the receiver's). A reader takes the
+// first value of each input report as a 16-bit code and hands it to its
+// session's handler, on the reader's thread.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "device/HidInterface.h"
 #include "platform/WorkerThread.h"
-#include "uilib/WindowChannel.h"
 
-namespace pages {
+namespace devices {
 
-class PageEventReaders {
+class DeviceEventReaders {
 public:
     static constexpr int kSlots = 2;
     static constexpr int kStopMs = 500;
-    // The messages a reader posts to the channel: a reload request (no
-    // parameters) and a device code (wParam the slot, lParam the code).
-    static constexpr DuiLib::UINT kMsgSyncRequest = 1;
-    static constexpr DuiLib::UINT kMsgDeviceCode = 2;
+    // The codes by which the device says that it changed its settings, or
+    // was reset to its factory state.
+    static constexpr int kCodeSettingsChanged = 0x0401;
+    static constexpr int kCodeDeviceReset = 0x0402;
 
-    explicit PageEventReaders(std::shared_ptr<DuiLib::CWindowChannel> channel);
-    ~PageEventReaders();
+    // Gets the slot and the code of each report read, on the reader's thread.
+    using Handler = std::function<void(int slot, int code)>;
+
+    explicit DeviceEventReaders(Handler handler);
+    ~DeviceEventReaders();
 
     // Opens the interface of a slot on path and (re)starts its reader. A reader
     // whose interface could not be opened stays idle; false then, and for a
@@ -48,8 +50,8 @@ private:
     void ReaderBody(Slot& slot, int index, platform::Event& stop);
     const Slot* SlotAt(int slot) const;
 
-    std::shared_ptr<DuiLib::CWindowChannel> m_channel;
+    Handler m_handler;
     std::array<std::unique_ptr<Slot>, kSlots> m_slots;
 };
 
-}  // namespace pages
+}  // namespace devices

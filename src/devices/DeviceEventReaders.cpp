@@ -1,15 +1,13 @@
-#include "pages/PageEventReaders.h"
+#include "devices/DeviceEventReaders.h"
 
 #include "device/DeviceLink.h"
 #include "platform/Trace.h"
 
-namespace pages {
+namespace devices {
 namespace {
 
-constexpr int kCodeSettingsChanged = 0x0401;
-constexpr int kCodeDeviceReset = 0x0402;
 // After its interface refused a read, a reader waits this long for its stop
-// (a closing page interrupts the interface first, then sets the stop).
+// (a closing session interrupts the interface first, then sets the stop).
 constexpr int kRefusedWaitMs = 100;
 
 // The first value an input report carries: the first usage of a button item or
@@ -29,18 +27,17 @@ int FirstValue(const device::HidInterface& iface) {
 
 }  // namespace
 
-PageEventReaders::PageEventReaders(std::shared_ptr<DuiLib::CWindowChannel> channel)
-    : m_channel(std::move(channel)) {}
+DeviceEventReaders::DeviceEventReaders(Handler handler) : m_handler(std::move(handler)) {}
 
-PageEventReaders::~PageEventReaders() {
+DeviceEventReaders::~DeviceEventReaders() {
     CloseAll();
 }
 
-const PageEventReaders::Slot* PageEventReaders::SlotAt(int slot) const {
+const DeviceEventReaders::Slot* DeviceEventReaders::SlotAt(int slot) const {
     return slot >= 0 && slot < kSlots ? m_slots[slot].get() : nullptr;
 }
 
-bool PageEventReaders::Open(int slot, const std::string& path) {
+bool DeviceEventReaders::Open(int slot, const std::string& path) {
     if (slot < 0 || slot >= kSlots) {
         return false;
     }
@@ -59,7 +56,7 @@ bool PageEventReaders::Open(int slot, const std::string& path) {
 
 // The reader waits in its read without a limit: the interface is interrupted
 // first, which ends that read, then the reader is stopped.
-platform::WorkerThread::StopOutcome PageEventReaders::Close(int slot) {
+platform::WorkerThread::StopOutcome DeviceEventReaders::Close(int slot) {
     if (SlotAt(slot) == nullptr) {
         return platform::WorkerThread::StopOutcome::kNotRunning;
     }
@@ -69,27 +66,27 @@ platform::WorkerThread::StopOutcome PageEventReaders::Close(int slot) {
     return outcome;
 }
 
-void PageEventReaders::CloseAll() {
+void DeviceEventReaders::CloseAll() {
     for (int slot = 0; slot < kSlots; ++slot) {
         Close(slot);
     }
 }
 
-bool PageEventReaders::IsReaderRunning(int slot) const {
+bool DeviceEventReaders::IsReaderRunning(int slot) const {
     const Slot* events = SlotAt(slot);
     return events != nullptr && events->reader.Running();
 }
 
-int PageEventReaders::LastCode(int slot) const {
+int DeviceEventReaders::LastCode(int slot) const {
     const Slot* events = SlotAt(slot);
     return events != nullptr ? events->lastCode.load() : 0;
 }
 
-void PageEventReaders::ReaderBody(Slot& events, int index, platform::Event& stop) {
+void DeviceEventReaders::ReaderBody(Slot& events, int index, platform::Event& stop) {
     uint8_t report[device::DeviceLink::kPacketSize + 1] = {};
     while (!stop.IsSet()) {
         if (!events.iface.IsOpen()) {
-            // Nothing to read until the page opens the slot again, which
+            // Nothing to read until the session opens the slot again, which
             // starts a new reader.
             stop.Wait(platform::Event::kInfinite);
             continue;
@@ -111,14 +108,11 @@ void PageEventReaders::ReaderBody(Slot& events, int index, platform::Event& stop
         const int code = FirstValue(events.iface);
         events.lastCode.store(code);
         platform::TraceF("设备通知 %d：0x%04x", index, static_cast<unsigned>(code));
-        if (code == kCodeSettingsChanged || code == kCodeDeviceReset) {
-            DuiLib::PostMessage(m_channel, kMsgSyncRequest, 0, 0);
-        } else if (code > kCodeDeviceReset) {
-            DuiLib::PostMessage(m_channel, kMsgDeviceCode, static_cast<DuiLib::WPARAM>(index),
-                                code);
+        if (m_handler) {
+            m_handler(index, code);
         }
     }
     platform::Trace("事件线程设定退出");
 }
 
-}  // namespace pages
+}  // namespace devices

@@ -1,22 +1,8 @@
-#include "pages/PageKeys.h"
+#include "devices/KeyAssignments.h"
 
 #include "devices/KeyboardMacros.h"
-#include "pages/PageEditors.h"
-#include "uilib/ControlUI.h"
 
-namespace pages {
-
-void ShowKeyEntry(const PageAnchors& anchors, const KeyEntries& keys, int index) {
-    IPageKeyEditor* editor = anchors.KeyEditor();
-    if (editor != nullptr && index >= 0 && index < static_cast<int>(keys.size())) {
-        anchors.keySet->SetVisible(true);
-        editor->SetKeyEntry(keys[static_cast<std::size_t>(index)]);
-    }
-}
-
-bool KeyEditorOpen(const PageAnchors& anchors) {
-    return anchors.keySet != nullptr && anchors.keySet->IsVisible();
-}
+namespace devices {
 
 bool PutKeyEntry(KeyEntries& keys, int index, const profile::KeyEntry& entry) {
     if (index < 0 || index >= static_cast<int>(keys.size())) {
@@ -33,8 +19,7 @@ MacroRepair ForgetDeletedMacros(KeyEntries& keys, const std::filesystem::path& s
     }
     MacroRepair result = MacroRepair::kUnchanged;
     for (profile::KeyEntry& entry : keys) {
-        if ((entry.code.type == devices::kMacroFamily ||
-             entry.code.type == devices::kMacroRepeatFamily) &&
+        if ((entry.code.type == kMacroFamily || entry.code.type == kMacroRepeatFamily) &&
             entry.code.param1 >= count) {
             entry.code = entry.defaultCode;
             result = MacroRepair::kChanged;
@@ -44,11 +29,11 @@ MacroRepair ForgetDeletedMacros(KeyEntries& keys, const std::filesystem::path& s
 }
 
 int MacroStoreCount(const std::filesystem::path& storePath) {
-    std::vector<devices::MacroStoreEntry> store;
-    if (devices::ReadMacroStore(storePath, store) == devices::StoreRead::kUnreadable) {
+    std::vector<MacroStoreEntry> store;
+    if (ReadMacroStore(storePath, store) == StoreRead::kUnreadable) {
         return -1;
     }
     return static_cast<int>(store.size());
 }
 
-}  // namespace pages
+}  // namespace devices

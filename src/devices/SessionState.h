@@ -1,29 +1,27 @@
-// The state a device page keeps for its lighting and its workers, in small
-// records: the LED frame and what the last push did with it, the lighting
-// engine and what its worker knows of the frames, the name lists the editors
-// show, and the lighting worker.
+// The state a device session keeps for its lighting, in small records: the
+// LED frame, the lighting engine and what its worker knows of the frames,
+// and the name lists the editors show.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "devices/DeviceTypes.h"
 #include "devices/LightEngine.h"
-#include "pages/PageTypes.h"
 #include "platform/Event.h"
 #include "platform/WorkerThread.h"
-#include "uilib/WindowChannel.h"
 
-namespace pages {
+namespace devices {
 
 // After a send that failed, streaming to the device pauses for a while, so
 // that a device that stopped answering is not flooded; nobody waits for it.
-// The lighting worker and the UI thread both send, so the pause is atomic.
+// The lighting worker and the transfer thread both send, so the pause is
+// atomic.
 struct SendBackoff {
     static constexpr std::chrono::milliseconds kPause{200};
     std::atomic<int64_t> resumeAt{0};
@@ -42,47 +40,39 @@ struct SendBackoff {
     }
 };
 
-// The LED frame: the lighting worker writes `leds` and the UI thread reads
-// them, both under `lock`. The rest belongs to the UI thread's push.
-struct PageFrame {
+// The LED frame and the lighting that makes it. Under `lock`: the LEDs, the
+// engine, the lighting the engine runs and the generation, which grows
+// whenever the frame changes. The device and the picture each note the last
+// generation they were given.
+struct SessionLighting {
     std::mutex lock;
     std::vector<LedColor> leds;
-    // The frame as the UI thread streams it: three bytes an LED, scaled by
-    // its alpha.
-    std::array<uint8_t, 512> pushBuffer{};
-    // The frame of the previous push, to tell whether anything changed.
-    std::array<LedColor, kMaxLedCount + 1> pushed{};
-    // The last push found the frame and the picture's lights as they were.
-    bool still = false;
-    SendBackoff backoff;
-    std::atomic<int> streaming{1};
-    std::atomic<int> windowActive{1};
-};
-
-// The page's lighting engine and what its worker knows of the frames. Under
-// the frame lock: the engine, and the generation, which grows whenever the
-// frame changes. The device and the picture each note the last generation
-// they were given.
-struct PageLighting {
-    devices::LightEngine engine;
+    LightEngine engine;
+    profile::LightInfo running{};
+    profile::AudioLightInfo audio{};
     uint64_t generation = 1;
     uint64_t streamed = 0;
     uint64_t streamedAtMs = 0;
     // The frame as the worker streams it.
     std::array<uint8_t, 512> streamBuffer{};
-    // One sender at a time: the worker, or the UI thread while none runs.
+    // One sender at a time: the worker, or the transfer thread while none runs.
     std::mutex streamLock;
+    SendBackoff backoff;
+    std::atomic<int> streaming{1};
+    std::atomic<int> windowActive{1};
+    std::atomic<bool> sync{false};
     // Wakes the worker before its time: a new setting, input or frame.
     platform::Event wake{false, false};
     std::atomic<bool> stopping{false};
-    // Whether the picture is on screen; only then the UI thread is told of
-    // new frames, and at most one such message waits at a time.
+    // Whether the picture is on screen; only then the observer is told of
+    // new frames, and at most one such call waits to be taken at a time.
     std::atomic<bool> pictureShown{true};
-    std::atomic<bool> framePosted{false};
-    uint64_t postedGeneration = 0;
-    uint64_t postedAtMs = 0;
+    std::atomic<bool> frameTold{false};
+    uint64_t toldGeneration = 0;
+    uint64_t toldAtMs = 0;
     // How often the worker woke, for the benchmarks.
     std::atomic<uint64_t> wakeUps{0};
+    platform::WorkerThread worker;
 };
 
 // What the lighting engine and its worker did so far: frames computed, the
@@ -94,8 +84,8 @@ struct LightCounters {
     bool pictureShown = false;
 };
 
-// The names the page's editors list.
-struct PageNames {
+// The names the device's editors list.
+struct SessionNames {
     std::vector<std::string> macros;
     std::vector<std::string> lightModes;
     std::vector<bool> lightModeVisible;
@@ -104,11 +94,4 @@ struct PageNames {
     std::vector<std::string> userPresets;
 };
 
-// The page's lighting worker and the channel the page's workers reach the UI
-// thread through.
-struct PageWorkers {
-    platform::WorkerThread light;
-    std::shared_ptr<DuiLib::CWindowChannel> channel = std::make_shared<DuiLib::CWindowChannel>();
-};
-
-}  // namespace pages
+}  // namespace devices

@@ -1,0 +1,294 @@
+// The session's lighting worker: it runs the lighting engine at the pace of
+// the current mode, streams every new frame to the device itself (so the
+// device does not depend on any window), and tells the observer of new
+// frames while the picture is on screen. Also the session's LED frame.
+#include <algorithm>
+#include <chrono>
+
+#include "devices/DeviceSession.h"
+#include "platform/Trace.h"
+
+namespace devices {
+namespace {
+
+// The worker sleeps at least this long between two wake-ups while an effect
+// runs (the steps that fall due meanwhile are run together), and at most
+// this long when nothing changes or the link is closed.
+constexpr int kMinWaitMs = 5;
+constexpr int kIdleWaitMs = 100;
+// The picture is told of new frames at most this often: 30 times a second.
+// A repaint of the keyboard picture costs about a millisecond of the UI
+// thread at 96 DPI; at the display's rate the picture alone would take 6 % of
+// a core. The device gets every frame all the same.
+constexpr uint64_t kShowIntervalMs = 33;
+// A frame the device has is sent again after this long, in case parts of it
+// were dropped while a configuration transfer had the link.
+constexpr uint64_t kResendMs = 1000;
+// The streamed frame holds 170 LEDs of three bytes.
+constexpr int kStreamedBytesMax = kMaxLedCount * 3;
+
+uint64_t NowMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+}  // namespace
+
+// The worker's loop and its two deliveries, with access to the session.
+class SessionLightLoop {
+public:
+    static void Run(DeviceSession& session, platform::Event& stop);
+    static bool Stream(DeviceSession& session, uint64_t nowMs);
+    static void Tell(DeviceSession& session, uint64_t nowMs, int& waitMs);
+};
+
+void SessionLightLoop::Run(DeviceSession& session, platform::Event& stop) {
+    SessionLighting& lighting = session.m_lighting;
+    uint64_t last = NowMs();
+    int waitMs = 1;
+    for (;;) {
+        lighting.wake.Wait(waitMs);
+        if (stop.IsSet() || lighting.stopping.load()) {
+            break;
+        }
+        ++lighting.wakeUps;
+        const uint64_t now = NowMs();
+        const int passes =
+            static_cast<int>(std::min<uint64_t>(now - last, LightEngine::kMaxPassesPerAdvance));
+        last = now;
+        if (!session.m_link.IsOpen()) {
+            waitMs = kIdleWaitMs;
+            continue;
+        }
+        waitMs = kIdleWaitMs;
+        {
+            auto lock = session.FrameLock();
+            // While the lighting runs in step across devices, the frame is
+            // written from outside; the worker only streams it.
+            if (!lighting.sync.load()) {
+                waitMs = session.LightPass(passes, now);
+            }
+        }
+        waitMs = std::clamp(waitMs, kMinWaitMs, kIdleWaitMs);
+        Stream(session, now);
+        Tell(session, now, waitMs);
+    }
+    platform::Trace("灯光线程设定退出");
+}
+
+// The device gets a frame it has not got (or, after a while, the same one
+// again), unless streaming pauses after a failed send.
+bool SessionLightLoop::Stream(DeviceSession& session, uint64_t nowMs) {
+    SessionLighting& lighting = session.m_lighting;
+    std::lock_guard<std::mutex> sending(lighting.streamLock);
+    int bytes = 0;
+    uint64_t generation = 0;
+    {
+        auto lock = session.FrameLock();
+        if (!session.WantsStream() || lighting.backoff.Paused()) {
+            return false;
+        }
+        if (lighting.generation == lighting.streamed && nowMs - lighting.streamedAtMs < kResendMs) {
+            return false;
+        }
+        bytes = std::min(session.FillStreamBuffer(lighting.streamBuffer), kStreamedBytesMax);
+        generation = lighting.generation;
+    }
+    if (bytes <= 0) {
+        return false;
+    }
+    const int result =
+        session.m_link.SendLightFrame(lighting.streamBuffer.data(), static_cast<uint32_t>(bytes));
+    lighting.backoff.Note(result);
+    if (result != device::kResultSuccess) {
+        return false;
+    }
+    lighting.streamed = generation;
+    lighting.streamedAtMs = nowMs;
+    return true;
+}
+
+// While the picture is on screen the observer hears of a new frame, one call
+// at a time and not more often than the display shows frames.
+void SessionLightLoop::Tell(DeviceSession& session, uint64_t nowMs, int& waitMs) {
+    SessionLighting& lighting = session.m_lighting;
+    if (!lighting.pictureShown.load()) {
+        return;
+    }
+    uint64_t generation = 0;
+    {
+        auto lock = session.FrameLock();
+        generation = lighting.generation;
+    }
+    if (generation == lighting.toldGeneration) {
+        return;
+    }
+    if (nowMs - lighting.toldAtMs < kShowIntervalMs) {
+        // A frame that waits for its turn wakes a sleeping worker, but a
+        // worker that wakes for the effect anyway takes it along.
+        const int left = static_cast<int>(lighting.toldAtMs + kShowIntervalMs - nowMs);
+        waitMs = std::min(waitMs, std::max(left, kMinWaitMs));
+        return;
+    }
+    if (lighting.frameTold.exchange(true)) {
+        return;
+    }
+    lighting.toldGeneration = generation;
+    lighting.toldAtMs = nowMs;
+    session.Tell([](ISessionObserver& o) { o.OnFrameReady(); });
+}
+
+void DeviceSession::StartLightWorker() {
+    StopLightWorker();
+    m_lighting.stopping = false;
+    m_lighting.worker.Start([this](platform::Event& stop) { SessionLightLoop::Run(*this, stop); },
+                            kLightWorkerStopMs);
+}
+
+platform::WorkerThread::StopOutcome DeviceSession::StopLightWorker() {
+    m_lighting.stopping = true;
+    m_lighting.wake.Set();
+    return m_lighting.worker.Stop(kLightWorkerStopMs);
+}
+
+int DeviceSession::LightPass(int passes, uint64_t nowMs) {
+    LightEngine& engine = m_lighting.engine;
+    engine.SetKind(m_kind);
+    const int due =
+        engine.Advance(m_lighting.running, m_lighting.audio, m_lighting.leds, passes, nowMs);
+    if (engine.FrameChanged()) {
+        ++m_lighting.generation;
+    }
+    if (engine.Settled()) {
+        const int next = engine.MsUntilTimedChange();
+        return next < 0 ? kIdleWaitMs : next;
+    }
+    return due;
+}
+
+bool DeviceSession::WantsStream() {
+    return m_lighting.streaming != 0 && !m_link.IsWireless() && !m_lighting.leds.empty();
+}
+
+// LED i at 3i, scaled by its intensity; entry 170 has no place in a frame.
+int DeviceSession::FillStreamBuffer(std::array<uint8_t, 512>& buffer) {
+    const int count = std::min<int>(static_cast<int>(m_lighting.leds.size()), kMaxLedCount);
+    for (int i = 0; i < count; ++i) {
+        const LedColor c = m_lighting.leds[i];
+        buffer[3 * i] = static_cast<uint8_t>(c.R * c.A >> 8);
+        buffer[3 * i + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
+        buffer[3 * i + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+    }
+    return 3 * count;
+}
+
+// A frame written here (a custom colour, the lighting in step) reaches the
+// device through the lighting worker, which is woken for it.
+void DeviceSession::SetLedColor(int index, LedColor color) {
+    {
+        auto lock = FrameLock();
+        if (index < 0 || index >= static_cast<int>(m_lighting.leds.size()) ||
+            m_lighting.leds[index] == color) {
+            return;
+        }
+        m_lighting.leds[index] = color;
+        ++m_lighting.generation;
+    }
+    m_lighting.wake.Set();
+}
+
+LedColor DeviceSession::GetLedColor(int index) {
+    auto lock = FrameLock();
+    if (index >= 0 && index < static_cast<int>(m_lighting.leds.size())) {
+        return m_lighting.leds[index];
+    }
+    return {};
+}
+
+// A frame the device has not got goes from the worker; while none runs (the
+// device is not yet or no longer in contact), from the transfer thread, so
+// that no window waits for the device.
+void DeviceSession::FrameShown() {
+    if (!m_lighting.worker.Running()) {
+        StreamFromQueue();
+        return;
+    }
+    bool fresh = false;
+    {
+        auto lock = FrameLock();
+        fresh = WantsStream() && m_lighting.generation != m_lighting.streamed;
+    }
+    if (fresh) {
+        m_lighting.wake.Set();
+    }
+}
+
+void DeviceSession::StreamFromQueue() {
+    bool fresh = false;
+    {
+        auto lock = FrameLock();
+        fresh = WantsStream() && !m_lighting.backoff.Paused() &&
+                m_lighting.generation != m_lighting.streamed;
+    }
+    if (!fresh) {
+        return;
+    }
+    PostJob(
+        "stream frame",
+        [this](platform::Event&) {
+            SessionLightLoop::Stream(*this, NowMs());
+            return CommandOutcome{};
+        },
+        {}, false);
+}
+
+void DeviceSession::SetStreaming(int flag) {
+    const bool resumed = flag != 0 && m_lighting.streaming.load() == 0;
+    m_lighting.streaming = flag;
+    if (resumed && m_kind == kDeviceKeyboard) {
+        PostJob(
+            "host lighting",
+            [this](platform::Event&) {
+                const bool wasOpen = m_link.IsOpen();
+                return CommandOutcome{ResultOfLink(m_link.HostLight(), m_link, wasOpen), {}, 0};
+            },
+            {}, false);
+    }
+    m_lighting.wake.Set();
+}
+
+void DeviceSession::SetPictureShown(bool shown) {
+    if (m_lighting.pictureShown.exchange(shown) != shown && shown) {
+        m_lighting.wake.Set();
+    }
+}
+
+void DeviceSession::SetWindowActive(bool active) {
+    m_lighting.windowActive = active ? 1 : 0;
+    m_lighting.wake.Set();
+}
+
+LightCounters DeviceSession::LightStats() {
+    auto lock = FrameLock();
+    return {m_lighting.engine.Frames(), m_lighting.generation, m_lighting.wakeUps.load(),
+            m_lighting.pictureShown.load()};
+}
+
+void DeviceSession::OnAudioSpectrum(const int* levels, int n) {
+    {
+        auto lock = FrameLock();
+        m_lighting.engine.OnAudioSpectrum(levels, n);
+    }
+    m_lighting.wake.Set();
+}
+
+void DeviceSession::SetAudioGroups(const int* values, int n) {
+    {
+        auto lock = FrameLock();
+        m_lighting.engine.SetAudioGroups(values, n);
+    }
+    m_lighting.wake.Set();
+}
+
+}  // namespace devices

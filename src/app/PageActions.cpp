@@ -13,7 +13,7 @@
 namespace app {
 namespace {
 
-constexpr char kStatusText[] = "status_text";
+constexpr char kStatusLabel[] = "status_text";
 constexpr char kReadyText[] = "main_status_ready";
 constexpr char kBusyText[] = "device_busy_text";
 
@@ -105,7 +105,7 @@ void CPageActions::OnDeviceBusy(TNotifyUI&, const ControlName&) {
 void CPageActions::ShowSelectedBusy() {
     pages::CVexmoorUSBDevice* page = m_strip.SelectedPage();
     const bool busy = page != nullptr && page->HasSession() && page->Session().Busy();
-    if (DuiLib::CControlUI* status = m_pm.FindControl(kStatusText)) {
+    if (DuiLib::CControlUI* status = m_pm.FindControl(kStatusLabel)) {
         status->SetText(busy ? kBusyText : kReadyText);
     }
 }

@@ -55,20 +55,6 @@ KeyboardCustomColours KeyboardSession::CustomColours() const {
     return m_custom;
 }
 
-CommandOutcome KeyboardSession::RunFirstContact(platform::Event& stop) {
-    const CommandOutcome present = KeyedSession::RunFirstContact(stop);
-    if (!present.Done()) {
-        return present;
-    }
-    const int tables = ReadTables();
-    LoadProfile();
-    const int settings = ReadSettings();
-    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
-    StartLightWorker();
-    const int failed = tables != device::kResultSuccess ? tables : settings;
-    return {ResultOfLink(failed, m_link), {}, 0};
-}
-
 int KeyboardSession::ReadTables() {
     if (!m_link.IsOpen()) {
         return device::kResultFailed;
@@ -153,25 +139,13 @@ CommandOutcome KeyboardSession::RunCommit() {
     return {outcome, SettingsFailureText(outcome), 0};
 }
 
-CommandOutcome KeyboardSession::RunSync(platform::Event& stop) {
-    const CommandOutcome waited = KeyedSession::RunSync(stop);
-    if (!waited.Done()) {
-        return waited;
-    }
-    // The keyboard tells through the interface it is connected by.
+// The keyboard tells through the interface it is connected by; a reset on
+// it gives the current profile its default content before the read.
+void KeyboardSession::BeforeSync() {
     const int slot = m_link.IsWireless() ? 1 : 0;
-    if (EventReaders().LastCode(slot) == DeviceEventReaders::kCodeDeviceReset) {
-        ResetForDevice();
+    if (EventReaders().LastCode(slot) != DeviceEventReaders::kCodeDeviceReset) {
+        return;
     }
-    if (!Tables().read) {
-        ReadTables();
-    }
-    const int result = ReadSettings();
-    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
-    return {ResultOfLink(result, m_link), {}, 0};
-}
-
-void KeyboardSession::ResetForDevice() {
     profile::ProfileList list;
     list.SetPaths(Folders().UserDataFolder(), Folders().DefaultProfilePath());
     list.Refresh();
@@ -394,7 +368,7 @@ int KeyboardSession::FillStreamBuffer(std::array<uint8_t, 512>& buffer) {
     return std::min<int>(3 * m_tables.KeyCount(), static_cast<int>(buffer.size()));
 }
 
-int KeyboardSession::ReadInfoNow() {
+int KeyboardSession::ReadMacroCapacity(int& capacity) {
     KeyboardTables tables = Tables();
     const int result = ReadDeviceInfo(m_link, tables);
     if (result == device::kResultSuccess) {
@@ -402,33 +376,22 @@ int KeyboardSession::ReadInfoNow() {
         auto frame = FrameLock();
         m_tables.info = tables.info;
     }
+    capacity = tables.MacroCapacity();
     return result;
-}
-
-int KeyboardSession::MacroCapacity() {
-    return Tables().MacroCapacity();
 }
 
 int KeyboardSession::WriteMacroImageNow(const std::vector<uint8_t>& image) {
     return WriteMacroImage(m_link, image);
 }
 
-bool KeyboardSession::BuildKeyTableNow(const KeyList& keys, int macroCount,
-                                       std::vector<uint8_t>& table) {
+KeyedSession::DeviceKeys KeyboardSession::KeysOfDevice() {
     const KeyboardTables tables = Tables();
-    if (!tables.read) {
-        return false;
-    }
-    table = BuildKeyTable(keys, tables, macroCount);
-    return true;
+    return {tables.read, tables.keyTable,
+            std::vector<uint8_t>(tables.positionMap.begin(), tables.positionMap.end()), kNoKey};
 }
 
 int KeyboardSession::WriteTableNow(const std::vector<uint8_t>& table, int slot) {
     return WriteKeyTableBytes(m_link, table, slot);
-}
-
-std::vector<int> KeyboardSession::MacroRefsOf(const KeyList& keys, int macroCount) {
-    return devices::CollectMacroRefs(keys, Tables(), macroCount);
 }
 
 }  // namespace devices

@@ -53,9 +53,9 @@ protected:
     void ApplyProfile() override;
     void PrepareMode() override;
     bool ModeRestarts(const profile::LightInfo& before, const profile::LightInfo& now) override;
-    CommandOutcome RunFirstContact(platform::Event& stop) override;
-    CommandOutcome RunSync(platform::Event& stop) override;
     CommandOutcome RunCommit() override;
+    // A reset on the keyboard resets the current profile before the read.
+    void BeforeSync() override;
     // The slot keys: 0x10s and 0x11ts choose slot s (0x11 with sub-mode t).
     void OnDeviceCode(int slot, int code) override;
     // No frames are computed that nobody would see: in a mode the keyboard
@@ -66,25 +66,18 @@ protected:
     bool WantsStream() override;
     int FillStreamBuffer(std::array<uint8_t, 512>& buffer) override;
 
-    int ReadInfoNow() override;
-    int MacroCapacity() override;
+    // The keyboard's tables, and the active slot's block into the lighting
+    // and system settings.
+    int ReadTables() override;
+    int ReadSettings() override;
+    int ReadMacroCapacity(int& capacity) override;
     int WriteMacroImageNow(const std::vector<uint8_t>& image) override;
-    bool BuildKeyTableNow(const KeyList& keys, int macroCount,
-                          std::vector<uint8_t>& table) override;
+    DeviceKeys KeysOfDevice() override;
     int WriteTableNow(const std::vector<uint8_t>& table, int slot) override;
-    std::vector<int> MacroRefsOf(const KeyList& keys, int macroCount) override;
 
 private:
     profile::CKeyboardProfiledata& Data();
-    // Reads the keyboard's tables (the observer fits the picture to them).
-    int ReadTables();
-    // Reads the active slot's block into the lighting and system settings
-    // and saves them into the profile, only when every read succeeded.
-    int ReadSettings();
     void StoreSystem(const SystemSettings& system);
-    // The profile's selected profile back to its default content, as a
-    // reset on the keyboard asks.
-    void ResetForDevice();
     // The group's colours on the frame, at the current brightness.
     void ShowCustomColours(const profile::LightInfo& light);
     // The group's colours to the keyboard, queued.

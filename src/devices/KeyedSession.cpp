@@ -80,7 +80,35 @@ MacroRepair KeyedSession::OnMacrosChanged() {
 std::vector<int> KeyedSession::CollectMacroRefs() {
     auto lock = StateLock();
     const int count = MacroStoreCount(Folders().MacroStorePath());
-    return count < 0 ? std::vector<int>{} : MacroRefsOf(m_keys, count);
+    const DeviceKeys keys = KeysOfDevice();
+    return count < 0 ? std::vector<int>{} : devices::CollectMacroRefs(m_keys, keys.Map(), count);
+}
+
+CommandOutcome KeyedSession::RunFirstContact(platform::Event& stop) {
+    const CommandOutcome open = DeviceSession::RunFirstContact(stop);
+    if (!open.Done()) {
+        return open;
+    }
+    const int tables = ReadTables();
+    LoadProfile();
+    const int settings = ReadSettings();
+    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
+    StartLightWorker();
+    return {ResultOfLink(tables != device::kResultSuccess ? tables : settings, m_link), {}, 0};
+}
+
+CommandOutcome KeyedSession::RunSync(platform::Event& stop) {
+    const CommandOutcome waited = DeviceSession::RunSync(stop);
+    if (!waited.Done()) {
+        return waited;
+    }
+    BeforeSync();
+    if (!KeysOfDevice().read) {
+        ReadTables();
+    }
+    const int result = ReadSettings();
+    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
+    return {ResultOfLink(result, m_link), {}, 0};
 }
 
 void KeyedSession::TakeSwitchedProfile() {
@@ -105,7 +133,8 @@ int KeyedSession::WriteMacrosNow(const std::vector<int>& refs) {
     if (refs.empty()) {
         return 0;
     }
-    if (!m_link.IsOpen() || ReadInfoNow() != device::kResultSuccess) {
+    int capacity = 0;
+    if (!m_link.IsOpen() || ReadMacroCapacity(capacity) != device::kResultSuccess) {
         return kMacrosNotTaken;
     }
     std::vector<MacroStoreEntry> store;
@@ -116,9 +145,9 @@ int KeyedSession::WriteMacrosNow(const std::vector<int>& refs) {
         return kMacroStoreUnreadable;
     }
     const std::size_t size = MacroImageSize(macros);
-    const std::size_t capacity = static_cast<std::size_t>(MacroCapacity());
-    if (size > capacity) {
-        return static_cast<int>((size - capacity) >> 2) + 1;
+    const auto bytes = static_cast<std::size_t>(capacity);
+    if (size > bytes) {
+        return static_cast<int>((size - bytes) >> 2) + 1;
     }
     std::vector<uint8_t> image;
     try {
@@ -137,11 +166,15 @@ int KeyedSession::WriteKeyTableNow(int slot, const KeyList& keys) {
     if (ReadMacroStore(Folders().MacroStorePath(), store) == StoreRead::kUnreadable) {
         return kMacroStoreUnreadable;
     }
-    std::vector<uint8_t> table;
-    if (!BuildKeyTableNow(keys, static_cast<int>(store.size()), table)) {
+    if (!KeysOfDevice().read) {
         return device::kResultFailed;
     }
-    return WriteTableNow(table, slot);
+    const int prepared = PrepareKeyTable();
+    if (prepared != device::kResultSuccess) {
+        return prepared;
+    }
+    const DeviceKeys device = KeysOfDevice();
+    return WriteTableNow(BuildKeyTable(keys, device.Map(), static_cast<int>(store.size())), slot);
 }
 
 // The macros the keys refer to go first; the key table only when they are on

@@ -44,27 +44,45 @@ public:
     Ticket WriteKeys(DoneCallback done = {});
 
 protected:
+    // A copy of the device's key table with the device key of each of the
+    // picture's positions, for building what goes to the device.
+    struct DeviceKeys {
+        bool read = false;
+        std::vector<uint8_t> keyTable;
+        std::vector<uint8_t> positionMap;
+        uint8_t noKey = 0;
+        KeyTableMap Map() const {
+            return {keyTable, positionMap.data(), static_cast<int>(positionMap.size()), noKey};
+        }
+    };
+
     explicit KeyedSession(int kind) : DeviceSession(kind) {}
 
     void TakeSwitchedProfile() override;
+    CommandOutcome RunWriteProfile() override;
+    // The device's tables, the profile and the settings; the lighting worker
+    // starts.
+    CommandOutcome RunFirstContact(platform::Event& stop) override;
+    // The settings read again (the tables too, when they never were).
+    CommandOutcome RunSync(platform::Event& stop) override;
     // The status is read only when not held and when the receiver reports
     // the device present (always by cable).
     bool PollsStatusNow() override;
-    CommandOutcome RunWriteProfile() override;
 
-    // The kind's part, on the transfer thread. The device information (its
-    // macro capacity) read again; the macro image and the key table written
-    // in the kind's shapes (link result codes).
-    virtual int ReadInfoNow() = 0;
-    virtual int MacroCapacity() = 0;
+    // The kind's part, on the transfer thread, in the kind's shapes (link
+    // result codes). The tables read (the observer told); the settings read
+    // into the state and saved, only when every read succeeded.
+    virtual int ReadTables() = 0;
+    virtual int ReadSettings() = 0;
+    // What the device said last before a read of its settings (a reset).
+    virtual void BeforeSync() {}
+    // The device information read again: its macro area in bytes.
+    virtual int ReadMacroCapacity(int& capacity) = 0;
     virtual int WriteMacroImageNow(const std::vector<uint8_t>& image) = 0;
-    // The key table of the keys as the device takes it, built with the
-    // device's tables; false (nothing to write) before they were read.
-    virtual bool BuildKeyTableNow(const KeyList& keys, int macroCount,
-                                  std::vector<uint8_t>& table) = 0;
+    virtual DeviceKeys KeysOfDevice() = 0;
+    // What the kind reads before it writes its key table.
+    virtual int PrepareKeyTable() { return device::kResultSuccess; }
     virtual int WriteTableNow(const std::vector<uint8_t>& table, int slot) = 0;
-    // The macro references of the keys through the kind's key map.
-    virtual std::vector<int> MacroRefsOf(const KeyList& keys, int macroCount) = 0;
 
     // WriteMacros: 0 written or nothing to write, > 0 too large by that many
     // events minus one, -1 out of memory, kMacroStoreUnreadable,

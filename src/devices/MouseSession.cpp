@@ -13,10 +13,6 @@ namespace {
 constexpr uint8_t kBlockValue = 0;
 constexpr uint8_t kBlockFlag = 1;
 
-KeyTableMap MouseMap(const MouseTables& tables) {
-    return {tables.keyTable, tables.buttonMap.data(), kMouseButtonCount, kNoMouseKey};
-}
-
 }  // namespace
 
 MouseSession::MouseSession() : KeyedSession(kDeviceMouse) {
@@ -53,20 +49,6 @@ int MouseSession::CurrentStage() const {
 MouseSystem MouseSession::System() const {
     auto lock = StateLock();
     return m_system;
-}
-
-CommandOutcome MouseSession::RunFirstContact(platform::Event& stop) {
-    const CommandOutcome present = KeyedSession::RunFirstContact(stop);
-    if (!present.Done()) {
-        return present;
-    }
-    const int tables = ReadTables();
-    LoadProfile();
-    const int settings = ReadSettings();
-    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
-    StartLightWorker();
-    const int failed = tables != device::kResultSuccess ? tables : settings;
-    return {ResultOfLink(failed, m_link), {}, 0};
 }
 
 int MouseSession::ReadTables() {
@@ -133,19 +115,6 @@ CommandOutcome MouseSession::RunCommit() {
     const int result = WriteMouseBlock(m_link, 0, block);
     const DeviceResult outcome = ResultOfLink(result, m_link, wasOpen);
     return {outcome, SettingsFailureText(outcome), 0};
-}
-
-CommandOutcome MouseSession::RunSync(platform::Event& stop) {
-    const CommandOutcome waited = KeyedSession::RunSync(stop);
-    if (!waited.Done()) {
-        return waited;
-    }
-    if (!Tables().read) {
-        ReadTables();
-    }
-    const int result = ReadSettings();
-    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
-    return {ResultOfLink(result, m_link), {}, 0};
 }
 
 void MouseSession::ApplyProfile() {
@@ -247,41 +216,34 @@ Ticket MouseSession::WriteRecoilPatterns(DoneCallback done) {
         std::move(done), true);
 }
 
-int MouseSession::ReadInfoNow() {
+int MouseSession::ReadMacroCapacity(int& capacity) {
     MouseTables tables = Tables();
     const int result = ReadMouseInfo(m_link, tables);
     if (result == device::kResultSuccess) {
         auto lock = StateLock();
         m_tables.info = tables.info;
     }
+    capacity = tables.MacroCapacity();
     return result;
-}
-
-int MouseSession::MacroCapacity() {
-    return Tables().MacroCapacity();
 }
 
 int MouseSession::WriteMacroImageNow(const std::vector<uint8_t>& image) {
     return WriteMouseMacroImage(m_link, image);
 }
 
-bool MouseSession::BuildKeyTableNow(const KeyList& keys, int macroCount,
-                                    std::vector<uint8_t>& table) {
-    if (!Tables().read || ReadInfoNow() != device::kResultSuccess) {
-        return false;
-    }
+KeyedSession::DeviceKeys MouseSession::KeysOfDevice() {
     const MouseTables tables = Tables();
-    table = BuildKeyTable(keys, MouseMap(tables), macroCount);
-    return true;
+    return {tables.read, tables.keyTable,
+            std::vector<uint8_t>(tables.buttonMap.begin(), tables.buttonMap.end()), kNoMouseKey};
+}
+
+int MouseSession::PrepareKeyTable() {
+    int capacity = 0;
+    return ReadMacroCapacity(capacity);
 }
 
 int MouseSession::WriteTableNow(const std::vector<uint8_t>& table, int slot) {
     return WriteMouseKeyTable(m_link, table, slot);
-}
-
-std::vector<int> MouseSession::MacroRefsOf(const KeyList& keys, int macroCount) {
-    const MouseTables tables = Tables();
-    return devices::CollectMacroRefs(keys, MouseMap(tables), macroCount);
 }
 
 }  // namespace devices

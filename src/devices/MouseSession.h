@@ -45,25 +45,21 @@ public:
 
 protected:
     void ApplyProfile() override;
-    CommandOutcome RunFirstContact(platform::Event& stop) override;
-    CommandOutcome RunSync(platform::Event& stop) override;
     CommandOutcome RunCommit() override;
 
-    int ReadInfoNow() override;
-    int MacroCapacity() override;
+    // The mouse's tables (the observer gives the sliders its range), and the
+    // active slot's block into the lighting and the current stage.
+    int ReadTables() override;
+    int ReadSettings() override;
+    int ReadMacroCapacity(int& capacity) override;
     int WriteMacroImageNow(const std::vector<uint8_t>& image) override;
-    bool BuildKeyTableNow(const KeyList& keys, int macroCount,
-                          std::vector<uint8_t>& table) override;
+    DeviceKeys KeysOfDevice() override;
+    // The mouse tells its device information again before it takes a key table.
+    int PrepareKeyTable() override;
     int WriteTableNow(const std::vector<uint8_t>& table, int slot) override;
-    std::vector<int> MacroRefsOf(const KeyList& keys, int macroCount) override;
 
 private:
     profile::CMouseProfiledata& Data() { return *m_data; }
-    // Reads the mouse's tables; the observer gives the sliders the mouse's range.
-    int ReadTables();
-    // Reads the active slot's block into the lighting and the current stage
-    // and saves them into the profile, only when every read succeeded.
-    int ReadSettings();
     bool HasStage(int stage) const;
     void StoreStages();
 

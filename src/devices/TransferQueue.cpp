@@ -166,19 +166,29 @@ void TransferQueue::Run(platform::Event& stop) {
     platform::Trace("设备传输线程设定退出");
 }
 
+// The callbacks run before the ticket counts as finished, so that a waiter
+// finds what they did; callbacks added meanwhile run in the same turn.
 void TransferQueue::Finish(const std::shared_ptr<Ticket::State>& ticket,
                            const CommandOutcome& outcome) {
     std::vector<DoneCallback> callbacks;
     {
         std::lock_guard<std::mutex> lock(ticket->mutex);
         ticket->outcome = outcome;
-        ticket->done = true;
+        callbacks.swap(ticket->callbacks);
+    }
+    for (;;) {
+        for (const DoneCallback& callback : callbacks) {
+            callback(outcome);
+        }
+        callbacks.clear();
+        std::lock_guard<std::mutex> lock(ticket->mutex);
+        if (ticket->callbacks.empty()) {
+            ticket->done = true;
+            break;
+        }
         callbacks.swap(ticket->callbacks);
     }
     ticket->finished.notify_all();
-    for (const DoneCallback& callback : callbacks) {
-        callback(outcome);
-    }
 }
 
 void TransferQueue::EndWaiting(DeviceResult result) {

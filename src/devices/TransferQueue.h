@@ -32,8 +32,9 @@ public:
     Ticket() = default;
 
     bool Valid() const { return m_state != nullptr; }
+    // The job has ended and its callbacks have run.
     bool Finished() const;
-    // Waits for the outcome; never from the UI thread.
+    // Waits for the outcome (and the callbacks); never from the UI thread.
     CommandOutcome Wait() const;
     // False when the job has not finished within ms.
     bool WaitFor(int ms) const;

@@ -102,6 +102,9 @@ CommandOutcome KeyedSession::RunSync(platform::Event& stop) {
     if (!waited.Done()) {
         return waited;
     }
+    if (!m_link.IsOpen()) {
+        return {DeviceResult::kNotOpen, {}, 0};
+    }
     BeforeSync();
     if (!KeysOfDevice().read) {
         ReadTables();

@@ -1,23 +1,27 @@
-// The keyboard page on its shipped layout against a simulated keyboard that
-// takes 1 ms for each report in each direction:
-// - first contact (ReadDevice: tables, profile, settings, options, lighting
-//   worker), from a page whose link was just opened to a page ready to use;
+// The keyboard page on its shipped layout, a view over its session, against a
+// simulated keyboard that takes 1 ms for each report in each direction:
+// - first contact (the session's FirstContact: tables, profile, settings,
+//   lighting worker; then the page's picture and options shown on the UI
+//   thread), from a session whose link was just opened to a page ready to use;
 // - PushFrame in a mode the keyboard renders itself (no send): the picture's
-//   lights and the frame buffer through the LED map.
+//   lights from the session's frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "devices/KeyboardSession.h"
 #include "devices/LightTables.h"
 #include "firmware/SimBackend.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "support/QtApp.h"
+#include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
+#include "uilib/UiTestDriver.h"
 
 namespace {
 
@@ -39,8 +43,8 @@ public:
     }
 };
 
-// A keyboard page set up as discovery sets it up, its link open on a
-// simulated keyboard by cable.
+// A keyboard page and its session set up as the page host sets them up, the
+// session's link open on a simulated keyboard by cable.
 struct Bench {
     Bench() {
         EnsureApp();
@@ -56,21 +60,19 @@ struct Bench {
         pm.AttachDialog(page);
         pm.SetClientSize(1000, 542);
         pm.UpdateLayout();
+        session.SetDeviceFolderName("keyboard");
+        session.SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
+        session.SetModelIndex(0);
         page->SetPageXml(kLayout);
         page->SetKeyButtonCount(170);
         page->SetLedCount(170);
-        page->SetDeviceFolderName("keyboard");
-        page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
-        page->SetModelIndex(0);
+        page->AttachSession(session);
         page->InitPage();
-        device::DeviceLink& link = page->Link();
-        std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        link.WiredInterface().Open(backend->PathOf(port, 0xFF1C, 0x92), true, true, true, false);
-        link.SetOpen(true);
-        link.SetMode(device::LINK_MODE_WIRED);
+        testing_support::OpenSimLink(session.Link(), *backend, port, sim::SimPath::kCable);
     }
     ~Bench() {
         pm.DetachAndDeleteRoot();
+        session.StopWorkers();
         platform::InstallHidBackend(nullptr);
     }
 
@@ -78,6 +80,7 @@ struct Bench {
     std::shared_ptr<sim::FirmwareModel> keyboard;
     int port = 0;
     testing_support::TempFolder user;
+    devices::KeyboardSession session;
     DuiLib::CPaintManagerUI pm;
     pages::CVexmoorKeyboardDevice* page = nullptr;
 };
@@ -85,9 +88,11 @@ struct Bench {
 void BM_KeyboardFirstContact(benchmark::State& state) {
     Bench bench;
     for (auto _ : state) {
-        bench.page->ReadDevice();
+        bench.session.FirstContact().Wait();
+        // What the session told the page is shown on the UI thread.
+        DuiLib::CUiTestDriver::ProcessEvents();
         state.PauseTiming();
-        bench.page->StopLightWorker();
+        bench.session.StopLightWorker();
         state.ResumeTiming();
     }
     state.counters["reports"] = static_cast<double>(bench.keyboard->Requests().size()) /
@@ -97,19 +102,19 @@ BENCHMARK(BM_KeyboardFirstContact)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_KeyboardPushFrame(benchmark::State& state) {
     Bench bench;
-    bench.page->ReadTables();
-    bench.page->LoadProfile();
-    profile::LightInfo light;
+    bench.session.FirstContact().Wait();
+    bench.session.StopLightWorker();
+    DuiLib::CUiTestDriver::ProcessEvents();
+    profile::LightInfo light = bench.session.Lighting();
     light.selectItem = 6;  // static: the keyboard renders it, nothing is sent
-    const profile::LightWords words = profile::ToWords(light);
-    bench.page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+    bench.session.SetLighting(light);
     uint8_t step = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < devices::kKeyPositions; ++i) {
             pages::LedColor c = devices::Wheel(static_cast<uint8_t>(step + i));
             c.A = 200;
-            bench.page->SetLedColor(i, c);
+            bench.session.SetLedColor(i, c);
         }
         ++step;
         state.ResumeTiming();

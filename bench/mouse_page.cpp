@@ -1,19 +1,22 @@
-// The mouse page against a simulated mouse on its receiver that takes 1 ms
-// for each report in each direction:
+// The mouse page's session against a simulated mouse on its receiver that
+// takes 1 ms for each report in each direction:
 // - a settings write (presence query, Begin, the 66-byte block in receiver
 //   chunks, presence query, End): its time and its exchanges;
-// - a DPI slider dragged in the real main window and let go: how many
-//   settings writes reach the mouse per drag.
+// - a DPI slider dragged in the real main window and let go, until what it
+//   wrote has reached the mouse: how many settings writes reach the mouse
+//   per drag.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
+#include "devices/MouseSession.h"
 #include "firmware/SimBackend.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorMouseDevice.h"
 #include "support/QtApp.h"
+#include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "ui/DeviceOptionUI.h"
 #include "ui/RegisterCustomControls.h"
@@ -36,8 +39,8 @@ public:
     }
 };
 
-// A mouse page set up as discovery sets it up, its link open on a simulated
-// mouse through its receiver.
+// A mouse page and its session set up as the page host sets them up, the
+// session's link open on a simulated mouse through its receiver.
 struct Bench {
     Bench() {
         testing_support::EnsureOffscreenApp();
@@ -54,21 +57,20 @@ struct Bench {
         pm.AttachDialog(page);
         pm.SetClientSize(1000, 542);
         pm.UpdateLayout();
+        session.SetDeviceFolderName("mouse");
+        session.SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
+        session.SetModelIndex(1);
+        session.SetScreenSize(1920, 1080);
         page->SetPageXml(kLayout);
         page->SetKeyButtonCount(11);
         page->SetLedCount(15);
-        page->SetDeviceFolderName("mouse");
-        page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
-        page->SetModelIndex(1);
+        page->AttachSession(session);
         page->InitPage();
-        device::DeviceLink& link = page->Link();
-        std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        link.WirelessInterface().Open(backend->PathOf(port, 0xFF1C, 0x92), true, true, true, false);
-        link.SetOpen(true);
-        link.SetMode(device::LINK_MODE_24G);
+        testing_support::OpenSimLink(session.Link(), *backend, port, sim::SimPath::kReceiver);
     }
     ~Bench() {
         pm.DetachAndDeleteRoot();
+        session.StopWorkers();
         platform::InstallHidBackend(nullptr);
     }
 
@@ -76,6 +78,7 @@ struct Bench {
     std::shared_ptr<sim::FirmwareModel> mouse;
     int port = 0;
     testing_support::TempFolder user;
+    devices::MouseSession session;
     DuiLib::CPaintManagerUI pm;
     pages::CVexmoorMouseDevice* page = nullptr;
 };
@@ -84,13 +87,13 @@ struct Bench {
 // report each way. The receiver's presence answers come from the device here.
 void BM_MouseSettingsWriteThroughReceiver(benchmark::State& state) {
     Bench bench;
-    bench.page->ReadTables();
-    bench.page->LoadProfile();
+    bench.session.FirstContact().Wait();
+    bench.session.StopLightWorker();
     bench.mouse->Faults().latencyMs = 1;
     bench.mouse->ClearRequests();
     int failed = 0;
     for (auto _ : state) {
-        failed += bench.page->WriteSettings(0, 0, 1, 1920, 1080) == 1 ? 0 : 1;
+        failed += bench.session.Commit().Wait().Done() ? 0 : 1;
     }
     state.counters["exchanges"] = static_cast<double>(bench.mouse->Requests().size()) /
                                   static_cast<double>(state.iterations());
@@ -109,14 +112,17 @@ void BM_MouseDpiSliderDrag(benchmark::State& state) {
     }
     auto h = std::make_unique<apptest::MainWndHarness>();
     pages::CVexmoorMouseDevice* page = nullptr;
-    const bool ready = h->WaitShown() && apptest::WaitUntil(
-                                             [&] {
-                                                 page = dynamic_cast<pages::CVexmoorMouseDevice*>(
-                                                     h->wnd->Strip().SelectedPage());
-                                                 return page != nullptr && page->Tables().read;
-                                             },
-                                             5000);
-    if (!ready || !h->Driver().Click("cursor_Op_tab")) {
+    const bool ready =
+        h->WaitShown() &&
+        apptest::WaitUntil(
+            [&] {
+                page = dynamic_cast<pages::CVexmoorMouseDevice*>(h->wnd->Strip().SelectedPage());
+                return page != nullptr && page->Mouse().Tables().read;
+            },
+            5000);
+    // First contact goes on after the tables (the profile, the settings):
+    // the page is ready once it has all been read and shown.
+    if (!ready || !h->Settle() || !h->Driver().Click("cursor_Op_tab")) {
         state.SkipWithError("the mouse page did not come up");
         return;
     }
@@ -140,6 +146,10 @@ void BM_MouseDpiSliderDrag(benchmark::State& state) {
             driver.MoveTo("DPI_slider_1", DuiLib::UiPoint{from + dx, y});
         }
         driver.Release();
+        // The slider's notifications reach the window as its events run and
+        // the writes run on the session's thread: the drag ends when what it
+        // wrote has reached the mouse.
+        h->Settle();
         ++drags;
     }
     state.counters["writes_per_drag"] =

@@ -1,9 +1,11 @@
-// PushFrame of a 170-LED page: shows the frame on its light buttons and fills
-// the streamed buffer. The link is in wireless mode, so no USB send is timed.
+// PushFrame of a 170-LED page: shows its session's frame on its light
+// buttons and hands it back to the session. The session's link is in
+// wireless mode, so no USB send is timed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include "devices/DeviceSession.h"
 #include "devices/LightTables.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "support/QtApp.h"
@@ -38,6 +40,7 @@ public:
 
 void BM_PushFrame170(benchmark::State& state) {
     testing_support::EnsureOffscreenApp();
+    devices::DeviceSession session(devices::kDeviceMousePad);
     DuiLib::CPaintManagerUI pm;
     auto* page = new pages::CVexmoorUSBDevice();
     auto* panel = new CBenchPanelUI();
@@ -52,15 +55,16 @@ void BM_PushFrame170(benchmark::State& state) {
     page->SetPageXml("bench.xml");
     page->SetKeyButtonCount(pages::kMaxLedCount);
     page->SetLedCount(pages::kMaxLedCount);
+    page->AttachSession(session);
     page->InitPage();
-    page->Link().SetMode(device::LINK_MODE_24G);
+    session.Link().SetMode(device::LINK_MODE_24G);
     uint8_t step = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < pages::kMaxLedCount; ++i) {
             pages::LedColor c = devices::Wheel(static_cast<uint8_t>(step + i));
             c.A = 200;
-            page->SetLedColor(i, c);
+            session.SetLedColor(i, c);
         }
         ++step;
         state.ResumeTiming();

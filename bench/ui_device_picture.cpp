@@ -1,9 +1,9 @@
 // Two measurements of the keyboard picture. BM_KeyboardPictureRepaint: one
 // repaint of the picture, every key lit in a colour that changes from frame to
 // frame the way the spectrum does. BM_KeyboardPictureCpu: CPU use of the program while the keyboard
-// picture animates: a simulated keyboard by cable, its page's lighting worker running the spectrum
-// at top speed, PushFrame every 5 ms streaming to the keyboard and the window repainting the
-// picture at the display rate. Reported as the process's CPU time over 10 s of wall time, in
+// picture animates: a simulated keyboard by cable, its session's lighting worker running the
+// spectrum at top speed, PushFrame every 5 ms streaming to the keyboard and the window repainting
+// the picture at the display rate. Reported as the process's CPU time over 10 s of wall time, in
 // percent of one core.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -16,11 +16,13 @@
 #include <QTimer>
 
 #include "ProcessCpu.h"
+#include "devices/KeyboardSession.h"
 #include "firmware/SimBackend.h"
 #include "pages/PageClasses.h"
 #include "pages/PageTypes.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "support/QtApp.h"
+#include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
 #include "ui/SelectPanelUI.h"
@@ -126,6 +128,13 @@ void BM_KeyboardPictureCpu(benchmark::State& state) {
 
     DuiLib::CPaintManagerUI::SetResourcePath(ZENTOR_SOURCE_DIR "/skin");
     DuiLib::CResourceManager::GetInstance().LoadResource("res.xml");
+    // The page's session, set up as the page host sets it up; it lives
+    // longer than the page.
+    testing_support::TempFolder user;
+    devices::KeyboardSession session;
+    session.SetDeviceFolderName("keyboard");
+    session.SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
+    session.SetModelIndex(0);
     DuiLib::CPaintManagerUI pm;
     TimedHost host(&pm, nullptr, Qt::Window);
     pm.Init(&host, "bench");
@@ -144,26 +153,19 @@ void BM_KeyboardPictureCpu(benchmark::State& state) {
     if (shown) {
         host.show();
     }
-    testing_support::TempFolder user;
-    page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
     page->SetPageXml("XML/DeviceXml/keyboarddevice.xml");
     page->SetKeyButtonCount(170);
     page->SetLedCount(170);
+    page->AttachSession(session);
     page->InitPage();
-    {
-        device::DeviceLink& link = page->Link();
-        std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        link.WiredInterface().Open(backend->PathOf(port, 0xFF1C, 0x92), true, true, true, false);
-        link.SetOpen(true);
-        link.SetMode(device::LINK_MODE_WIRED);
-    }
-    profile::LightInfo info;
+    testing_support::OpenSimLink(session.Link(), *backend, port, sim::SimPath::kCable);
+    session.LoadProfile();
+    profile::LightInfo info = session.Lighting();
     info.selectItem = 4;  // spectrum
     info.light = 4;
     info.speed = 4;
-    const auto words = profile::ToWords(info);
-    page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
-    page->StartLightWorker();
+    session.SetLighting(info);
+    session.StartLightWorker();
 
     QTimer frames;
     QObject::connect(&frames, &QTimer::timeout, [page] { page->PushFrame(); });
@@ -195,9 +197,10 @@ void BM_KeyboardPictureCpu(benchmark::State& state) {
         }
     }
     frames.stop();
-    page->StopLightWorker();
+    session.StopLightWorker();
     host.hide();
     pm.DetachAndDeleteRoot();
+    session.StopWorkers();
     platform::InstallHidBackend(nullptr);
 }
 // picture:0 is the same without the window: what streaming and the lighting

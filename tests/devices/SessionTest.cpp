@@ -10,13 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "SimSessionFixture.h"
 #include "devices/KeyboardSession.h"
 #include "devices/MouseSession.h"
-#include "firmware/SimBackend.h"
 #include "profile/JsonFile.h"
 #include "support/MacroImageDecoder.h"
 #include "support/MacroStoreFiles.h"
-#include "support/TempFolder.h"
 #include "support/Watchdog.h"
 
 namespace {
@@ -72,66 +71,24 @@ int DeviceKeyOf(const std::vector<uint8_t>& keyTable, std::array<uint8_t, 3> cod
     return -1;
 }
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public simsession::SimSessionTest {
 protected:
-    void SetUp() override {
-        m_backend = std::make_shared<sim::SimBackend>();
-        platform::InstallHidBackend(m_backend);
-    }
-    void TearDown() override {
-        m_sessions.clear();
-        platform::InstallHidBackend(nullptr);
-    }
-
-    // A session of kind with its data in the test's folder, as the page host
-    // sets one up.
-    template <class Session>
-    Session& Make(const char* folder, int modelIndex) {
-        auto session = std::make_unique<Session>();
-        session->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData",
-                              m_user.Path());
-        session->SetDeviceFolderName(folder);
-        session->SetModelIndex(modelIndex);
-        session->SetLedCount(devices::kMaxLedCount);
-        Session& made = *session;
-        m_sessions.push_back(std::move(session));
-        return made;
-    }
-
-    // Plugs the device in and opens the session's link on its command
-    // collection, by cable or through the receiver.
-    int Connect(devices::DeviceSession& session, const std::shared_ptr<sim::FirmwareModel>& device,
-                sim::SimPath path = sim::SimPath::kCable) {
-        const int port = m_backend->Plug(device, path);
-        const bool receiver = path == sim::SimPath::kReceiver;
-        device::DeviceLink& link = session.Link();
-        device::HidInterface& slot = receiver ? link.WirelessInterface() : link.WiredInterface();
-        std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        EXPECT_TRUE(slot.Open(m_backend->PathOf(port, 0xFF1C, 0x92), true, true, true, false));
-        link.SetOpen(true);
-        link.SetMode(receiver ? device::LINK_MODE_24G : device::LINK_MODE_WIRED);
-        return port;
-    }
-
     static void ExpectDone(const devices::Ticket& ticket, const char* what) {
         const devices::CommandOutcome outcome = ticket.Wait();
         EXPECT_EQ(outcome.result, DeviceResult::kDone)
             << what << ": " << devices::ResultName(outcome.result) << " " << outcome.messageKey;
     }
 
-    Json::Value SavedDevice(const devices::DeviceSession& session) {
+    static Json::Value SavedDevice(const devices::DeviceSession& session) {
         return profile::ReadJsonFile(session.ProfilePath())["Device"][0];
     }
-
-    std::shared_ptr<sim::SimBackend> m_backend;
-    testing_support::TempFolder m_user;
-    std::vector<std::unique_ptr<devices::DeviceSession>> m_sessions;
 };
 
 TEST_F(SessionTest, AKeyboardIsContactedWrittenLitForAWhileAndGivenItsKeysWithoutAWindow) {
     Watchdog watchdog(60s, "keyboard session");
     auto firmware = m_backend->AddDevice(sim::SimKind::kKeyboard);
-    devices::KeyboardSession& keyboard = Make<devices::KeyboardSession>("keyboard", 0);
+    devices::KeyboardSession& keyboard =
+        Make<devices::KeyboardSession>("keyboard", 0, devices::kMaxLedCount);
     Connect(keyboard, firmware);
 
     // First contact: the tables, the profile (made from the default one) and
@@ -194,7 +151,7 @@ TEST_F(SessionTest, AKeyboardIsContactedWrittenLitForAWhileAndGivenItsKeysWithou
 TEST_F(SessionTest, AMouseBehindItsReceiverTakesStagesTemporaryLightingAndAButtonMacro) {
     Watchdog watchdog(60s, "mouse session");
     auto firmware = m_backend->AddDevice(sim::SimKind::kMouse);
-    devices::MouseSession& mouse = Make<devices::MouseSession>("mouse", 1);
+    devices::MouseSession& mouse = Make<devices::MouseSession>("mouse", 1, devices::kMaxLedCount);
     Connect(mouse, firmware, sim::SimPath::kReceiver);
 
     ExpectDone(mouse.CheckPresence(), "presence");
@@ -271,7 +228,8 @@ TEST_F(SessionTest, FailuresComeBackAsResultsAndLeaveTheProfileAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto firmware = m_backend->AddDevice(sim::SimKind::kKeyboard);
-        devices::KeyboardSession& keyboard = Make<devices::KeyboardSession>("keyboard", 0);
+        devices::KeyboardSession& keyboard =
+            Make<devices::KeyboardSession>("keyboard", 0, devices::kMaxLedCount);
         keyboard.Link().SetTimeouts(200, 200);
         const int port = Connect(keyboard, firmware, c.path);
         ExpectDone(keyboard.FirstContact(), "first contact");
@@ -292,7 +250,8 @@ TEST_F(SessionTest, FailuresComeBackAsResultsAndLeaveTheProfileAlone) {
 TEST_F(SessionTest, ADeviceThatGoesAwayEndsItsWaitingTransfersAsGone) {
     Watchdog watchdog(60s, "device gone");
     auto firmware = m_backend->AddDevice(sim::SimKind::kKeyboard);
-    devices::KeyboardSession& keyboard = Make<devices::KeyboardSession>("keyboard", 0);
+    devices::KeyboardSession& keyboard =
+        Make<devices::KeyboardSession>("keyboard", 0, devices::kMaxLedCount);
     const int port = Connect(keyboard, firmware);
     ExpectDone(keyboard.FirstContact(), "first contact");
     const std::string saved = FileText(keyboard.ProfilePath());

@@ -1,22 +1,23 @@
-// The keyboard page on its shipped layout, set up as discovery sets it up,
-// against a simulated keyboard plugged in by cable or through its receiver;
-// the profile goes to a folder of the test.
+// The keyboard page on its shipped layout, a view over a keyboard session
+// set up as the page host sets them up, against a simulated keyboard plugged
+// in by cable or through its receiver; the profile goes to a folder of the
+// test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
+#include <memory>
 #include <set>
 
 #include "PageTestSupport.h"
+#include "devices/KeyboardSession.h"
 #include "firmware/SimBackend.h"
 #include "pages/VexmoorKeyboardDevice.h"
+#include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "uilib/OptionUI.h"
 #include "uilib/ResourceManager.h"
-#include "uilib/UiTestDriver.h"
 
 namespace pagetest {
 
@@ -25,13 +26,12 @@ inline constexpr int kLeftShift = 84;
 inline constexpr int kNonUsBackslash = 102;
 inline constexpr int kKana = 83;
 inline constexpr int kEsc = 0;
+inline constexpr int kF1 = 1;
 
 // The HID usages of the keys only Japanese, Korean and Brazilian keyboards
 // have; without them the simulated keyboard is an ISO keyboard.
 inline const std::set<uint8_t> kNonIsoUsages = {0x87, 0x88, 0x89, 0x8A, 0x8B, 0x90, 0x91, 0x85};
 
-// Its helpers and members are public: cases of a table reach them from
-// lambdas.
 class KeyboardPageTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -41,12 +41,24 @@ public:
         m_backend = std::make_shared<sim::SimBackend>();
         platform::InstallHidBackend(m_backend);
         m_keyboard = m_backend->AddDevice(sim::SimKind::kKeyboard);
+        NewSession();
     }
+    // The page goes before its session, the session before the simulator.
     void TearDown() override {
         if (m_pm.GetRoot() != nullptr) {
             m_pm.DetachAndDeleteRoot();
         }
+        m_session.reset();
         platform::InstallHidBackend(nullptr);
+    }
+
+    // A new keyboard session as the page host makes one.
+    void NewSession() {
+        m_session = std::make_unique<devices::KeyboardSession>();
+        m_session->SetDeviceFolderName("keyboard");
+        m_session->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData",
+                                m_user.Path());
+        m_session->SetModelIndex(0);
     }
 
     pages::CVexmoorKeyboardDevice* MakePage() {
@@ -55,26 +67,28 @@ public:
             page->SetPageXml(kLayout);
             page->SetKeyButtonCount(170);
             page->SetLedCount(170);
-            page->SetDeviceFolderName("keyboard");
-            page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData",
-                               m_user.Path());
-            page->SetModelIndex(0);
+            page->AttachSession(*m_session);
             page->InitPage();
         }
         m_page = page;
         return page;
     }
 
-    int Connect(pages::CVexmoorKeyboardDevice& page, sim::SimPath path = sim::SimPath::kCable) {
+    int Connect(sim::SimPath path = sim::SimPath::kCable) {
         m_port = m_backend->Plug(m_keyboard, path);
-        const bool receiver = path == sim::SimPath::kReceiver;
-        device::DeviceLink& link = page.Link();
-        device::HidInterface& slot = receiver ? link.WirelessInterface() : link.WiredInterface();
-        std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        EXPECT_TRUE(slot.Open(m_backend->PathOf(m_port, 0xFF1C, 0x92), true, true, true, false));
-        link.SetOpen(true);
-        link.SetMode(receiver ? device::LINK_MODE_24G : device::LINK_MODE_WIRED);
+        EXPECT_TRUE(testing_support::OpenSimLink(m_session->Link(), *m_backend, m_port, path));
         return m_port;
+    }
+
+    // First contact with the keyboard, its lighting worker stopped again
+    // (the tests show frames themselves), and what the session told the page
+    // shown.
+    bool Contact() {
+        const devices::CommandOutcome outcome = m_session->FirstContact().Wait();
+        EXPECT_TRUE(outcome.Done()) << devices::ResultName(outcome.result);
+        m_session->StopLightWorker();
+        DuiLib::CUiTestDriver::ProcessEvents(20);
+        return outcome.Done();
     }
 
     // Leaves the keyboard only the keys of an ISO layout.
@@ -95,38 +109,20 @@ public:
         }
     }
 
-    std::vector<uint8_t> Commands() const {
-        std::vector<uint8_t> commands;
-        for (const auto& request : m_keyboard->Requests()) {
-            commands.push_back(request[3]);
-        }
-        return commands;
-    }
-    int Count(uint8_t command) const {
-        const std::vector<uint8_t> commands = Commands();
-        return static_cast<int>(std::count(commands.begin(), commands.end(), command));
-    }
+    devices::KeyboardSession& Keyboard() { return *m_session; }
     uint8_t* Slot(int slot) { return m_keyboard->Params().data() + slot * 25; }
     DuiLib::COptionUI* Option(const std::string& name) {
         return m_pm.FindControl<DuiLib::COptionUI>(name);
     }
-    // The file of the profile the last page made has selected.
-    std::filesystem::path ProfileFile() const {
-        return m_page != nullptr ? m_page->ProfilePath() : std::filesystem::path();
-    }
-    bool WaitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            DuiLib::CUiTestDriver::ProcessEvents(5);
-        }
-        return done();
-    }
+    // The file of the profile the session has selected.
+    std::filesystem::path ProfileFile() const { return m_session->ProfilePath(); }
 
     std::shared_ptr<sim::SimBackend> m_backend;
     std::shared_ptr<sim::FirmwareModel> m_keyboard;
     int m_port = 0;
     pages::CVexmoorKeyboardDevice* m_page = nullptr;
     testing_support::TempFolder m_user;
+    std::unique_ptr<devices::KeyboardSession> m_session;
     DuiLib::CPaintManagerUI m_pm;
 };
 

@@ -1,16 +1,27 @@
-// The keyboard page on its shipped layout against a simulated keyboard: first
-// contact, the settings round trip, the frame it streams, the changes the
-// keyboard reports, and what it writes of keys and macros.
+// The keyboard page on its shipped layout, a view over its session against a
+// simulated keyboard: the picture fitted to the keyboard, the settings shown
+// in the options and taken back from them, the lights on the picture, the
+// key tooltips, and the editors the layout has.
 #include <gtest/gtest.h>
 
 #include "KeyboardPageFixture.h"
 #include "profile/JsonFile.h"
+#include "support/Watchdog.h"
+#include "ui/DeviceKeyButtonUI.h"
 #include "uilib/DialogBuilder.h"
 
 namespace {
 
-using pages::CVexmoorKeyboardDevice;
+using namespace std::chrono_literals;
 using pagetest::KeyboardPageTest;
+using pagetest::WaitFor;
+
+void ExpectDone(const devices::Ticket& ticket, const char* what) {
+    ASSERT_TRUE(ticket.Valid()) << what << ": nothing was written";
+    const devices::CommandOutcome outcome = ticket.Wait();
+    EXPECT_TRUE(outcome.Done()) << what << ": " << devices::ResultName(outcome.result) << " "
+                                << outcome.messageKey;
+}
 
 TEST_F(KeyboardPageTest, FirstContactFitsThePictureToTheKeyboardAndShowsItsSettings) {
     MakeIsoKeyboard();
@@ -23,38 +34,50 @@ TEST_F(KeyboardPageTest, FirstContactFitsThePictureToTheKeyboardAndShowsItsSetti
     ASSERT_NE(backslash, nullptr);
     const int usShiftWidth = shift->GetFixedWidth();
     EXPECT_FALSE(backslash->IsOwnVisible()) << "a key of other layouts waits for a keyboard";
-    Connect(*page);
+    Connect();
 
-    page->ReadDevice();
-    ASSERT_TRUE(page->Tables().read);
-    EXPECT_TRUE(backslash->IsOwnVisible());
+    ExpectDone(Keyboard().FirstContact(), "first contact");
+    ASSERT_TRUE(Keyboard().Tables().read);
+    // The page hears of it on the UI thread.
+    EXPECT_FALSE(backslash->IsOwnVisible());
+    EXPECT_TRUE(WaitFor([&] { return backslash->IsOwnVisible(); }));
+    EXPECT_TRUE(WaitFor([&] { return Option("winlockflag_option")->IsSelected(); }));
     EXPECT_FALSE(page->Picture().KeyButton(pagetest::kKana)->IsOwnVisible());
     EXPECT_TRUE(page->Picture().KeyButton(pagetest::kEsc)->IsOwnVisible());
     // The ISO left Shift is short: it makes room for the key beside it.
     EXPECT_LT(shift->GetFixedWidth(), usShiftWidth);
     EXPECT_LE(shift->GetFixedXY().x + shift->GetFixedWidth(), backslash->GetFixedXY().x);
     // Settings of the active slot, in the options and the profile.
-    EXPECT_TRUE(Option("winlockflag_option")->IsSelected());
     EXPECT_FALSE(Option("wflag_option")->IsSelected());
     EXPECT_TRUE(Option("polling_rate_option_3")->IsSelected()) << "the profile's polling rate";
-    EXPECT_EQ(page->System().winFlag, 1);
+    EXPECT_EQ(Keyboard().System().winFlag, 1);
     const Json::Value saved = profile::ReadJsonFile(ProfileFile());
     EXPECT_EQ(saved["Device"][0]["SystemStages"]["WinFlag"].asInt(), 1);
-    EXPECT_TRUE(page->IsLightWorkerRunning());
-    EXPECT_EQ(page->StopLightWorker(), platform::WorkerThread::StopOutcome::kStopped);
+    EXPECT_TRUE(Keyboard().IsLightWorkerRunning());
+    EXPECT_EQ(Keyboard().StopLightWorker(), platform::WorkerThread::StopOutcome::kStopped);
+}
+
+TEST_F(KeyboardPageTest, AKeyboardWithoutKeysShowsNoKeys) {
+    m_keyboard->Info()[5] = 0;
+    auto* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    Connect();
+    ASSERT_TRUE(Contact());
+    EXPECT_EQ(Keyboard().Tables().KeyCount(), 0);
+    EXPECT_TRUE(
+        WaitFor([&] { return !page->Picture().KeyButton(pagetest::kEsc)->IsOwnVisible(); }));
 }
 
 TEST_F(KeyboardPageTest, OptionsTheUserSetsReachTheKeyboardAndTheProfile) {
     auto* page = MakePage();
     ASSERT_NE(page, nullptr);
-    Connect(*page);
-    page->ReadDevice();
-    page->StopLightWorker();
+    Connect();
+    ASSERT_TRUE(Contact());
     Option("wflag_option")->Selected(true, false);
     Option("6flag_option")->Selected(true, false);
     Option("polling_rate_option_1")->Selected(true, false);
     Option("repeat_delay_check_2")->Selected(true, false);
-    EXPECT_EQ(page->TakeOptions(), device::kResultSuccess);
+    ExpectDone(page->TakeOptions(), "options");
     EXPECT_EQ(Slot(0)[19], 1);  // WFlag
     EXPECT_EQ(Slot(0)[20], 1);  // Key6Flag
     EXPECT_EQ(Slot(0)[21], 0);  // WinFlag
@@ -68,14 +91,15 @@ TEST_F(KeyboardPageTest, OptionsTheUserSetsReachTheKeyboardAndTheProfile) {
 
     // Back to the defaults: all of them, or the repeat settings only.
     Option("6flag_option")->Selected(false, false);
-    EXPECT_EQ(page->TakeOptions(), device::kResultSuccess);
-    EXPECT_EQ(page->RestoreSystemDefaults(true), device::kResultSuccess);
-    EXPECT_EQ(page->System().repeatDelay, 1);
-    EXPECT_EQ(page->System().wFlag, 1);
-    EXPECT_EQ(page->RestoreSystemDefaults(false), device::kResultSuccess);
-    EXPECT_EQ(page->System(), (devices::SystemSettings{0, 1, 0, 3, 0, 0}));
+    ExpectDone(page->TakeOptions(), "options");
+    ExpectDone(page->RestoreSystemDefaults(true), "repeat defaults");
+    EXPECT_EQ(Keyboard().System().repeatDelay, 1);
+    EXPECT_EQ(Keyboard().System().wFlag, 1);
+    ExpectDone(page->RestoreSystemDefaults(false), "system defaults");
+    EXPECT_EQ(Keyboard().System(), (devices::SystemSettings{0, 1, 0, 3, 0, 0}));
     EXPECT_FALSE(Option("wflag_option")->IsSelected());
     EXPECT_EQ(Slot(0)[19], 0);
+    EXPECT_EQ(profile::ReadJsonFile(ProfileFile())["Device"][0]["SystemStages"]["WFlag"], 0);
 }
 
 TEST_F(KeyboardPageTest, OptionsShowOutOfRangeValuesAsTheirFirstOption) {
@@ -91,13 +115,12 @@ TEST_F(KeyboardPageTest, OptionsShowOutOfRangeValuesAsTheirFirstOption) {
     };
     auto* page = MakePage();
     ASSERT_NE(page, nullptr);
-    page->LoadProfile();
+    Keyboard().LoadProfile();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        page->Profile().WriteSystemStages(0u | static_cast<uint32_t>(c.delay) << 16,
-                                          0u | static_cast<uint32_t>(c.polling) << 16, 0);
-        page->SaveProfile();
-        page->LoadProfile();
+        Keyboard().SetSystem(devices::SystemSettings{0, c.delay, 0, c.polling, 0, 0});
+        ASSERT_TRUE(Keyboard().Save());
+        Keyboard().LoadProfile();
         page->RefreshUi();
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(Option("polling_rate_option_" + std::to_string(i))->IsSelected(),
@@ -108,70 +131,78 @@ TEST_F(KeyboardPageTest, OptionsShowOutOfRangeValuesAsTheirFirstOption) {
     }
 }
 
-TEST_F(KeyboardPageTest, AWriteChangesOnlyItsOwnSlot) {
+// The frame is indexed by key position; the picture shows the lights on the
+// lighting panel only.
+TEST_F(KeyboardPageTest, ThePictureShowsTheLightsOnTheLightingPanelOnly) {
     auto* page = MakePage();
     ASSERT_NE(page, nullptr);
-    Connect(*page);
-    page->LoadProfile();
-    // Slot 0's custom group is byte 0 of slot 1; byte 0 of slot 0 is the
-    // active slot number.
-    m_keyboard->Params()[0] = 2;
-    Slot(0)[25] = 4;
-    Slot(1)[25] = 3;
-    EXPECT_EQ(page->WriteSettings(1, 0, 1, 0, 0), device::kResultSuccess);
-    EXPECT_EQ(Slot(0)[25], 4) << "the slot before keeps its custom group";
-    EXPECT_EQ(Slot(1)[1], 1) << "the profile's mode (wave) is written";
-    EXPECT_EQ(Slot(1)[25], 0) << "the profile's own custom group";
-    EXPECT_EQ(page->WriteSettings(0, 0, 1, 0, 0), device::kResultSuccess);
-    EXPECT_EQ(m_keyboard->Params()[0], 2) << "the active slot stays";
-    // The write's result is the link's.
-    m_keyboard->Faults().status = 0xFF;
-    EXPECT_EQ(page->WriteSettings(0, 0, 1, 0, 0), device::kResultStatusFF);
-    EXPECT_EQ(page->WriteSettings(16, 0, 1, 0, 0), device::kResultFailed) << "no such slot";
+    Connect();
+    ASSERT_TRUE(Contact());
+    auto* f1 = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(page->Picture().KeyButton(pagetest::kF1));
+    ASSERT_NE(f1, nullptr);
+    Keyboard().SetLedColor(pagetest::kF1, {200, 100, 50, 128});
+    page->PushFrame();
+    EXPECT_EQ(f1->GetKeyLightColor(), 200u | 100u << 8 | 50u << 16);
+    EXPECT_EQ(f1->GetKeyLightAlpha(), 128);
+    page->SelectFunctionPanel(4);
+    page->PushFrame();
+    EXPECT_EQ(f1->GetKeyLightAlpha(), 0);
+    EXPECT_TRUE(f1->IsKeyLit());
+    page->SelectFunctionPanel(1);
+    page->PushFrame();
+    EXPECT_EQ(f1->GetKeyLightAlpha(), 128);
 }
 
-TEST_F(KeyboardPageTest, AFailedReadIsNotSavedOverTheProfile) {
-    struct Case {
-        const char* name;
-        sim::SimPath path;
-        std::function<void(pagetest::KeyboardPageTest&)> breakIt;
-        int result;
-    };
-    const Case cases[] = {
-        {"status 0xFF", sim::SimPath::kCable,
-         [](pagetest::KeyboardPageTest& t) { t.m_keyboard->Faults().status = 0xFF; },
-         device::kResultStatusFF},
-        {"the receiver cannot reach the keyboard", sim::SimPath::kReceiver,
-         [](pagetest::KeyboardPageTest& t) { t.m_backend->SetReachable(t.m_port, false); },
-         device::kResultUnreachable},
-        {"the block read fails after the slot read", sim::SimPath::kCable,
-         [](pagetest::KeyboardPageTest& t) {
-             t.m_keyboard->Faults().afterPackets = 2;  // Begin and the slot number
-             t.m_keyboard->Faults().status = 0xFE;
-         },
-         device::kResultStatusFE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_keyboard->Faults() = {};
-        auto* page = MakePage();
-        ASSERT_NE(page, nullptr);
-        Connect(*page, c.path);
-        page->LoadProfile();
-        ASSERT_EQ(page->ReadSettings(), device::kResultSuccess);
-        const std::string before = profile::ReadFileText(ProfileFile());
-        const devices::KeyboardMirror mirror = page->Mirror();
-        const devices::SystemSettings system = page->System();
-        Slot(0)[21] ^= 1;
-        Slot(0)[6] = 0x42;
-        c.breakIt(*this);
-        EXPECT_EQ(page->ReadSettings(), c.result);
-        EXPECT_EQ(profile::ReadFileText(ProfileFile()), before);
-        EXPECT_EQ(page->System(), system);
-        EXPECT_EQ(page->GetLightSettingsRecord().red, mirror.red);
-        m_pm.DetachAndDeleteRoot();
-        m_backend->Unplug(m_port);
-    }
+// What the keyboard reports reaches the options through the session: the
+// page is told on the UI thread.
+TEST_F(KeyboardPageTest, SettingsChangedOnTheKeyboardShowInTheOptions) {
+    testing_support::Watchdog watchdog(20s, "settings notifications");
+    auto* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    const int port = Connect();
+    ASSERT_TRUE(Contact());
+    ASSERT_FALSE(Option("winlockflag_option")->IsSelected());
+    ASSERT_TRUE(Keyboard().OpenEventInterface(0, m_backend->PathOf(port, 0x000C, 0x0001)));
+    // The user locks the Windows key on the keyboard.
+    Slot(0)[21] = 1;
+    m_backend->Notify(port, 0x0401);
+    EXPECT_TRUE(WaitFor([&] { return Option("winlockflag_option")->IsSelected(); }));
+    // A reset on the keyboard: the options show the default profile's.
+    Slot(0)[21] = 0;
+    m_backend->Notify(port, 0x0402);
+    EXPECT_TRUE(WaitFor([&] { return !Option("winlockflag_option")->IsSelected(); }));
+    Keyboard().CloseEventInterface(0);
+}
+
+TEST_F(KeyboardPageTest, KeyTooltipsNameTheDefaultAndTheAssignedKey) {
+    auto* page = MakePage();
+    ASSERT_NE(page, nullptr);
+    Keyboard().LoadProfile();
+    auto keys = page->KeyAssignments();
+    keys[pagetest::kEsc].code = {0x20, 0x01, 0x04};  // Ctrl+A
+    keys[pagetest::kF1].code = {0x20, 0, 0};         // switched off
+    Keyboard().ReplaceKeys(keys);
+    ASSERT_TRUE(Keyboard().Save());
+    Keyboard().LoadProfile();
+    page->RefreshUi();
+    auto* esc = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(page->Picture().KeyButton(0));
+    auto* f1 = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(page->Picture().KeyButton(pagetest::kF1));
+    auto* f2 = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(page->Picture().KeyButton(2));
+    ASSERT_TRUE(esc != nullptr && f1 != nullptr && f2 != nullptr);
+    EXPECT_EQ(esc->GetToolTip(), "Esc\nAssigned: Left Ctrl+A");
+    EXPECT_EQ(f1->GetToolTip(), "F1\nAssigned: Off");
+    EXPECT_EQ(f2->GetToolTip(), "F2\nAssigned: F2");
+    EXPECT_EQ(esc->IsKeySetMarkHidden(), 0);
+    EXPECT_EQ(f1->IsKeySetMarkHidden(), 0);
+    EXPECT_EQ(f2->IsKeySetMarkHidden(), 1);
+
+    // A new entry for the selected key shows at once.
+    page->SelectKey(2);
+    profile::KeyEntry entry = page->KeyAssignments()[2];
+    entry.code = {0x20, 0, 0};
+    page->StoreSelectedKey(entry);
+    EXPECT_EQ(f2->GetToolTip(), "F2\nAssigned: Off");
+    EXPECT_EQ(f2->IsKeySetMarkHidden(), 0);
 }
 
 }  // namespace
@@ -216,21 +247,21 @@ TEST_F(KeyboardPageTest, AnEditorTheLayoutHasIsBoundAndTheOthersAreDoneWithout) 
     page->SetPageXml("test.xml");
     page->SetKeyButtonCount(170);
     page->SetLedCount(170);
-    page->SetDeviceFolderName("keyboard");
-    page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", m_user.Path());
+    page->AttachSession(Keyboard());
     page->InitPage();
     auto* selector = m_pm.FindControl<RecordingSelector>("DeviceProfileItem");
     ASSERT_NE(selector, nullptr);
     EXPECT_EQ(selector->calls,
               (std::vector<std::string>{"kind 1", "paths keyboard.Json", "load", "tab 1"}));
-    EXPECT_EQ(page->GetCurrentProfileName(), "2024_01_02_03_04_05_006");
-    EXPECT_EQ(page->LoadProfile(), 1);
+    EXPECT_EQ(Keyboard().ProfileName(), "2024_01_02_03_04_05_006");
+    Keyboard().LoadProfile();
     EXPECT_TRUE(
         std::filesystem::exists(m_user.Path() / "keyboard" / "2024_01_02_03_04_05_006.Json"));
     ASSERT_NE(page->Picture().KeyButton(0), nullptr);
     // Without the lighting, key and macro editors the page still refreshes.
     page->RefreshUi();
     page->SelectKey(0);
+    page->StoreSelectedKey(page->KeyAssignments()[0]);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
-// The mouse page on its shipped layout, set up as discovery sets it up,
-// against a simulated mouse plugged in by cable or through its receiver; the
-// profile goes to a folder of the test.
+// The mouse page on its shipped layout, a view over a mouse session set up
+// as the page host sets them up, against a simulated mouse plugged in by
+// cable or through its receiver; the profile goes to a folder of the test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "PageTestSupport.h"
+#include "devices/MouseSession.h"
 #include "firmware/SimBackend.h"
 #include "pages/VexmoorMouseDevice.h"
+#include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "uilib/EditUI.h"
 #include "uilib/OptionUI.h"
@@ -28,12 +31,29 @@ public:
         m_backend = std::make_shared<sim::SimBackend>();
         platform::InstallHidBackend(m_backend);
         m_mouse = m_backend->AddDevice(sim::SimKind::kMouse);
+        NewSession();
     }
+    // The page goes before its session, the session before the simulator.
     void TearDown() override {
+        DropPage();
+        m_session.reset();
+        platform::InstallHidBackend(nullptr);
+    }
+
+    // A new mouse session as the page host makes one.
+    void NewSession() {
+        m_session = std::make_unique<devices::MouseSession>();
+        m_session->SetDeviceFolderName("mouse");
+        m_session->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData",
+                                m_user.Path());
+        m_session->SetModelIndex(1);
+        m_session->SetScreenSize(1920, 1080);
+    }
+    void DropPage() {
         if (m_pm.GetRoot() != nullptr) {
             m_pm.DetachAndDeleteRoot();
         }
-        platform::InstallHidBackend(nullptr);
+        m_page = nullptr;
     }
 
     pages::CVexmoorMouseDevice* MakePage() {
@@ -42,35 +62,28 @@ public:
             page->SetPageXml(kMouseLayout);
             page->SetKeyButtonCount(11);
             page->SetLedCount(15);
-            page->SetDeviceFolderName("mouse");
-            page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData",
-                               m_user.Path());
-            page->SetModelIndex(1);
-            page->SetScreenSize(1920, 1080);
+            page->AttachSession(*m_session);
             page->InitPage();
         }
         m_page = page;
         return page;
     }
 
-    void Connect(pages::CVexmoorMouseDevice& page, sim::SimPath path = sim::SimPath::kCable) {
+    void Connect(sim::SimPath path = sim::SimPath::kCable) {
         m_port = m_backend->Plug(m_mouse, path);
-        const bool receiver = path == sim::SimPath::kReceiver;
-        device::DeviceLink& link = page.Link();
-        device::HidInterface& slot = receiver ? link.WirelessInterface() : link.WiredInterface();
-        std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        EXPECT_TRUE(slot.Open(m_backend->PathOf(m_port, 0xFF1C, 0x92), true, true, true, false));
-        link.SetOpen(true);
-        link.SetMode(receiver ? device::LINK_MODE_24G : device::LINK_MODE_WIRED);
+        EXPECT_TRUE(testing_support::OpenSimLink(m_session->Link(), *m_backend, m_port, path));
     }
 
-    std::vector<uint8_t> Commands() const {
-        std::vector<uint8_t> commands;
-        for (const auto& request : m_mouse->Requests()) {
-            commands.push_back(request[3]);
-        }
-        return commands;
+    // First contact with the mouse, its lighting worker stopped again, and
+    // what the session told the page shown; the outcome.
+    devices::CommandOutcome Contact() {
+        const devices::CommandOutcome outcome = m_session->FirstContact().Wait();
+        m_session->StopLightWorker();
+        DuiLib::CUiTestDriver::ProcessEvents(20);
+        return outcome;
     }
+
+    devices::MouseSession& Mouse() { return *m_session; }
     // Slot 0's settings block in the mouse.
     uint8_t* Block() { return m_mouse->Params().data(); }
     // Stage i's X value in slot 0's block.
@@ -89,6 +102,7 @@ public:
     int m_port = 0;
     pages::CVexmoorMouseDevice* m_page = nullptr;
     testing_support::TempFolder m_user;
+    std::unique_ptr<devices::MouseSession> m_session;
     DuiLib::CPaintManagerUI m_pm;
 };
 

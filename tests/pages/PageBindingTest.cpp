@@ -1,5 +1,5 @@
 // Binding the device picture: which buttons become key buttons and light
-// buttons, and the LED frame's bounds.
+// buttons, and the LED frame of the page's session.
 #include <gtest/gtest.h>
 
 #include "PageTestSupport.h"
@@ -33,11 +33,14 @@ protected:
             page->SetPageXml(xmlName);
             page->SetKeyButtonCount(keys);
             page->SetLedCount(leds);
+            page->AttachSession(session);
             page->InitPage();
         }
         return page;
     }
 
+    // The session lives longer than its page.
+    devices::DeviceSession session{devices::kDeviceMousePad};
     DuiLib::CPaintManagerUI pm;
     CVexmoorUSBDevice* page = nullptr;
 };
@@ -98,6 +101,7 @@ TEST_F(PageBindingTest, OnlyKeyButtonsOfTheFirstSelectPanelAreBound) {
     auto* built = dynamic_cast<CVexmoorUSBDevice*>(pm.GetRoot());
     built->SetPageXml("x.xml");
     built->SetKeyButtonCount(5);
+    built->AttachSession(session);
     built->InitPage();
     EXPECT_EQ(built->Picture().Container(), pm.FindControl("first"));
     EXPECT_EQ(built->Picture().KeyButton(1), nullptr) << "a plain button is not a key button";
@@ -111,33 +115,30 @@ TEST_F(PageBindingTest, PageWithoutLayoutNameHasNoKeysAndNoLeds) {
     EXPECT_EQ(page->Picture().LedCount(), 0);
     EXPECT_EQ(page->Picture().KeyButton(1), nullptr);
     EXPECT_EQ(page->Picture().LightButton(1), nullptr);
-    page->SetLedColor(0, {1, 2, 3, 4});
-    EXPECT_EQ(page->GetLedColor(0), LedColor{});
+    EXPECT_EQ(session.LedCount(), 0) << "the session's frame has no LEDs either";
+    session.SetLedColor(0, {1, 2, 3, 4});
+    EXPECT_EQ(session.GetLedColor(0), LedColor{});
 }
 
-TEST_F(PageBindingTest, LedColorOutsideTheFrameReadsZeroAndIsNotStored) {
+// The page's LED count is the frame's size: a new count starts every entry
+// of the session's frame dark.
+TEST_F(PageBindingTest, ThePagesLedCountSizesTheSessionsFrame) {
     ASSERT_NE(Build("", 0, 4), nullptr);
+    EXPECT_EQ(session.LedCount(), 4);
     for (int i = 0; i < 4; ++i) {
-        page->SetLedColor(i, {static_cast<uint8_t>(10 + i), 20, 30, 40});
+        session.SetLedColor(i, {static_cast<uint8_t>(10 + i), 20, 30, 40});
     }
-    for (int outside : {-1, 4, 1000}) {
-        page->SetLedColor(outside, {9, 9, 9, 9});
-        EXPECT_EQ(page->GetLedColor(outside), LedColor{}) << outside;
-    }
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(page->GetLedColor(i), (LedColor{static_cast<uint8_t>(10 + i), 20, 30, 40}));
-    }
-    // A new LED count starts every entry dark.
     page->SetLedCount(2);
-    EXPECT_EQ(page->GetLedColor(0), LedColor{});
-    EXPECT_EQ(page->GetLedColor(2), LedColor{});
+    EXPECT_EQ(session.LedCount(), 2);
+    EXPECT_EQ(session.GetLedColor(0), LedColor{});
+    EXPECT_EQ(session.GetLedColor(2), LedColor{}) << "beyond the frame";
 }
 
 TEST_F(PageBindingTest, DeviceRecordGivesTheKind) {
     ASSERT_NE(Build("", 0, 0), nullptr);
     device::DeviceIdentity record;
     record.kind = device::kKindKeyboardReceiver;
-    page->SetDeviceRecord(record);
+    session.SetDeviceRecord(record);
     EXPECT_EQ(page->GetDeviceKind(), device::kKindKeyboardReceiver);
 }
 

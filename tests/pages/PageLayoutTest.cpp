@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -55,6 +56,12 @@ protected:
 TEST_P(PageLayoutTest, BuildsCleanlyAndBindsEveryLedAndKey) {
     const LayoutCase& c = GetParam();
     const device::DevicePageRow& row = device::DevicePageTable()[c.pageRow];
+    // The session the page host makes for the row's kind, its profiles in a
+    // folder of the test; it lives longer than the page.
+    testing_support::TempFolder user;
+    const std::unique_ptr<devices::DeviceSession> session =
+        devices::DeviceSession::Create(device::DeviceKindTable()[c.pageRow].kind);
+    session->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
     DuiLib::CPaintManagerUI pm;
     pagetest::Callback callback(&pm);
     DuiLib::CDialogBuilder builder;
@@ -69,13 +76,12 @@ TEST_P(PageLayoutTest, BuildsCleanlyAndBindsEveryLedAndKey) {
     pm.UpdateLayout();
     EXPECT_EQ(page->GetClass(), c.pageClass);
 
-    // The page's profile selector keeps its profiles in a folder of the test.
-    testing_support::TempFolder user;
-    page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
     page->SetPageXml(row.pageLayout);
     page->SetKeyButtonCount(row.keyCount);
     page->SetLedCount(row.ledCount);
+    page->AttachSession(*session);
     page->InitPage();
+    EXPECT_EQ(page->GetDeviceKind(), device::DeviceKindTable()[c.pageRow].kind);
     ASSERT_NE(page->Picture().Container(), nullptr);
     for (int i = 0; i < row.ledCount; ++i) {
         DuiLib::CControlUI* light = page->Picture().LightButton(i);

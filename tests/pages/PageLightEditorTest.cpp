@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "PageTestSupport.h"
 #include "device/DeviceTables.h"
@@ -44,6 +45,12 @@ TEST(PageLightEditorTest, PadAndHeadsetEditorsFollowTheirKindTable) {
     for (const PageCase& p : pagesCases) {
         const device::DevicePageRow& row = device::DevicePageTable()[p.pageRow];
         SCOPED_TRACE(row.pageLayout);
+        testing_support::TempFolder user;
+        const std::unique_ptr<devices::DeviceSession> session =
+            devices::DeviceSession::Create(p.kind);
+        session->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData",
+                              user.Path());
+        session->SetModelIndex(p.modelIndex);
         DuiLib::CPaintManagerUI pm;
         pagetest::Callback callback(&pm);
         DuiLib::CDialogBuilder builder;
@@ -53,10 +60,8 @@ TEST(PageLightEditorTest, PadAndHeadsetEditorsFollowTheirKindTable) {
         pm.AttachDialog(page);
         pm.SetClientSize(1000, 640);
         pm.UpdateLayout();
-        testing_support::TempFolder user;
-        page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
-        page->SetModelIndex(p.modelIndex);
         page->SetPageXml(row.pageLayout);
+        page->AttachSession(*session);
         page->InitPage();
 
         auto* editor = dynamic_cast<lighting::CLightControlUI*>(
@@ -66,7 +71,7 @@ TEST(PageLightEditorTest, PadAndHeadsetEditorsFollowTheirKindTable) {
         auto* list = dynamic_cast<DuiLib::CComboUI*>(
             pm.FindSubControlByName(editor, "light_combo_modeSelect"));
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->GetCount(), static_cast<int>(page->Names().lightModes.size()));
+        EXPECT_EQ(list->GetCount(), static_cast<int>(session->Names().lightModes.size()));
         EXPECT_GE(list->GetCount(), 9);
         editor->SetSameModeAvailable(true);
         auto enabled = [&](const char* name) {

@@ -1,8 +1,10 @@
 // Pieces the device page tests share: one Qt application, a page whose
-// picture is built from a layout text, and a page that records the calls the
-// page base makes on its virtual operations.
+// picture is built from a layout text, and a wait that runs the UI thread's
+// events (what a session tells its page reaches the page through them).
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/PaintManagerUI.h"
+#include "uilib/UiTestDriver.h"
 
 namespace pagetest {
 
@@ -41,20 +44,6 @@ private:
     DuiLib::CPaintManagerUI* m_manager;
 };
 
-// A base page that records what the timers and readers ask of it.
-class RecordingPage : public pages::CVexmoorUSBDevice {
-public:
-    void SyncFromDevice() override { calls.push_back("SyncFromDevice"); }
-    std::vector<std::string> calls;
-    std::vector<int> codes;
-
-protected:
-    void OnDeviceCode(int slot, int code) override {
-        codes.push_back(slot);
-        codes.push_back(code);
-    }
-};
-
 // Builds a page layout text (its root a page class) into a paint manager and
 // lays it out at 1000 x 640.
 template <class Page = pages::CVexmoorUSBDevice>
@@ -69,6 +58,17 @@ Page* BuildPage(DuiLib::CPaintManagerUI& pm, const std::string& xml) {
         pm.UpdateLayout();
     }
     return page;
+}
+
+// Runs the UI thread's events until done() holds (a generous while at most);
+// its last answer.
+inline bool WaitFor(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        DuiLib::CUiTestDriver::ProcessEvents(5);
+    }
+    return done();
 }
 
 }  // namespace pagetest

@@ -9,9 +9,13 @@
 #include <fstream>
 
 #include "PageTestSupport.h"
+#include "devices/MouseSession.h"
+#include "firmware/SimBackend.h"
 #include "macro/ShootControlUI.h"
 #include "pages/VexmoorMouseDevice.h"
 #include "profile/JsonFile.h"
+#include "support/MacroImageDecoder.h"
+#include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "ui/ChartViewUI.h"
 #include "uilib/OptionUI.h"
@@ -46,9 +50,10 @@ protected:
         if (page == nullptr) {
             return nullptr;
         }
+        session.SetDeviceFolderName("mouse");
+        session.SetDataRoots(defaults, user.Path());
         page->SetPageXml(kLayout);
-        page->SetDeviceFolderName("mouse");
-        page->SetDataRoots(defaults, user.Path());
+        page->AttachSession(session);
         page->InitPage();
         mouse = page;
         return dynamic_cast<macro::CShootControlUI*>(
@@ -75,6 +80,8 @@ protected:
     }
 
     TempFolder user;
+    // The mouse's session, which lives longer than its page.
+    devices::MouseSession session;
     DuiLib::CPaintManagerUI pm;
     pages::CVexmoorMouseDevice* mouse = nullptr;
 };
@@ -285,9 +292,10 @@ TEST_F(RecoilEditorTest, ALayoutMissingControlsDoesNotCrashThePage) {
         R"(<Edit name="bullet_x_eidt"/><Option name="bullet_op_3"/></ShootControl></VexmoorMouseDevice>)";
     mouse = pagetest::BuildPage<pages::CVexmoorMouseDevice>(pm, page);
     ASSERT_NE(mouse, nullptr);
-    mouse->SetDeviceFolderName("mouse");
-    mouse->SetDataRoots(kDefaults, user.Path());
+    session.SetDeviceFolderName("mouse");
+    session.SetDataRoots(kDefaults, user.Path());
     mouse->SetPageXml("inline");
+    mouse->AttachSession(session);
     mouse->InitPage();
     auto* editor =
         dynamic_cast<macro::CShootControlUI*>(pm.FindSubControlByName(mouse, "ShootControlItem"));
@@ -301,6 +309,44 @@ TEST_F(RecoilEditorTest, ALayoutMissingControlsDoesNotCrashThePage) {
     ASSERT_TRUE(editor->StoreBullet());
     EXPECT_EQ(Stored(1, 4), (Bullet{9, false, 0, false, 0}));
     EXPECT_EQ(editor->ResetGun(), macro::PatternCopy::kCopied);
+}
+
+// What the editor stores is what the mouse gets: the page's session writes
+// the editor's files as the mouse's recoil patterns.
+TEST_F(RecoilEditorTest, ABulletStoredInTheEditorReachesTheMouse) {
+    auto backend = std::make_shared<sim::SimBackend>();
+    platform::InstallHidBackend(backend);
+    auto firmware = backend->AddDevice(sim::SimKind::kMouse);
+    const int port = backend->Plug(firmware, sim::SimPath::kCable);
+    ASSERT_TRUE(testing_support::OpenSimLink(session.Link(), *backend, port, sim::SimPath::kCable));
+    macro::CShootControlUI* editor = MakeEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SelectGun(1);
+    editor->SelectBullet(3);
+    Driver().Find<DuiLib::COptionUI>("bullet_x_check")->Selected(false, false);
+    Driver().Find<DuiLib::COptionUI>("bullet_y_check")->Selected(true, false);
+    Driver().Find("bullet_x_eidt")->SetText("12");
+    Driver().Find("bullet_y_eidt")->SetText("7");
+    Driver().Find("bullet_delay_eidt")->SetText("90");
+    ASSERT_TRUE(editor->StoreBullet());
+
+    const devices::CommandOutcome outcome = mouse->Mouse().WriteRecoilPatterns().Wait();
+    EXPECT_TRUE(outcome.Done()) << devices::ResultName(outcome.result) << outcome.messageKey;
+    std::vector<testing_support::DecodedMacro> guns;
+    std::string error;
+    ASSERT_TRUE(testing_support::DecodeMacroImage(firmware->Recoil(), guns, error)) << error;
+    ASSERT_EQ(guns.size(), 4u);
+    ASSERT_EQ(guns[1].size(), 180u);
+    // Bullet 3's moves: 12 to the right, 7 upwards with the pause after it.
+    const testing_support::DecodedMacroEvent x = guns[1][3 * 6 + 2];
+    const testing_support::DecodedMacroEvent y = guns[1][3 * 6 + 3];
+    EXPECT_EQ(x.button, 12);
+    EXPECT_EQ(x.type & 0x80, 0) << "to the right";
+    EXPECT_EQ(y.button, 7);
+    EXPECT_EQ(y.type & 0x80, 0x80) << "upwards";
+    EXPECT_EQ(y.delay, 90);
+    session.Link().SetOpen(false);
+    platform::InstallHidBackend(nullptr);
 }
 
 }  // namespace

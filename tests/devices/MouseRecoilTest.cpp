@@ -1,39 +1,47 @@
 // The mouse's recoil patterns: the four-record image with its sizes worked
 // out by hand, the write to a simulated mouse by cable and through its
 // receiver (device information, Begin, 56-byte pieces from offset 0, End;
-// nothing more once the mouse is away), and the recoil editor on the mouse
-// page's shipped layout.
+// nothing more once the mouse is away), and the write the mouse's session
+// queues from the patterns in its folder.
 #include <gtest/gtest.h>
 
-#include "PageTestSupport.h"
+#include <algorithm>
+
+#include "SimSessionFixture.h"
 #include "devices/MouseRecoil.h"
-#include "firmware/SimBackend.h"
-#include "macro/ShootControlUI.h"
-#include "pages/VexmoorMouseDevice.h"
+#include "devices/MouseSession.h"
 #include "profile/JsonFile.h"
 #include "support/MacroImageDecoder.h"
 #include "support/TempFolder.h"
-#include "uilib/OptionUI.h"
-#include "uilib/ResourceManager.h"
-#include "uilib/TabLayoutUI.h"
-#include "uilib/UiTestDriver.h"
 
 namespace {
 
-using macro::Bullet;
-using testing_support::DecodedMacroEvent;
 using testing_support::TempFolder;
 
-constexpr char kLayout[] = "XML/DeviceXml/mousedevice.xml";
-
-// A pattern file of `bullets` bullets, bullet b moving b + 1 to the right and
-// 2b downwards with a pause of 10b.
+// A pattern file of `bullets` bullets as the recoil editor keeps it: six
+// events each (the button down and up, the two moves with the pause after the
+// bullet, both moves again at distance 0); bullet b moves b + 1 to the right
+// and 2b downwards with a pause of 10b.
 void WritePattern(const std::filesystem::path& folder, int gun, int bullets) {
-    Json::Value document(Json::objectValue);
-    document["Events"] = Json::Value(Json::arrayValue);
+    Json::Value events(Json::arrayValue);
+    auto event = [&events](const char* action, int type, int button, int delay) {
+        Json::Value e(Json::objectValue);
+        e["Action"] = action;
+        e["Type"] = type;
+        e["Button"] = button;
+        e["Delay"] = delay;
+        events.append(e);
+    };
     for (int b = 0; b < bullets; ++b) {
-        macro::StoreBullet(document, b, Bullet{b + 1, false, 2 * b, false, 10 * b});
+        event("down", 1, 1, 0);
+        event("up", 1, 1, 0);
+        event("down", 4, b + 1, 0);
+        event("down", 5, 2 * b, 10 * b);
+        event("up", 4, 0, 0);
+        event("up", 5, 0, 0);
     }
+    Json::Value document(Json::objectValue);
+    document["Events"] = events;
     ASSERT_TRUE(profile::TryWriteJsonFile(document, devices::RecoilPatternPath(folder, gun)));
 }
 
@@ -106,6 +114,16 @@ TEST(RecoilImageTest, AGunWithoutItsFileIsNeverSentEmpty) {
     EXPECT_TRUE(image.empty());
 }
 
+// Command, length and offset of each request the mouse got since the last call.
+std::vector<std::array<int, 3>> TakeRequests(sim::FirmwareModel& mouse) {
+    std::vector<std::array<int, 3>> requests;
+    for (const auto& r : mouse.Requests()) {
+        requests.push_back({r[3], r[4], r[5] | r[6] << 8});
+    }
+    mouse.ClearRequests();
+    return requests;
+}
+
 // A simulated mouse and a link to it, by cable or through the receiver.
 class RecoilWriteTest : public ::testing::Test {
 protected:
@@ -118,21 +136,7 @@ protected:
 
     void Connect(sim::SimPath path) {
         port = backend->Plug(mouse, path);
-        const bool receiver = path == sim::SimPath::kReceiver;
-        device::HidInterface& slot = receiver ? link.WirelessInterface() : link.WiredInterface();
-        std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        ASSERT_TRUE(slot.Open(backend->PathOf(port, 0xFF1C, 0x92), true, true, true, false));
-        link.SetOpen(true);
-        link.SetMode(receiver ? device::LINK_MODE_24G : device::LINK_MODE_WIRED);
-    }
-    // Command, length and offset of each request.
-    std::vector<std::array<int, 3>> Requests() {
-        std::vector<std::array<int, 3>> requests;
-        for (const auto& r : mouse->Requests()) {
-            requests.push_back({r[3], r[4], r[5] | r[6] << 8});
-        }
-        mouse->ClearRequests();
-        return requests;
+        ASSERT_TRUE(testing_support::OpenSimLink(link, *backend, port, path));
     }
 
     std::shared_ptr<sim::SimBackend> backend;
@@ -153,7 +157,7 @@ TEST_F(RecoilWriteTest, FourFullGunsGoInFiftySixBytePiecesFromOffsetZero) {
         ASSERT_EQ(image.size(), 2920u);
         Connect(path);
         mouse->Recoil().assign(mouse->Recoil().size(), 0);
-        Requests();
+        TakeRequests(*mouse);
         ASSERT_EQ(devices::WriteRecoilImage(link, image), device::kResultSuccess);
 
         // 2920 = 52 x 56 + 8, in pieces of 56 over the receiver too.
@@ -179,8 +183,7 @@ TEST_F(RecoilWriteTest, FourFullGunsGoInFiftySixBytePiecesFromOffsetZero) {
         }
         presence();
         expected.push_back({0x02, 0, 0});
-        const auto sent = Requests();
-        EXPECT_EQ(sent, expected);
+        EXPECT_EQ(TakeRequests(*mouse), expected);
         EXPECT_TRUE(std::equal(image.begin(), image.end(), mouse->Recoil().begin()))
             << "the whole image in the recoil area";
         backend->Unplug(port);
@@ -197,15 +200,61 @@ TEST_F(RecoilWriteTest, AMouseAwayFromItsReceiverGetsNothing) {
     ASSERT_TRUE(devices::BuildRecoilImage(folder.Path(), image));
     Connect(sim::SimPath::kReceiver);
     backend->SetReachable(port, false);
-    Requests();
+    TakeRequests(*mouse);
     EXPECT_EQ(devices::WriteRecoilImage(link, image), device::kResultFailed);
-    const auto sent = Requests();
-    ASSERT_EQ(sent.size(), 0u) << "the receiver answered for the mouse; the mouse saw nothing";
+    ASSERT_EQ(TakeRequests(*mouse).size(), 0u)
+        << "the receiver answered for the mouse; the mouse saw nothing";
     EXPECT_TRUE(std::all_of(mouse->Recoil().begin(), mouse->Recoil().end(),
                             [](uint8_t b) { return b == 0; }));
 
     link.SetOpen(false);
     EXPECT_EQ(devices::WriteRecoilImage(link, image), device::kResultFailed) << "a closed link";
+}
+
+using MouseRecoilSessionTest = simsession::SimSessionTest;
+
+// The session writes the patterns of the mouse's folder, or tells the user
+// why the mouse did not get them.
+TEST_F(MouseRecoilSessionTest, TheSessionWritesThePatternsOfItsFolderOrSaysWhyNot) {
+    struct Case {
+        const char* name;
+        int guns;  // guns with a pattern file
+        bool reachable;
+        devices::DeviceResult result;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"four guns", 4, true, devices::DeviceResult::kDone, ""},
+        {"gun 3 has no pattern", 3, true, devices::DeviceResult::kFailed, "shoot_save_failed_text"},
+        {"the mouse is away from its receiver", 4, false, devices::DeviceResult::kFailed,
+         "shoot_save_failed_text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto firmware = m_backend->AddDevice(sim::SimKind::kMouse);
+        devices::MouseSession& mouse = Make<devices::MouseSession>("mouse", 1, 15);
+        const int port = Connect(mouse, firmware, sim::SimPath::kReceiver);
+        m_backend->SetReachable(port, c.reachable);
+        const std::filesystem::path folder = mouse.Folders().UserDataFolder();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (int gun = 0; gun < c.guns; ++gun) {
+            WritePattern(folder, gun, 5);
+        }
+        firmware->ClearRequests();
+        const devices::CommandOutcome outcome = mouse.WriteRecoilPatterns().Wait();
+        EXPECT_EQ(outcome.result, c.result) << devices::ResultName(outcome.result);
+        EXPECT_EQ(outcome.messageKey, c.message);
+        std::vector<uint8_t> image;
+        if (c.result == devices::DeviceResult::kDone) {
+            ASSERT_TRUE(devices::BuildRecoilImage(folder, image));
+            EXPECT_TRUE(std::equal(image.begin(), image.end(), firmware->Recoil().begin()));
+        } else {
+            EXPECT_EQ(simsession::Count(*firmware, 0x17), 0) << "no piece of a pattern is sent";
+        }
+        m_sessions.clear();
+        m_backend->Unplug(port);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // First contact with a keyboard in the real main window: a simulated keyboard
 // that takes 1 ms per report in each direction is plugged in while the window
-// runs; measured from the window hearing of it (device found) to its page
-// being ready (tables read, settings and options shown, lighting worker
-// running). The selector entry's first-contact timer waits 500 ms by design
-// before the page reads the keyboard; the counters give that wait and the
-// reading apart.
+// runs; measured from the window hearing of it (device found) to its session
+// being ready (tables read, settings read, lighting worker running). The
+// selector entry's first-contact timer waits 500 ms by design before the
+// session reads the keyboard (on its transfer thread); the counters give that
+// wait and the reading apart.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -48,7 +48,7 @@ void BM_KeyboardFoundToReady(benchmark::State& state) {
         apptest::WaitUntil([&] { return h->Count("OnDeviceFound") > found; }, 5000);
         QElapsedTimer timer;
         timer.start();
-        apptest::WaitUntil([&] { return page->IsLightWorkerRunning(); }, 5000);
+        apptest::WaitUntil([&] { return page->Session().IsLightWorkerRunning(); }, 5000);
         const double ready = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(ready / 1000.0);
         state.counters["found_to_ready_ms"] = ready;
@@ -57,8 +57,8 @@ void BM_KeyboardFoundToReady(benchmark::State& state) {
         unplug.op = sim::SimControlOp::kUnplug;
         unplug.path = sim::SimControlPath::kAll;
         devices.Apply(unplug);
-        apptest::WaitUntil([&] { return !page->Link().IsOpen(); }, 5000);
-        page->StopLightWorker();
+        apptest::WaitUntil([&] { return !page->Session().IsOpen(); }, 5000);
+        page->Session().StopLightWorker();
     }
     h.reset();
 }

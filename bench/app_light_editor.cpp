@@ -4,17 +4,20 @@
 // notifications reach them.
 //
 // BM_LightHandler: one brightness change let go (store, save the profile,
-// apply it, write the settings block), with the settings writes each one
-// sends (goal: at most 30 ms, one write), and the share of the settings
-// write and of the profile save alone.
+// apply it, write the settings block), until the keyboard's session has
+// written it, with the settings writes each one sends (goal: at most 30 ms,
+// one write), the time the handler itself holds the UI thread ("ui_ms"), and
+// the share of the settings write and of the profile save alone.
 // BM_PaintKey: one key painted in the custom colour mode (the group kept in
-// the profile, saved, and written to the keyboard's group area).
+// the profile, saved, and written to the keyboard's group area), until the
+// keyboard's session has written it.
 // BM_SliderPreview: a brightness slider dragged by one step: the time until
 // the lighting frame has the new brightness and until the keyboard's picture
 // shows it (goal: within one frame of the picture, which is repainted at
 // most every 33 ms), and nothing written to the keyboard.
 // BM_SliderDrag: a whole drag over the brightness slider (press, 16 moves,
-// release): the settings writes it sends (goal: one, on release).
+// release) until what it sent has been written: the settings writes it sends
+// (goal: one, on release).
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -22,6 +25,7 @@
 
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
+#include "devices/KeyboardSession.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "support/TempFolder.h"
 #include "ui/DeviceOptionUI.h"
@@ -55,8 +59,14 @@ struct Program {
         }
         h = std::make_unique<apptest::MainWndHarness>();
         if (!h->WaitShown() ||
-            !apptest::WaitUntil([&] { return Keyboard() != nullptr && Keyboard()->Tables().read; },
-                                5000)) {
+            !apptest::WaitUntil(
+                [&] { return Keyboard() != nullptr && Keyboard()->Keyboard().Tables().read; },
+                5000)) {
+            return false;
+        }
+        // The keyboard's settings are read at first contact: a change made
+        // before that ends would be read over.
+        if (!h->Settle()) {
             return false;
         }
         Firmware().Faults().latencyMs = 1;
@@ -80,6 +90,13 @@ struct Program {
         return n;
     }
     DuiLib::CSliderUI* Slider() { return h->Driver().Find<DuiLib::CSliderUI>("deng_light_slider"); }
+    // Runs the event loop until the keyboard's session has no transfer left.
+    void WaitForTransfers() {
+        const devices::TransferQueue& queue = Keyboard()->Session().Queue();
+        while (queue.Pending() > 0) {
+            DuiLib::CUiTestDriver::ProcessEvents(0);
+        }
+    }
 };
 
 void BM_LightHandler(benchmark::State& state) {
@@ -91,25 +108,36 @@ void BM_LightHandler(benchmark::State& state) {
     DuiLib::CSliderUI* slider = p.Slider();
     int level = 0;
     int writes = 0;
+    double uiNs = 0;
+    p.WaitForTransfers();
     for (auto _ : state) {
         level = level == 2 ? 3 : 2;
         slider->SetValue(level);
         p.Firmware().ClearRequests();
+        QElapsedTimer handler;
+        handler.start();
         p.h->wnd->GetPaintManager().SendNotify(slider, "valuechanged");
+        uiNs += static_cast<double>(handler.nsecsElapsed());
+        p.WaitForTransfers();
         writes += p.SettingsWrites();
     }
     state.counters["writes/handler"] = static_cast<double>(writes) / state.iterations();
+    state.counters["ui_ms"] = uiNs / 1e6 / static_cast<double>(state.iterations());
     // Where the time goes: the settings write alone, the profile save alone.
     constexpr int kParts = 10;
+    devices::KeyboardSession& session = p.Keyboard()->Keyboard();
     QElapsedTimer part;
     part.start();
     for (int i = 0; i < kParts; ++i) {
-        p.Keyboard()->WriteSettings(0, 0, 1, 0, 0);
+        const devices::Ticket written = session.Commit();
+        while (!written.Finished()) {
+            DuiLib::CUiTestDriver::ProcessEvents(0);
+        }
     }
     state.counters["write_ms"] = static_cast<double>(part.nsecsElapsed()) / 1e6 / kParts;
     part.restart();
     for (int i = 0; i < kParts; ++i) {
-        p.Keyboard()->SaveProfile();
+        session.Save();
     }
     state.counters["save_ms"] = static_cast<double>(part.nsecsElapsed()) / 1e6 / kParts;
     p.h.reset();
@@ -127,8 +155,10 @@ void BM_PaintKey(benchmark::State& state) {
         state.PauseTiming();
         option = (option + 1) % 8;
         p.h->Driver().Click("color_option_" + std::to_string(option));
+        p.WaitForTransfers();
         state.ResumeTiming();
         p.h->Driver().Click("key_64");
+        p.WaitForTransfers();
     }
     p.h.reset();
 }
@@ -159,6 +189,7 @@ void BM_SliderPreview(benchmark::State& state) {
     int level = 4;
     double frameWorstMs = 0;
     double shownWorstMs = 0;
+    p.WaitForTransfers();
     p.Firmware().ClearRequests();
     for (auto _ : state) {
         state.PauseTiming();
@@ -171,7 +202,7 @@ void BM_SliderPreview(benchmark::State& state) {
         shown.start();
         slider->SetValue(level);
         p.h->wnd->GetPaintManager().SendNotify(slider, "movevaluechanged");
-        if (!Until([&] { return page->GetLedColor(64).A == alpha; }, 1000)) {
+        if (!Until([&] { return page->Session().GetLedColor(64).A == alpha; }, 1000)) {
             state.SkipWithError("the frame did not take the preview");
             break;
         }
@@ -184,6 +215,7 @@ void BM_SliderPreview(benchmark::State& state) {
     }
     state.counters["frame_worst_ms"] = frameWorstMs;
     state.counters["shown_worst_ms"] = shownWorstMs;
+    p.WaitForTransfers();
     state.counters["writes"] = p.SettingsWrites();
     p.h.reset();
 }
@@ -201,6 +233,7 @@ void BM_SliderDrag(benchmark::State& state) {
     int writes = 0;
     bool right = true;
     for (auto _ : state) {
+        p.WaitForTransfers();
         p.Firmware().ClearRequests();
         const int from = right ? 1 : width - 2;
         DuiLib::CUiTestDriver mouse = p.h->Driver();
@@ -210,6 +243,7 @@ void BM_SliderDrag(benchmark::State& state) {
             mouse.MoveTo("deng_light_slider", DuiLib::UiPoint{x, middle});
         }
         mouse.Release();
+        p.WaitForTransfers();
         writes += p.SettingsWrites();
         right = !right;
     }

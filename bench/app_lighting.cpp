@@ -28,6 +28,7 @@
 #include "ProcessCpu.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
+#include "devices/KeyboardSession.h"
 #include "firmware/SimControl.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "support/TempFolder.h"
@@ -75,12 +76,16 @@ struct Program {
             return false;
         }
         h = std::make_unique<apptest::MainWndHarness>();
-        return h->WaitShown() && apptest::WaitUntil(
-                                     [&] {
-                                         return Keyboard() != nullptr && Mouse() != nullptr &&
-                                                Keyboard()->Tables().read;
-                                     },
-                                     5000);
+        // The devices' settings are read at first contact: a change made
+        // before that ends would be read over.
+        return h->WaitShown() &&
+               apptest::WaitUntil(
+                   [&] {
+                       return Keyboard() != nullptr && Mouse() != nullptr &&
+                              Keyboard()->Keyboard().Tables().read;
+                   },
+                   5000) &&
+               h->Settle();
     }
     void Sim(const std::string& line) {
         std::vector<std::string> words;
@@ -122,13 +127,12 @@ struct Program {
     }
     void SetDpi(int dpi) { DuiLib::SendMessage(h->hwnd, DuiLib::WM_DPICHANGED, dpi, 0); }
     void SetMode(uint8_t mode) {
-        pages::CVexmoorKeyboardDevice* page = Keyboard();
-        profile::LightInfo light = page->GetLightSettingsRecord();
+        devices::KeyboardSession& session = Keyboard()->Keyboard();
+        profile::LightInfo light = session.Lighting();
         light.selectItem = mode;
         light.light = 4;
         light.speed = 4;
-        const profile::LightWords words = profile::ToWords(light);
-        page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+        session.SetLighting(light);
     }
 };
 
@@ -140,7 +144,7 @@ struct Sample {
 
 Sample Measure(Program& p, int ms) {
     const int paints = p.h->wnd->GetPaintManager().GetPaintCount();
-    const uint64_t wakeUps = p.Keyboard()->LightStats().wakeUps;
+    const uint64_t wakeUps = p.Keyboard()->Session().LightStats().wakeUps;
     const double cpu = ProcessCpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -150,7 +154,7 @@ Sample Measure(Program& p, int ms) {
     s.cpuPercent = 100.0 * (ProcessCpuSeconds() - cpu) / seconds;
     s.paintsPerSecond = (p.h->wnd->GetPaintManager().GetPaintCount() - paints) / seconds;
     s.wakeUpsPerSecond =
-        static_cast<double>(p.Keyboard()->LightStats().wakeUps - wakeUps) / seconds;
+        static_cast<double>(p.Keyboard()->Session().LightStats().wakeUps - wakeUps) / seconds;
     return s;
 }
 
@@ -203,9 +207,9 @@ BENCHMARK(BM_LightingCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime(
 // engine computed a second.
 std::pair<double, double> Deliver(Program& p, uint8_t mode, int ms) {
     auto keyboard = p.devices.DeviceOf(sim::SimKind::kKeyboard);
-    pages::CVexmoorKeyboardDevice* page = p.Keyboard();
+    devices::KeyboardSession& session = p.Keyboard()->Keyboard();
     const int framesBefore = keyboard->FramesBegun();
-    const uint64_t generation = page->LightStats().generation;
+    const uint64_t generation = session.LightStats().generation;
     QElapsedTimer wall;
     wall.start();
     int tick = 0;
@@ -214,10 +218,10 @@ std::pair<double, double> Deliver(Program& p, uint8_t mode, int ms) {
         ++tick;
         if (mode == 29) {
             std::vector<int> levels(25, (tick * 170) % 2000);
-            page->OnAudioSpectrum(levels.data(), 25);
+            session.OnAudioSpectrum(levels.data(), 25);
         } else {
             const int groups[6] = {tick % 256, 255 - tick % 256, 40, 0, 0, 0};
-            page->SetAudioGroups(groups, 6);
+            session.SetAudioGroups(groups, 6);
         }
     });
     feed.start(10);
@@ -225,26 +229,26 @@ std::pair<double, double> Deliver(Program& p, uint8_t mode, int ms) {
     feed.stop();
     const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
     return {(keyboard->FramesBegun() - framesBefore) / seconds,
-            static_cast<double>(page->LightStats().generation - generation) / seconds};
+            static_cast<double>(session.LightStats().generation - generation) / seconds};
 }
 
 // Frames a second the link takes, sent one after the other on this thread
 // and counted where the keyboard received them.
 double LinkLimit(Program& p, int ms) {
-    pages::CVexmoorKeyboardDevice* page = p.Keyboard();
+    devices::KeyboardSession& session = p.Keyboard()->Keyboard();
     auto keyboard = p.devices.DeviceOf(sim::SimKind::kKeyboard);
-    page->SetStreaming(0);
+    session.SetStreaming(0);
     RunEventLoop(100);
     std::array<uint8_t, 510> frame{};
-    const uint32_t bytes = static_cast<uint32_t>(3 * page->Tables().KeyCount());
+    const uint32_t bytes = static_cast<uint32_t>(3 * session.Tables().KeyCount());
     const int before = keyboard->FramesBegun();
     QElapsedTimer wall;
     wall.start();
     for (int i = 0; wall.elapsed() < ms; ++i) {
         frame[0] = static_cast<uint8_t>(i);
-        page->Link().SendLightFrame(frame.data(), bytes);
+        session.Link().SendLightFrame(frame.data(), bytes);
     }
-    page->SetStreaming(1);
+    session.SetStreaming(1);
     return (keyboard->FramesBegun() - before) / (static_cast<double>(wall.elapsed()) / 1000.0);
 }
 

@@ -1,14 +1,16 @@
 // Key assignment on the shipped keyboard page with its editor, against a
 // simulated keyboard that takes 1 ms for each report in each direction:
 // - one apply as the main window does it: the editor's panel read into a
-//   code, stored in the page's key list and the profile document, every key
-//   tooltip rebuilt, the buttons on;
-// - the save button's write: four macros of 250 events (a 4040-byte macro
-//   image) and the key table that refers to them.
+//   code, stored in the session's key list and the profile document, every
+//   key tooltip rebuilt, the buttons on;
+// - the save button's write, from the post until the session's transfer
+//   thread has done it: four macros of 250 events (a 4040-byte macro image)
+//   and the key table that refers to them (the profile is saved with it).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "devices/KeyboardSession.h"
 #include "firmware/SimBackend.h"
 #include "lighting/KeySetControlUI.h"
 #include "lighting/LightingControls.h"
@@ -16,6 +18,7 @@
 #include "pages/VexmoorKeyboardDevice.h"
 #include "support/MacroStoreFiles.h"
 #include "support/QtApp.h"
+#include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/ComboUI.h"
@@ -45,8 +48,10 @@ private:
     DuiLib::CPaintManagerUI* m_pm;
 };
 
-// A keyboard page with its editor, set up as discovery sets it up, its link
-// open on a simulated keyboard by cable, its tables and profile read.
+// A keyboard page with its editor and its session, set up as discovery sets
+// them up, the session's link open on a simulated keyboard by cable, its
+// tables and profile read at first contact (its lighting worker then
+// stopped: it is no part of what is measured).
 struct Bench {
     Bench() {
         testing_support::EnsureOffscreenApp();
@@ -64,28 +69,25 @@ struct Bench {
         pm.AttachDialog(page);
         pm.SetClientSize(1000, 542);
         pm.UpdateLayout();
+        session.SetDeviceTableIndex(1);
+        session.SetDeviceFolderName("keyboard");
+        session.SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
+        session.SetModelIndex(0);
         page->SetPageXml(kLayout);
         page->SetKeyButtonCount(170);
         page->SetLedCount(170);
-        page->SetDeviceFolderName("keyboard");
-        page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
-        page->SetModelIndex(0);
+        page->AttachSession(session);
         page->InitPage();
-        device::DeviceLink& link = page->Link();
-        {
-            std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-            link.WiredInterface().Open(backend->PathOf(port, 0xFF1C, 0x92), true, true, true,
-                                       false);
-            link.SetOpen(true);
-            link.SetMode(device::LINK_MODE_WIRED);
-        }
-        page->ReadTables();
-        page->LoadProfile();
+        contacted =
+            testing_support::OpenSimLink(session.Link(), *backend, port, sim::SimPath::kCable) &&
+            session.FirstContact().Wait().Done();
+        session.StopLightWorker();
         editor = dynamic_cast<lighting::CKeySetControlUI*>(
             pm.FindSubControlByName(page, "KeySetControlItem"));
     }
     ~Bench() {
         pm.DetachAndDeleteRoot();
+        session.StopWorkers();
         platform::InstallHidBackend(nullptr);
     }
 
@@ -99,6 +101,8 @@ struct Bench {
     std::shared_ptr<sim::FirmwareModel> keyboard;
     int port = 0;
     testing_support::TempFolder user;
+    devices::KeyboardSession session;
+    bool contacted = false;
     DuiLib::CPaintManagerUI pm;
     pages::CVexmoorKeyboardDevice* page = nullptr;
     lighting::CKeySetControlUI* editor = nullptr;
@@ -106,8 +110,8 @@ struct Bench {
 
 void BM_KeyApply(benchmark::State& state) {
     Bench bench;
-    if (bench.editor == nullptr) {
-        state.SkipWithError("the page has no key assignment editor");
+    if (!bench.contacted || bench.editor == nullptr) {
+        state.SkipWithError("the keyboard was not read or the page has no key editor");
         return;
     }
     bench.page->SelectKey(kKeyA);
@@ -128,20 +132,24 @@ BENCHMARK(BM_KeyApply)->Unit(benchmark::kMicrosecond);
 
 void BM_KeyTableAndMacrosToKeyboard(benchmark::State& state) {
     Bench bench;
+    if (!bench.contacted) {
+        state.SkipWithError("the keyboard was not read");
+        return;
+    }
     bench.WriteMacroStore();
     for (int m = 0; m < 4; ++m) {
         bench.page->SelectKey(22 + m);
-        profile::KeyEntry entry = bench.page->Keys()[static_cast<std::size_t>(22 + m)];
+        profile::KeyEntry entry = bench.page->KeyAssignments()[static_cast<std::size_t>(22 + m)];
         entry.code = {0x70, static_cast<uint8_t>(m), 0};
         bench.page->StoreSelectedKey(entry);
     }
     const std::size_t before = bench.keyboard->Requests().size();
-    int result = 0;
+    bool written = true;
     for (auto _ : state) {
-        result = bench.page->WriteMacros(bench.page->CollectMacroRefs());
-        result += bench.page->WriteKeyTableSlot(0) == device::kResultSuccess ? 0 : 100;
+        // No window: the outcome is waited for here.
+        written = bench.session.WriteKeys().Wait().Done() && written;
     }
-    if (result != 0) {
+    if (!written) {
         state.SkipWithError("the keyboard did not take the write");
     }
     state.counters["reports"] = static_cast<double>(bench.keyboard->Requests().size() - before) /

@@ -5,19 +5,21 @@
 //   reports "disk_wait_ms", the wall time its safe file replacements spend
 //   bringing their content to the disk (sync, stamp and close), and
 //   "syncs", how many files reached the disk;
-// - a switch: the page writes the other profile to the keyboard (settings,
-//   macros, key table of slot 0).
+// - a switch: the keyboard's session takes the other profile and writes it
+//   to the keyboard (settings, macros, key table of slot 0), measured until
+//   its transfer thread has done so.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 
+#include "devices/KeyboardSession.h"
 #include "firmware/SimBackend.h"
 #include "pages/PageClasses.h"
-#include "pages/PageSequences.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "platform/FileStore.h"
 #include "support/QtApp.h"
+#include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "ui/DeviceProfileUI.h"
 #include "ui/RegisterCustomControls.h"
@@ -80,8 +82,9 @@ private:
     long m_syncs = 0;
 };
 
-// The keyboard page as discovery sets it up, its link open on the simulated
-// keyboard by cable, its selector holding 50 profiles, the first selected.
+// The keyboard page and its session as discovery sets them up, the session's
+// link open on the simulated keyboard by cable, the selector holding 50
+// profiles, the first selected.
 struct Bench {
     Bench() {
         EnsureApp();
@@ -97,26 +100,25 @@ struct Bench {
         pm.AttachDialog(page);
         pm.SetClientSize(1000, 542);
         pm.UpdateLayout();
+        session.SetDeviceTableIndex(1);
+        session.SetDeviceFolderName("keyboard");
+        session.SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
+        session.SetModelIndex(0);
         page->SetPageXml(kLayout);
         page->SetKeyButtonCount(170);
         page->SetLedCount(170);
-        page->SetDeviceFolderName("keyboard");
-        page->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData", user.Path());
-        page->SetModelIndex(0);
+        page->AttachSession(session);
         page->InitPage();
         selector =
             dynamic_cast<ui::CDeviceProfileUI*>(pm.FindSubControlByName(page, "DeviceProfileItem"));
         while (selector->ProfileCount() < kProfiles) {
             selector->AddProfile();
         }
-        device::DeviceLink& link = page->Link();
-        std::lock_guard<std::recursive_mutex> lock(link.IoLock());
-        link.WiredInterface().Open(backend->PathOf(port, 0xFF1C, 0x92), true, true, true, false);
-        link.SetOpen(true);
-        link.SetMode(device::LINK_MODE_WIRED);
+        opened = testing_support::OpenSimLink(session.Link(), *backend, port, sim::SimPath::kCable);
     }
     ~Bench() {
         pm.DetachAndDeleteRoot();
+        session.StopWorkers();
         platform::InstallHidBackend(nullptr);
     }
 
@@ -124,6 +126,8 @@ struct Bench {
     std::shared_ptr<sim::FirmwareModel> keyboard;
     testing_support::TempFolder user;
     testing_support::TempFolder outside;
+    devices::KeyboardSession session;
+    bool opened = false;
     DuiLib::CPaintManagerUI pm;
     pages::CVexmoorKeyboardDevice* page = nullptr;
     ui::CDeviceProfileUI* selector = nullptr;
@@ -202,16 +206,27 @@ void BM_ExportAndReset(benchmark::State& state) {
 BENCHMARK(BM_ExportAndReset)->Unit(benchmark::kMillisecond);
 
 // A switch between two profiles, as timer 1055 runs it: the selection, then
-// the page writes everything of the profile to the keyboard.
+// the session takes the profile and writes everything of it to the keyboard.
+// (The keyboard is read first, its lighting worker then stopped.)
 void BM_SwitchProfileOnTheKeyboard(benchmark::State& state) {
     Bench bench;
-    bench.page->ReadTables();
+    if (!bench.opened || !bench.session.FirstContact().Wait().Done()) {
+        state.SkipWithError("the keyboard was not read");
+        return;
+    }
+    bench.session.StopLightWorker();
     bench.keyboard->ClearRequests();
     int index = 0;
+    bool written = true;
     for (auto _ : state) {
         index = index == 0 ? 1 : 0;
         bench.selector->SelectProfile(index, false);
-        pages::WriteProfileToDevice(*bench.page, bench.selector->GetCurrentId());
+        // No window: the outcome is waited for here.
+        written =
+            bench.session.SwitchProfile(bench.selector->GetCurrentId()).Wait().Done() && written;
+    }
+    if (!written) {
+        state.SkipWithError("the keyboard did not take the profile");
     }
     state.counters["reports"] = benchmark::Counter(
         static_cast<double>(bench.keyboard->Requests().size()), benchmark::Counter::kAvgIterations);

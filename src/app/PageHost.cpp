@@ -136,6 +136,10 @@ bool CPageHost::CreatePage(std::size_t kindRow, std::size_t entry) {
     page->AttachSession(session);
     page->SetPowerControl(power);
     page->InitPage();
+    // The page shows the profile, and takes what the user changes into it,
+    // while the device is still being read.
+    session.LoadProfile();
+    page->RefreshUi();
     tabs->Add(pageControl.release());
     m_pages[kindRow].push_back(page);
 

@@ -273,6 +273,7 @@ void DeviceSession::TakeLighting(const profile::LightInfo& light, bool intoProfi
 
 void DeviceSession::SetLighting(const profile::LightInfo& light) {
     auto lock = StateLock();
+    NoteEdit();
     StoreLightInfo(*m_profileData, light);
     ApplyProfile();
 }
@@ -372,13 +373,15 @@ Ticket DeviceSession::PostJob(const std::string& name,
 
 Ticket DeviceSession::FirstContact(DoneCallback done) {
     return PostJob(
-        "first contact", [this](platform::Event& stop) { return RunFirstContact(stop); },
+        "first contact",
+        [this, edits = Edits()](platform::Event& stop) { return RunFirstContact(stop, edits); },
         std::move(done), true);
 }
 
 Ticket DeviceSession::Sync(DoneCallback done) {
     return PostJob(
-        "read settings again", [this](platform::Event& stop) { return RunSync(stop); },
+        "read settings again",
+        [this, edits = Edits()](platform::Event& stop) { return RunSync(stop, edits); },
         std::move(done), false);
 }
 
@@ -407,6 +410,7 @@ Ticket DeviceSession::Commit(DoneCallback done) {
 }
 
 Ticket DeviceSession::SwitchProfile(const std::string& profileName, DoneCallback done) {
+    NoteEdit();
     SetProfileName(profileName);
     TakeSwitchedProfile();
     Tell([](ISessionObserver& o) {
@@ -425,12 +429,12 @@ void DeviceSession::TakeSwitchedProfile() {
 Ticket DeviceSession::AwaitReceiver(DoneCallback done) {
     return PostJob(
         "await receiver",
-        [this](platform::Event& stop) {
+        [this, edits = Edits()](platform::Event& stop) {
             QueryWirelessUntilConfirmed(m_link, [&stop](int ms) { stop.Wait(ms); });
             if (stop.IsSet()) {
                 return CommandOutcome{DeviceResult::kGone, {}, 0};
             }
-            return RunFirstContact(stop);
+            return RunFirstContact(stop, edits);
         },
         std::move(done), true);
 }
@@ -439,7 +443,7 @@ void DeviceSession::DeviceGone() {
     m_queue.EndWaiting(DeviceResult::kGone);
 }
 
-CommandOutcome DeviceSession::RunFirstContact(platform::Event&) {
+CommandOutcome DeviceSession::RunFirstContact(platform::Event&, uint64_t) {
     if (!m_link.IsOpen()) {
         return {DeviceResult::kNotOpen, {}, 0};
     }
@@ -449,10 +453,11 @@ CommandOutcome DeviceSession::RunFirstContact(platform::Event&) {
     return {};
 }
 
-CommandOutcome DeviceSession::RunSync(platform::Event& stop) {
+CommandOutcome DeviceSession::RunSync(platform::Event& stop, uint64_t) {
     if (stop.Wait(kSyncDelayMs) == platform::WaitResult::kSignaled) {
         return {DeviceResult::kGone, {}, 0};
     }
+    platform::TraceF("重读设备：种类 %d", m_kind);
     return {};
 }
 

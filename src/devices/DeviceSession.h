@@ -105,6 +105,10 @@ public:
     bool HasTemporaryLighting() const;
     profile::AudioLightInfo AudioLighting() const;
     virtual void SetAudioLighting(const profile::AudioLightInfo& audio);
+    // How many changes the user made to the settings the device holds. A
+    // read of the device's settings that began before one of them does not
+    // take the device's values over it: the change is written after the read.
+    uint64_t Edits() const { return m_edits.load(); }
     // While set, the lighting in step writes the frame; the worker computes none.
     void SetSync(bool sync);
     bool IsSync() const { return m_lighting.sync.load(); }
@@ -178,6 +182,9 @@ public:
     bool StatusHold() const { return m_statusHold.load(); }
 
 protected:
+    void NoteEdit() { ++m_edits; }
+    bool EditedSince(uint64_t edits) const { return m_edits.load() != edits; }
+
     // Each kind's profile data, created by its constructor.
     void SetProfileData(std::unique_ptr<profile::CBasicProfiledata> data);
     profile::CBasicProfiledata& ProfileData() { return *m_profileData; }
@@ -213,8 +220,10 @@ protected:
     virtual void HoldLighting(profile::LightInfo&) {}
 
     // The operations' bodies, on the transfer thread.
-    virtual CommandOutcome RunFirstContact(platform::Event& stop);
-    virtual CommandOutcome RunSync(platform::Event& stop);
+    // edits: Edits() when the operation was asked for; what the user changed
+    // after that is newer than what the device answers.
+    virtual CommandOutcome RunFirstContact(platform::Event& stop, uint64_t edits);
+    virtual CommandOutcome RunSync(platform::Event& stop, uint64_t edits);
     virtual CommandOutcome RunCommit();
     virtual CommandOutcome RunWriteProfile();
     CommandOutcome RunStatusPoll();
@@ -257,6 +266,7 @@ private:
     int m_modelIndex = 0;
     bool m_hasPowerStatus = false;
     std::atomic<bool> m_statusHold{false};
+    std::atomic<uint64_t> m_edits{0};
     std::string m_profileName;
     std::string m_lightConfigName;
     DeviceFolders m_folders;

@@ -75,7 +75,7 @@ int KeyboardSession::ReadTables() {
     return result;
 }
 
-int KeyboardSession::ReadSettings() {
+int KeyboardSession::ReadSettings(uint64_t edits) {
     SetSync(false);
     {
         auto lock = StateLock();
@@ -101,6 +101,12 @@ int KeyboardSession::ReadSettings() {
     SystemSettings system = m_system;
     DecodeSettingsBlock(block, Names().deviceModeCodes, light, system);
     m_mirror.Take(light);
+    // What the user changed while the keyboard was read is newer than what
+    // the keyboard holds; it is written next.
+    if (EditedSince(edits)) {
+        platform::Trace("键盘设置读取时用户已修改，保留用户的设置");
+        return result;
+    }
     // While a temporary lighting runs, the keyboard shows that one: its
     // lighting is not the user's.
     if (!HasTemporaryLighting()) {
@@ -192,6 +198,7 @@ void KeyboardSession::SetAudioLighting(const profile::AudioLightInfo& audio) {
 
 void KeyboardSession::SetSystem(const SystemSettings& system) {
     auto lock = StateLock();
+    NoteEdit();
     StoreSystem(system);
 }
 
@@ -203,6 +210,7 @@ void KeyboardSession::StoreSystem(const SystemSettings& system) {
 
 void KeyboardSession::RestoreSystemDefaults(bool repeatOnly) {
     auto lock = StateLock();
+    NoteEdit();
     Data().LoadDefaultDocument(Data().GetDefaultPath());
     const SystemSettings defaults = SystemSettings::FromWords(
         profile::CKeyboardProfiledata::SystemStagesOf(Data().DefaultDocument()));
@@ -232,6 +240,7 @@ bool KeyboardSession::SetCustomGroup(int group) {
     }
     Tell([group](ISessionObserver& o) { o.OnCustomGroup(group); });
     auto lock = StateLock();
+    NoteEdit();
     Data().WriteCustomGroupIndex(group);
     profile::LightInfo light = Lighting();
     light.customGroup = static_cast<uint8_t>(group);

@@ -69,7 +69,7 @@ protected:
     // The keyboard's tables, and the active slot's block into the lighting
     // and system settings.
     int ReadTables() override;
-    int ReadSettings() override;
+    int ReadSettings(uint64_t edits) override;
     int ReadMacroCapacity(int& capacity) override;
     int WriteMacroImageNow(const std::vector<uint8_t>& image) override;
     DeviceKeys KeysOfDevice() override;

@@ -84,21 +84,28 @@ std::vector<int> KeyedSession::CollectMacroRefs() {
     return count < 0 ? std::vector<int>{} : devices::CollectMacroRefs(m_keys, keys.Map(), count);
 }
 
-CommandOutcome KeyedSession::RunFirstContact(platform::Event& stop) {
-    const CommandOutcome open = DeviceSession::RunFirstContact(stop);
+CommandOutcome KeyedSession::RunFirstContact(platform::Event& stop, uint64_t edits) {
+    const CommandOutcome open = DeviceSession::RunFirstContact(stop, edits);
     if (!open.Done()) {
         return open;
     }
     const int tables = ReadTables();
-    LoadProfile();
-    const int settings = ReadSettings();
+    {
+        // A profile the user changed since is the newest there is: kept as
+        // it is, not read again from its file.
+        auto lock = StateLock();
+        if (!EditedSince(edits)) {
+            LoadProfile();
+        }
+    }
+    const int settings = ReadSettings(edits);
     Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
     StartLightWorker();
     return {ResultOfLink(tables != device::kResultSuccess ? tables : settings, m_link), {}, 0};
 }
 
-CommandOutcome KeyedSession::RunSync(platform::Event& stop) {
-    const CommandOutcome waited = DeviceSession::RunSync(stop);
+CommandOutcome KeyedSession::RunSync(platform::Event& stop, uint64_t edits) {
+    const CommandOutcome waited = DeviceSession::RunSync(stop, edits);
     if (!waited.Done()) {
         return waited;
     }
@@ -109,7 +116,7 @@ CommandOutcome KeyedSession::RunSync(platform::Event& stop) {
     if (!KeysOfDevice().read) {
         ReadTables();
     }
-    const int result = ReadSettings();
+    const int result = ReadSettings(edits);
     Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
     return {ResultOfLink(result, m_link), {}, 0};
 }

@@ -62,18 +62,19 @@ protected:
     CommandOutcome RunWriteProfile() override;
     // The device's tables, the profile and the settings; the lighting worker
     // starts.
-    CommandOutcome RunFirstContact(platform::Event& stop) override;
+    CommandOutcome RunFirstContact(platform::Event& stop, uint64_t edits) override;
     // The settings read again (the tables too, when they never were).
-    CommandOutcome RunSync(platform::Event& stop) override;
+    CommandOutcome RunSync(platform::Event& stop, uint64_t edits) override;
     // The status is read only when not held and when the receiver reports
     // the device present (always by cable).
     bool PollsStatusNow() override;
 
     // The kind's part, on the transfer thread, in the kind's shapes (link
     // result codes). The tables read (the observer told); the settings read
-    // into the state and saved, only when every read succeeded.
+    // into the state and saved, only when every read succeeded and the user
+    // changed nothing since edits (Edits() when the read was asked for).
     virtual int ReadTables() = 0;
-    virtual int ReadSettings() = 0;
+    virtual int ReadSettings(uint64_t edits) = 0;
     // What the device said last before a read of its settings (a reset).
     virtual void BeforeSync() {}
     // The device information read again: its macro area in bytes.

@@ -67,7 +67,7 @@ int MouseSession::ReadTables() {
     return result;
 }
 
-int MouseSession::ReadSettings() {
+int MouseSession::ReadSettings(uint64_t edits) {
     SetSync(false);
     uint8_t slot = 0;
     MouseBlockRead block{};
@@ -77,6 +77,12 @@ int MouseSession::ReadSettings() {
         return result;
     }
     auto lock = StateLock();
+    // What the user changed while the mouse was read is newer than what the
+    // mouse holds; it is written next.
+    if (EditedSince(edits)) {
+        platform::Trace("鼠标设置读取时用户已修改，保留用户的设置");
+        return result;
+    }
     profile::LightInfo light = Lighting();
     const uint8_t before = light.selectItem;
     int stage = m_currentStage;
@@ -137,6 +143,7 @@ void MouseSession::StoreStages() {
 // The slider and the edit show X; without separate values Y follows it.
 bool MouseSession::SetStageUnits(int stage, int units) {
     auto lock = StateLock();
+    NoteEdit();
     if (!HasStage(stage)) {
         return false;
     }
@@ -154,6 +161,7 @@ bool MouseSession::SetStageUnits(int stage, int units) {
 
 bool MouseSession::SetStageEnabled(int stage, bool enabled) {
     auto lock = StateLock();
+    NoteEdit();
     if (!HasStage(stage)) {
         return false;
     }
@@ -171,6 +179,7 @@ bool MouseSession::SetStageEnabled(int stage, bool enabled) {
 
 bool MouseSession::SelectStage(int stage) {
     auto lock = StateLock();
+    NoteEdit();
     if (!HasStage(stage) || m_stages[static_cast<std::size_t>(stage)].stageActive == 0) {
         return false;
     }
@@ -181,6 +190,7 @@ bool MouseSession::SelectStage(int stage) {
 
 bool MouseSession::SetStageColour(int stage, uint8_t red, uint8_t green, uint8_t blue) {
     auto lock = StateLock();
+    NoteEdit();
     if (!HasStage(stage)) {
         return false;
     }
@@ -194,6 +204,7 @@ bool MouseSession::SetStageColour(int stage, uint8_t red, uint8_t green, uint8_t
 
 void MouseSession::SetSystem(const MouseSystem& system) {
     auto lock = StateLock();
+    NoteEdit();
     m_system = system;
     const profile::SystemWords words = m_system.ToWords();
     Data().WriteMouseSystem(words.a, words.b, words.c);

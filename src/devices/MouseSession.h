@@ -50,7 +50,7 @@ protected:
     // The mouse's tables (the observer gives the sliders its range), and the
     // active slot's block into the lighting and the current stage.
     int ReadTables() override;
-    int ReadSettings() override;
+    int ReadSettings(uint64_t edits) override;
     int ReadMacroCapacity(int& capacity) override;
     int WriteMacroImageNow(const std::vector<uint8_t>& image) override;
     DeviceKeys KeysOfDevice() override;

@@ -10,7 +10,6 @@
 #include "firmware/SimControl.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "pages/VexmoorUSBDevice.h"
-#include "platform/Trace.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
 #include "uilib/TabLayoutUI.h"
@@ -25,6 +24,8 @@ using testing_support::Watchdog;
 // Strip positions: the mouse and keyboard pages are made first, in this order.
 constexpr int kMouse = 0;
 constexpr int kKeyboard = 1;
+// The Windows key lock in slot 0 of the keyboard's settings.
+constexpr std::size_t kWinFlag = 21;
 
 class HotPlugWindowTest : public ::testing::Test {
 protected:
@@ -62,6 +63,7 @@ protected:
     }
     bool NoDeviceNotice() { return h->Find("No_device_Link")->IsOwnVisible(); }
 
+    apptest::AnsweredMessages messages;
     std::unique_ptr<app::SimulatedDevices> devices;
     std::unique_ptr<MainWndHarness> h;
 };
@@ -72,14 +74,14 @@ TEST_F(HotPlugWindowTest, PluggedDevicesShowTheirEntriesAndLostOnesHandTheSelect
     ASSERT_TRUE(Waits([&] { return Selected(kKeyboard); }));
     EXPECT_FALSE(Shown(kMouse));
     EXPECT_FALSE(NoDeviceNotice());
-    EXPECT_TRUE(Page(kKeyboard)->Link().IsOpen());
+    EXPECT_TRUE(Page(kKeyboard)->Session().IsOpen());
     EXPECT_EQ(PageTab(), Option(kKeyboard)->GetTabIndex());
     EXPECT_EQ(h->wnd->Strip().SelectedPage(), Page(kKeyboard));
     // First contact reads the keyboard's device information.
     auto* keyboard = dynamic_cast<pages::CVexmoorKeyboardDevice*>(Page(kKeyboard));
     ASSERT_NE(keyboard, nullptr);
     const auto info = devices->DeviceOf(sim::SimKind::kKeyboard)->Info();
-    EXPECT_TRUE(Waits([&] { return keyboard->Tables().info == info; }));
+    EXPECT_TRUE(Waits([&] { return keyboard->Keyboard().Tables().info == info; }));
 
     // A second device shows up without taking the selection.
     Sim("plug mouse cable");
@@ -91,7 +93,7 @@ TEST_F(HotPlugWindowTest, PluggedDevicesShowTheirEntriesAndLostOnesHandTheSelect
     // Losing the chosen device chooses the one left, and its page.
     Sim("unplug keyboard");
     ASSERT_TRUE(Waits([&] { return !Shown(kKeyboard); }));
-    EXPECT_FALSE(Page(kKeyboard)->Link().IsOpen());
+    EXPECT_FALSE(Page(kKeyboard)->Session().IsOpen());
     EXPECT_TRUE(Selected(kMouse));
     EXPECT_EQ(PageTab(), Option(kMouse)->GetTabIndex());
     EXPECT_EQ(h->wnd->Strip().SelectedPage(), Page(kMouse));
@@ -111,6 +113,9 @@ TEST_F(HotPlugWindowTest, PluggedDevicesShowTheirEntriesAndLostOnesHandTheSelect
     EXPECT_EQ(Page(kKeyboard), keyboardPage);
     EXPECT_EQ(Option(2), nullptr) << "no second keyboard entry";
     EXPECT_FALSE(NoDeviceNotice());
+    // What the lost devices still had to do ended with them, untold.
+    ASSERT_TRUE(h->Settle());
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }
 
 TEST_F(HotPlugWindowTest, AKeyboardMovesFromItsReceiverToItsCableAndBack) {
@@ -118,7 +123,7 @@ TEST_F(HotPlugWindowTest, AKeyboardMovesFromItsReceiverToItsCableAndBack) {
     Start("keyboard:receiver");
     // Behind the receiver the entry shows itself once the device answers.
     ASSERT_TRUE(Waits([&] { return Selected(kKeyboard); }));
-    device::DeviceLink& link = Page(kKeyboard)->Link();
+    device::DeviceLink& link = Page(kKeyboard)->Session().Link();
     EXPECT_TRUE(link.IsOpen());
     EXPECT_TRUE(link.IsWireless());
 
@@ -163,17 +168,23 @@ TEST_F(HotPlugWindowTest, DeviceNotificationsReachThePageOnEitherPath) {
         Watchdog watchdog(40s, "notifications");
         Start(c.kinds);
         ASSERT_TRUE(Waits([&] { return Selected(kKeyboard); }));
-        pages::CVexmoorUSBDevice* page = Page(kKeyboard);
-        ASSERT_TRUE(Waits([&] { return page->EventReaders().IsReaderRunning(c.slot); }));
-        platform::ScopedTraceCapture trace;
+        auto* page = dynamic_cast<pages::CVexmoorKeyboardDevice*>(Page(kKeyboard));
+        ASSERT_NE(page, nullptr);
+        devices::KeyboardSession& session = page->Keyboard();
+        ASSERT_TRUE(Waits([&] { return session.EventReaders().IsReaderRunning(c.slot); }));
+        ASSERT_TRUE(Waits([&] { return session.Tables().read; }));
+        ASSERT_TRUE(h->Settle());
+        // The keyboard changes a setting without telling, then says that its
+        // settings changed: they are read again.
+        ASSERT_EQ(session.System().winFlag, 0);
+        devices->DeviceOf(sim::SimKind::kKeyboard)->Params()[kWinFlag] = 1;
         Sim("notify keyboard 0x0401");
-        ASSERT_TRUE(Waits([&] { return page->EventReaders().LastCode(c.slot) == 0x0401; }));
-        // The reload runs on the UI thread, from the entry's timer.
-        EXPECT_TRUE(Waits([&] { return trace.Contains("重读设备"); }));
+        ASSERT_TRUE(Waits([&] { return session.EventReaders().LastCode(c.slot) == 0x0401; }));
+        EXPECT_TRUE(Waits([&] { return session.System().winFlag == 1; }));
 
         Sim("unplug keyboard");
         ASSERT_TRUE(Waits([&] { return !Shown(kKeyboard); }));
-        EXPECT_TRUE(Waits([&] { return !page->EventReaders().IsReaderRunning(c.slot); }));
+        EXPECT_TRUE(Waits([&] { return !session.EventReaders().IsReaderRunning(c.slot); }));
         TearDown();
     }
 }
@@ -221,7 +232,7 @@ TEST_F(HotPlugWindowTest, PagesHearWhetherTheWindowIsActiveOrUnderTheMouse) {
     for (const Step& step : steps) {
         DuiLib::SendMessage(h->wnd->GetHWND(), step.msg, step.wParam, 0);
         for (int i : {kMouse, kKeyboard}) {
-            EXPECT_EQ(Page(i)->GetWindowActive(), step.expected)
+            EXPECT_EQ(Page(i)->Session().WindowActive(), step.expected != 0)
                 << "message 0x" << std::hex << step.msg << " wParam " << step.wParam << " page "
                 << i;
         }

@@ -70,7 +70,9 @@ protected:
         ASSERT_TRUE(h->WaitShown());
         // The window starts in Chinese; the texts checked here are English.
         DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
-        ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Keyboard().Tables().read; }, 5000));
+        // What first contact read is shown once it has all been read.
+        ASSERT_TRUE(h->Settle());
         ASSERT_TRUE(h->Driver().Click("key_Op_tab"));
     }
     pages::CVexmoorKeyboardDevice* Keyboard() {
@@ -82,13 +84,24 @@ protected:
     }
     sim::FirmwareModel& Firmware() { return *devices->DeviceOf(sim::SimKind::kKeyboard); }
     // The three bytes of the keyboard's key table at the device key of a
-    // picture position.
+    // picture position, once what the window sent has reached it.
     AssignmentCode DeviceKeyOf(int position) {
-        const int k = Keyboard()->Tables().positionMap[position];
+        EXPECT_TRUE(h->Settle());
+        const int k = Keyboard()->Keyboard().Tables().positionMap[position];
         const std::vector<uint8_t>& table = Firmware().KeyMap();
         return {table[3 * k], table[3 * k + 1], table[3 * k + 2]};
     }
-    Json::Value SavedProfile() { return profile::ReadJsonFile(Keyboard()->ProfilePath()); }
+    Json::Value SavedProfile() {
+        return profile::ReadJsonFile(Keyboard()->Session().ProfilePath());
+    }
+    // The key list of the keyboard's session.
+    std::vector<profile::KeyEntry> Keys() { return Keyboard()->KeyAssignments(); }
+    // Whether a control is enabled once the outcome of what the window sent
+    // has reached it.
+    bool EnabledAfterWrite(const std::string& name) {
+        EXPECT_TRUE(h->Settle());
+        return Enabled(name);
+    }
     void Sim(const std::string& line) {
         std::vector<std::string> words;
         std::istringstream in(line);
@@ -127,7 +140,7 @@ TEST_F(KeyAssignmentWindowTest, AMediaKeyChosenForAKeyIsWrittenToTheKeyboard) {
     ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMediaCategory));
     ASSERT_TRUE(h->Driver().SelectItem("keyset_media_combo", kPlayRow));
     const AssignmentCode play = {0x30, 0xCD, 0x00};
-    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, play);
+    EXPECT_EQ(Keys()[kKeyA].code, play);
     auto* key = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(Keyboard()->Picture().KeyButton(kKeyA));
     EXPECT_EQ(key->GetToolTip(), "A\nAssigned: Play/Pause");
     EXPECT_EQ(key->IsKeySetMarkHidden(), 0);
@@ -137,7 +150,7 @@ TEST_F(KeyAssignmentWindowTest, AMediaKeyChosenForAKeyIsWrittenToTheKeyboard) {
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
     EXPECT_EQ(DeviceKeyOf(kKeyA), play);
     EXPECT_EQ(DeviceKeyOf(kKeyEsc), (AssignmentCode{0x20, 0, 0x29})) << "the others as they were";
-    EXPECT_FALSE(Enabled("key_butt_prosave"));
+    EXPECT_FALSE(EnabledAfterWrite("key_butt_prosave"));
     const Json::Value saved = SavedProfile();
     EXPECT_NE(saved.toStyledString().find(std::to_string(play.Value())), std::string::npos)
         << "the profile file holds the assignment";
@@ -146,7 +159,7 @@ TEST_F(KeyAssignmentWindowTest, AMediaKeyChosenForAKeyIsWrittenToTheKeyboard) {
     ASSERT_TRUE(h->Driver().Click("key_butt_keydefalut"));
     EXPECT_EQ(Editor()->ShownCategory(), 0);
     ASSERT_TRUE(h->Driver().Click("key_butt_keysave"));
-    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, Keyboard()->Keys()[kKeyA].defaultCode);
+    EXPECT_EQ(Keys()[kKeyA].code, Keys()[kKeyA].defaultCode);
     EXPECT_EQ(key->IsKeySetMarkHidden(), 1);
 }
 
@@ -164,7 +177,7 @@ TEST_F(KeyAssignmentWindowTest, TheKeyFieldCapturesTheNextKeysUntilItLosesTheFoc
     // Releasing the modifier after the combination keeps the combination.
     ASSERT_TRUE(source->ReleaseKey(kLinuxB));
     ASSERT_TRUE(source->ReleaseKey(kLinuxRightCtrl));
-    EXPECT_EQ(Keyboard()->Keys()[kKeyEsc].code, (AssignmentCode{0x20, 0x01, 0x05}));
+    EXPECT_EQ(Keys()[kKeyEsc].code, (AssignmentCode{0x20, 0x01, 0x05}));
     EXPECT_EQ(h->Driver().Find("keyset_keyboard_text_edit")->GetText(), "B");
     auto* esc = Keyboard()->Picture().KeyButton(kKeyEsc);
     EXPECT_EQ(esc->GetToolTip(), "Esc\nAssigned: Left Ctrl+B");
@@ -195,13 +208,13 @@ TEST_F(KeyAssignmentWindowTest, TabEscAndEnterAreCapturedNotActedOn) {
     };
     press(Qt::Key_Tab, 15);
     EXPECT_EQ(h->wnd->GetPaintManager().GetFocus(), field) << "Tab moved no focus";
-    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x2B}));
+    EXPECT_EQ(Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x2B}));
     press(Qt::Key_Escape, 1);
-    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x29}));
+    EXPECT_EQ(Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x29}));
     EXPECT_TRUE(h->wnd->IsWindowVisible()) << "Esc closed nothing";
     EXPECT_EQ(h->wnd->GetPaintManager().GetFocus(), field);
     press(Qt::Key_Return, 28);
-    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x28}));
+    EXPECT_EQ(Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x28}));
     EXPECT_EQ(h->wnd->GetPaintManager().GetFocus(), field) << "Enter pressed no button";
 }
 
@@ -214,7 +227,7 @@ TEST_F(KeyAssignmentWindowTest, AWriteTheKeyboardDoesNotTakeKeepsTheButtonsOn) {
     ASSERT_TRUE(h->Driver().SelectItem("keyset_media_combo", kPlayRow));
     Firmware().Faults().status = 0xFF;
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
-    EXPECT_TRUE(Enabled("key_butt_prosave"));
+    EXPECT_TRUE(EnabledAfterWrite("key_butt_prosave"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0],
               DuiLib::CResourceManager::GetInstance().Translate("key_table_write_failed_text"));
@@ -224,7 +237,7 @@ TEST_F(KeyAssignmentWindowTest, AWriteTheKeyboardDoesNotTakeKeepsTheButtonsOn) {
     Firmware().Faults().status = 0;
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
     EXPECT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x30, 0xCD, 0x00}));
-    EXPECT_FALSE(Enabled("key_butt_prosave"));
+    EXPECT_FALSE(EnabledAfterWrite("key_butt_prosave"));
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -240,14 +253,14 @@ TEST_F(KeyAssignmentWindowTest, AMacroPlayedANumberOfTimesGoesToTheKeyboardWithI
     ASSERT_EQ(macros->GetCount(), 2) << "the store's macros are offered";
     EXPECT_EQ(macros->GetItemAt(1)->GetText(), "Jump");
     ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", 1));
-    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x70, 1, 0}));
+    EXPECT_EQ(Keys()[kKeyA].code, (AssignmentCode{0x70, 1, 0}));
     ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_over_combo", kRepeatCountItem));
     ASSERT_TRUE(h->Driver().Find("keyset_macro_cycle_layout")->IsVisible());
     h->Driver().Find("keyset_macro_cycle_edit")->SetText("");
     ASSERT_TRUE(h->Driver().TypeText("keyset_macro_cycle_edit", "3"));
     ASSERT_TRUE(h->Driver().Focus("keyset_macro_combo")) << "leaving the count applies it";
     const AssignmentCode jumpThrice = {0x71, 1, 3};
-    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, jumpThrice);
+    EXPECT_EQ(Keys()[kKeyA].code, jumpThrice);
 
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
     EXPECT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x71, 0, 3}));
@@ -264,7 +277,7 @@ TEST_F(KeyAssignmentWindowTest, AMacroPlayedANumberOfTimesGoesToTheKeyboardWithI
     EXPECT_EQ(std::vector<uint8_t>(memory.begin(), memory.begin() + image.size()), image);
     EXPECT_NE(SavedProfile().toStyledString().find(std::to_string(jumpThrice.Value())),
               std::string::npos);
-    EXPECT_FALSE(Enabled("key_butt_prosave"));
+    EXPECT_FALSE(EnabledAfterWrite("key_butt_prosave"));
 }
 
 // Macros that do not reach the keyboard (too large for its macro area, not
@@ -309,11 +322,11 @@ TEST_F(KeyAssignmentWindowTest, MacrosThatDoNotReachTheKeyboardWriteNoKeyTable) 
             std::filesystem::remove(h->data.Path() / "Zentor Keyboard" / "keyboard" / "macro0.mac");
         }
         ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+        EXPECT_TRUE(EnabledAfterWrite("key_butt_prosave"));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(c.told(messages[0])) << messages[0];
         EXPECT_EQ(Firmware().KeyMap(), keyMapBefore);
         EXPECT_EQ(Firmware().Macros(), macrosBefore);
-        EXPECT_TRUE(Enabled("key_butt_prosave"));
         TearDown();
         messages.clear();
     }
@@ -333,7 +346,9 @@ TEST_F(KeyAssignmentWindowTest, AResetOnTheKeyboardShowsTheKeyAsItIsAgain) {
     Sim("reset keyboard");
     ASSERT_TRUE(WaitUntil([&] { return Editor()->ShownCategory() == 0; }, 3000))
         << "shows category " << Editor()->ShownCategory();
-    EXPECT_EQ(Keyboard()->Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x04}));
+    // The keyboard's settings are read after the reset; the page then shows all.
+    ASSERT_TRUE(h->Settle());
+    EXPECT_EQ(Keys()[kKeyA].code, (AssignmentCode{0x20, 0, 0x04}));
     EXPECT_EQ(Editor()->Entry().code, (AssignmentCode{0x20, 0, 0x04}));
     auto* key = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(Keyboard()->Picture().KeyButton(kKeyA));
     EXPECT_EQ(key->IsKeySetMarkHidden(), 1);

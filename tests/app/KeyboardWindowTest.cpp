@@ -59,15 +59,21 @@ protected:
     pages::CVexmoorKeyboardDevice* Keyboard() {
         return dynamic_cast<pages::CVexmoorKeyboardDevice*>(Page(kKeyboard));
     }
-    std::vector<uint8_t>& Memory() { return devices->DeviceOf(sim::SimKind::kKeyboard)->Params(); }
+    // The keyboard's memory once what the window sent has reached it.
+    std::vector<uint8_t>& Memory() {
+        EXPECT_TRUE(h->Settle());
+        return devices->DeviceOf(sim::SimKind::kKeyboard)->Params();
+    }
     bool Selected(const std::string& name) {
         auto* option = h->Driver().Find<DuiLib::COptionUI>(name);
         return option != nullptr && option->IsSelected();
     }
     Json::Value SavedStages() {
-        return profile::ReadJsonFile(Keyboard()->ProfilePath())["Device"][0]["SystemStages"];
+        return profile::ReadJsonFile(
+            Keyboard()->Session().ProfilePath())["Device"][0]["SystemStages"];
     }
 
+    apptest::AnsweredMessages messages;
     std::unique_ptr<app::SimulatedDevices> devices;
     std::unique_ptr<MainWndHarness> h;
 };
@@ -75,7 +81,9 @@ protected:
 TEST_F(KeyboardWindowTest, AnOptionClickedReachesTheKeyboardAndAChangeOnTheKeyboardShows) {
     Watchdog watchdog(60s, "keyboard options in the window");
     Start("keyboard");
-    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Keyboard().Tables().read; }, 5000));
+    // What first contact read is shown once it has all been read.
+    ASSERT_TRUE(h->Settle());
     pages::CVexmoorKeyboardDevice* page = Keyboard();
     // The page shows the keyboard's keys, and its options on the system tab.
     EXPECT_TRUE(page->Picture().KeyButton(kEsc)->IsVisible());
@@ -104,20 +112,23 @@ TEST_F(KeyboardWindowTest, AnOptionClickedReachesTheKeyboardAndAChangeOnTheKeybo
 
     // A slot key on the keyboard moves its active slot.
     Sim("slot keyboard 2 1");
-    EXPECT_TRUE(WaitUntil([&] { return page->Mirror().slot == 2; }, 3000));
-    EXPECT_EQ(page->Mirror().block[17], 1);
+    EXPECT_TRUE(WaitUntil([&] { return page->Keyboard().Mirror().slot == 2; }, 3000));
+    EXPECT_EQ(page->Keyboard().Mirror().block[17], 1);
 
     // A reset on the keyboard resets the profile too.
     Sim("reset keyboard");
     EXPECT_TRUE(WaitUntil([&] { return Selected("polling_rate_option_3"); }, 3000));
     EXPECT_EQ(SavedStages()["PollingRate"], 3);
-    EXPECT_EQ(page->Mirror().slot, 0);
+    EXPECT_EQ(page->Keyboard().Mirror().slot, 0);
 
     // Back to the lighting tab: the picture shows the lights again.
     ASSERT_TRUE(h->Driver().Click("deng_Op_tab"));
     EXPECT_EQ(page->GetFunctionPanel(), 1);
 }
 
+// A keyboard asleep behind its receiver: nothing of it is shown, read or told
+// until it wakes. Asleep again, an option the user clicks is not taken by it,
+// and the user is told so.
 TEST_F(KeyboardWindowTest, AKeyboardAsleepBehindItsReceiverIsReadOnceItWakes) {
     Watchdog watchdog(60s, "sleeping keyboard");
     devices = std::make_unique<app::SimulatedDevices>();
@@ -127,59 +138,77 @@ TEST_F(KeyboardWindowTest, AKeyboardAsleepBehindItsReceiverIsReadOnceItWakes) {
     ASSERT_TRUE(h->WaitShown());
     // The receiver is there; the keyboard answers nothing, so it is not
     // shown and nothing of it is read.
-    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Link().IsOpen(); }, 5000));
+    devices::KeyboardSession& session = Keyboard()->Keyboard();
+    ASSERT_TRUE(WaitUntil([&] { return session.Link().IsOpen(); }, 5000));
     // The page's profile exists from the start, as the profile list made it.
-    const std::string made = profile::ReadFileText(Keyboard()->ProfilePath());
+    const std::string made = profile::ReadFileText(session.ProfilePath());
     ASSERT_FALSE(made.empty());
     apptest::WaitUntil([] { return false; }, 1500);
     EXPECT_FALSE(h->wnd->Strip().Option(kKeyboard)->IsShown());
-    EXPECT_FALSE(Keyboard()->Tables().read);
-    EXPECT_EQ(profile::ReadFileText(Keyboard()->ProfilePath()), made);
+    EXPECT_FALSE(session.Tables().read);
+    EXPECT_EQ(profile::ReadFileText(session.ProfilePath()), made);
+    EXPECT_TRUE(messages.texts.empty()) << "a device that is not shown is not talked about";
     Sim("wake keyboard");
-    EXPECT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 8000));
-    EXPECT_TRUE(h->wnd->Strip().Option(kKeyboard)->IsShown());
-    EXPECT_TRUE(Keyboard()->Link().IsWireless());
+    EXPECT_TRUE(WaitUntil([&] { return session.Tables().read; }, 8000));
+    EXPECT_TRUE(WaitUntil([&] { return h->wnd->Strip().Option(kKeyboard)->IsShown(); }, 3000));
+    EXPECT_TRUE(session.Link().IsWireless());
+    ASSERT_TRUE(h->Settle());
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+
+    // Asleep again while its page is shown: the option clicked stays in the
+    // profile, the keyboard does not take it, and the user hears why.
+    ASSERT_EQ(h->wnd->Strip().SelectedPage(), Keyboard());
+    ASSERT_TRUE(h->Driver().Click("system_Op_tab"));
+    Sim("sleep keyboard");
+    ASSERT_TRUE(h->Driver().Click("winlockflag_option"));
+    EXPECT_EQ(SavedStages()["WinFlag"], 1);
+    ASSERT_TRUE(h->Settle());
+    EXPECT_EQ(Memory()[kWinFlag], 0);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{messages.Text("device_unreachable_text")});
 }
 
 TEST_F(KeyboardWindowTest, TheWindowHoldsStatusPollsWhileHiddenAndGivesThePagesItsLightControl) {
     Watchdog watchdog(60s, "window state to the pages");
     Start("keyboard,mouse");
-    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Keyboard().Tables().read; }, 5000));
+    // What first contact read is shown once it has all been read.
+    ASSERT_TRUE(h->Settle());
     auto keyboard = devices->DeviceOf(sim::SimKind::kKeyboard);
     for (int i : {kMouse, kKeyboard}) {
-        EXPECT_EQ(Page(i)->GetStatusHold(), 0) << i;
+        EXPECT_FALSE(Page(i)->Session().StatusHold()) << i;
     }
     ASSERT_TRUE(h->Driver().Click("closebtn"));
     for (int i : {kMouse, kKeyboard}) {
-        EXPECT_EQ(Page(i)->GetStatusHold(), 1) << i;
+        EXPECT_TRUE(Page(i)->Session().StatusHold()) << i;
     }
     DuiLib::SendMessage(h->hwnd, app::Messages().broadcast, 0, 1);
     for (int i : {kMouse, kKeyboard}) {
-        EXPECT_EQ(Page(i)->GetStatusHold(), 0) << i;
+        EXPECT_FALSE(Page(i)->Session().StatusHold()) << i;
     }
 
     // The lighting control: off stops streaming; back on, the keyboard hears
     // that the host drives its lights again.
     ASSERT_TRUE(h->Driver().Click("control_light_status"));
     for (int i : {kMouse, kKeyboard}) {
-        EXPECT_EQ(Page(i)->GetStreaming(), 0) << i;
+        EXPECT_EQ(Page(i)->Session().Streaming(), 0) << i;
     }
+    ASSERT_TRUE(h->Settle());
     ASSERT_FALSE(keyboard->HostLighting());
     ASSERT_TRUE(h->Driver().Click("control_light_status"));
     for (int i : {kMouse, kKeyboard}) {
-        EXPECT_EQ(Page(i)->GetStreaming(), 1) << i;
+        EXPECT_EQ(Page(i)->Session().Streaming(), 1) << i;
     }
-    EXPECT_TRUE(keyboard->HostLighting());
+    EXPECT_TRUE(WaitUntil([&] { return keyboard->HostLighting(); }));
 
     // Sleep stops every page's streaming; waking gives each back what it had.
     ASSERT_TRUE(h->Driver().Click("control_light_status"));
-    Page(kMouse)->SetStreaming(1);
+    Page(kMouse)->Session().SetStreaming(1);
     DuiLib::SendMessage(h->hwnd, app::WM_POWERBROADCAST, app::PBT_APMSUSPEND, 0);
-    EXPECT_EQ(Page(kMouse)->GetStreaming(), 0);
-    EXPECT_EQ(Page(kKeyboard)->GetStreaming(), 0);
+    EXPECT_EQ(Page(kMouse)->Session().Streaming(), 0);
+    EXPECT_EQ(Page(kKeyboard)->Session().Streaming(), 0);
     DuiLib::SendMessage(h->hwnd, app::WM_POWERBROADCAST, app::PBT_APMRESUMEAUTOMATIC, 0);
-    EXPECT_EQ(Page(kMouse)->GetStreaming(), 1);
-    EXPECT_EQ(Page(kKeyboard)->GetStreaming(), 0);
+    EXPECT_EQ(Page(kMouse)->Session().Streaming(), 1);
+    EXPECT_EQ(Page(kKeyboard)->Session().Streaming(), 0);
 }
 
 }  // namespace

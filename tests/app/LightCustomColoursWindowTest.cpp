@@ -29,12 +29,14 @@ protected:
     }
     // The colour of a key position in a group of the keyboard's memory.
     Rgb OnKeyboard(int group, int position) {
-        const int led = Keyboard()->Tables().ledMap[static_cast<std::size_t>(position)];
+        EXPECT_TRUE(h->Settle());
+        const int led = Keyboard()->Keyboard().Tables().ledMap[static_cast<std::size_t>(position)];
         const std::size_t at = static_cast<std::size_t>(group) * kGroupStride + 3u * led;
         const std::vector<uint8_t>& area = Firmware().CustomLight();
         return {area[at], area[at + 1], area[at + 2]};
     }
     int Requests(uint8_t command) {
+        EXPECT_TRUE(h->Settle());
         int n = 0;
         for (const std::vector<uint8_t>& r : Firmware().Requests()) {
             n += r.size() > 3 && r[3] == command ? 1 : 0;
@@ -63,6 +65,7 @@ TEST_F(CustomColoursTest, DragAndClickPaintTheGroupInTheProfileAndTheKeyboard) {
     ASSERT_TRUE(h->Driver().Click("color_option_3"));
 
     // From the gap left of F1 to the gap right of "3": F1-F3 and 2-4.
+    ASSERT_TRUE(h->Settle());
     Firmware().ClearRequests();
     DuiLib::CUiTestDriver mouse = h->Driver();
     ASSERT_TRUE(mouse.Press("keyboard_device_key_light", DuiLib::UiPoint{142, 10}));
@@ -109,13 +112,14 @@ TEST_F(CustomColoursTest, FillClearOtherModesAndGroupsBeyondTheCount) {
         EXPECT_EQ(OnKeyboard(2, p), kBlack) << p;
     }
 
-    EXPECT_FALSE(Keyboard()->SetCustomGroup(5));
-    EXPECT_FALSE(Keyboard()->SetCustomGroup(-1));
+    EXPECT_FALSE(Keyboard()->Keyboard().SetCustomGroup(5));
+    EXPECT_FALSE(Keyboard()->Keyboard().SetCustomGroup(-1));
     EXPECT_EQ(Page().customGroup, 2);
     EXPECT_EQ(ProfileEntry()["CustomLightMode"]["CustomLightModeGroupIndex"].asInt(), 2);
 
     ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 6));
     ASSERT_TRUE(h->Driver().Click("color_option_3"));
+    ASSERT_TRUE(h->Settle());
     Firmware().ClearRequests();
     ASSERT_TRUE(h->Driver().Click("key_64"));
     EXPECT_EQ(Saved(2, 64), kBlack);
@@ -134,6 +138,7 @@ TEST_F(CustomColoursTest, ASliderDragPreviewsAndWritesOnceOnRelease) {
     const int middle = slider->GetPos().Height() / 2;
     const auto light = Keyboard()->Picture().LightKey(64);
     ASSERT_NE(light, nullptr);
+    ASSERT_TRUE(h->Settle());
     Firmware().ClearRequests();
 
     DuiLib::CUiTestDriver mouse = h->Driver();
@@ -142,14 +147,15 @@ TEST_F(CustomColoursTest, ASliderDragPreviewsAndWritesOnceOnRelease) {
         ASSERT_TRUE(
             mouse.MoveTo("deng_light_slider", DuiLib::UiPoint{width * step / 4 - 1, middle}));
     }
-    EXPECT_EQ(Page().light, 4) << "the page previews the level";
     EXPECT_TRUE(WaitUntil([&] { return light->GetKeyLightAlpha() == 255; }))
         << "the picture shows the new brightness while dragging";
+    EXPECT_EQ(Page().light, 0) << "the user's lighting is taken only when the slider is let go";
     EXPECT_EQ(Requests(kCmdWriteParam), 0);
     EXPECT_EQ(LightInfo()["Light"].asInt(), 0);
     EXPECT_EQ(Block(kBrightness), 0);
 
     mouse.Release();
+    EXPECT_EQ(Page().light, 4);
     EXPECT_EQ(Requests(kCmdWriteParam), 1);
     EXPECT_EQ(LightInfo()["Light"].asInt(), 4);
     EXPECT_EQ(Block(kBrightness), 4);

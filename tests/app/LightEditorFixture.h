@@ -45,8 +45,10 @@ protected:
         ASSERT_TRUE(devices->Install(Devices()));
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
-        ASSERT_TRUE(
-            WaitUntil([&] { return Keyboard() != nullptr && Keyboard()->Tables().read; }, 5000));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return Keyboard() != nullptr && Keyboard()->Keyboard().Tables().read; }, 5000));
+        // What first contact read is shown once it has all been read.
+        ASSERT_TRUE(h->Settle());
         ASSERT_NE(Editor(), nullptr);
     }
     void TearDown() override {
@@ -65,17 +67,20 @@ protected:
     lighting::CLightControlUI* Editor() {
         return h->Driver().Find<lighting::CLightControlUI>("LightControlItem");
     }
+    // The byte of the keyboard's memory once what the window sent has reached it.
     uint8_t Block(std::size_t offset) {
+        EXPECT_TRUE(h->Settle());
         return devices->DeviceOf(sim::SimKind::kKeyboard)->Params()[offset];
     }
     Json::Value LightInfo() {
-        return profile::ReadJsonFile(Keyboard()->ProfilePath())["Device"][0]["LightInfo"];
+        return profile::ReadJsonFile(Keyboard()->Session().ProfilePath())["Device"][0]["LightInfo"];
     }
-    const profile::LightInfo& Page() { return Keyboard()->GetLightSettingsRecord(); }
+    // The lighting the keyboard's session holds now.
+    profile::LightInfo Page() { return Keyboard()->Session().Lighting(); }
     sim::FirmwareModel& Firmware() { return *devices->DeviceOf(sim::SimKind::kKeyboard); }
     // The keyboard's entry of its profile file, as saved.
     Json::Value ProfileEntry() {
-        return profile::ReadJsonFile(Keyboard()->ProfilePath())["Device"][0];
+        return profile::ReadJsonFile(Keyboard()->Session().ProfilePath())["Device"][0];
     }
     // A slider let go at value, as the slider reports it.
     void Slide(const std::string& name, int value) {

@@ -37,8 +37,10 @@ protected:
         ASSERT_TRUE(devices->Install(kinds));
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
-        ASSERT_TRUE(
-            WaitUntil([&] { return Keyboard() != nullptr && Keyboard()->Tables().read; }, 5000));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return Keyboard() != nullptr && Keyboard()->Keyboard().Tables().read; }, 5000));
+        // What first contact read is shown once it has all been read.
+        ASSERT_TRUE(h->Settle());
     }
     void Sim(const std::string& line) {
         std::vector<std::string> words;
@@ -90,7 +92,7 @@ TEST_F(LightingWindowTest, AModeChangedOnTheKeyboardAnimatesThePicture) {
     Sim("set keyboard speed 4");
     Sim("set keyboard mode 4");  // the spectrum: every key the same wheel colour
     auto* page = Keyboard();
-    ASSERT_TRUE(WaitUntil([&] { return page->GetLightSettingsRecord().selectItem == 4; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return page->Session().Lighting().selectItem == 4; }, 3000));
     DuiLib::CDeviceKeyButtonUI* esc = Light(kEsc);
     ASSERT_NE(esc, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return esc->GetKeyLightAlpha() == 195; }, 3000))
@@ -112,10 +114,10 @@ TEST_F(LightingWindowTest, AModeChangedOnTheKeyboardAnimatesThePicture) {
     // computed and nothing painted.
     Activate(false);
     WaitUntil([] { return false; }, 200);
-    const uint64_t frames = page->LightStats().frames;
+    const uint64_t frames = page->Session().LightStats().frames;
     const int paints = Paints();
     WaitUntil([] { return false; }, 500);
-    EXPECT_EQ(page->LightStats().frames, frames);
+    EXPECT_EQ(page->Session().LightStats().frames, frames);
     EXPECT_LE(Paints() - paints, 1);
 }
 
@@ -129,7 +131,9 @@ TEST_F(LightingWindowTest, TheKeyboardGetsEveryHostRenderedFrameWhateverTheWindo
     ASSERT_TRUE(WaitUntil([&] { return Mouse() != nullptr; }, 5000));
     auto keyboard = devices->DeviceOf(sim::SimKind::kKeyboard);
     auto* page = Keyboard();
-    page->SetAudioLight(0, 0xFF0000, 0);  // column bars, blue on black
+    devices::KeyboardSession& session = page->Keyboard();
+    // Column bars, blue on black.
+    session.SetAudioLighting(profile::FromWords(profile::AudioLightWords{0, 0xFF0000, 0}));
     enum class State { kHidden, kShown, kBackground, kOtherPage };
     const struct {
         const char* name;
@@ -139,11 +143,10 @@ TEST_F(LightingWindowTest, TheKeyboardGetsEveryHostRenderedFrameWhateverTheWindo
                   {"background", State::kBackground},
                   {"other page", State::kOtherPage}};
     for (uint8_t mode : {29, 30}) {
-        profile::LightInfo light = page->GetLightSettingsRecord();
+        profile::LightInfo light = session.Lighting();
         light.selectItem = mode;
         light.light = 4;
-        const profile::LightWords words = profile::ToWords(light);
-        page->SetLightSettings(words.w1, words.w2, words.w3, words.w4);
+        session.SetLighting(light);
         for (const auto& s : states) {
             SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", " << s.name);
             h->wnd->Strip().ShowOption(h->wnd->Strip().OptionIndexOf(page), true, true);
@@ -159,22 +162,22 @@ TEST_F(LightingWindowTest, TheKeyboardGetsEveryHostRenderedFrameWhateverTheWindo
             }
             WaitUntil([] { return false; }, 100);
             const int framesBefore = keyboard->FramesBegun();
-            const uint64_t computed = page->LightStats().generation;
+            const uint64_t computed = session.LightStats().generation;
             // 40 feeds in a second: band levels (mode 29), group colours (30).
             for (int i = 0; i < 40; ++i) {
                 std::vector<int> levels(25, (i * 170) % 2000);
-                page->OnAudioSpectrum(levels.data(), 25);
+                session.OnAudioSpectrum(levels.data(), 25);
                 const int groups[6] = {i * 6, 0, 255 - i * 6, 0, 0, 0};
-                page->SetAudioGroups(groups, 6);
+                session.SetAudioGroups(groups, 6);
                 WaitUntil([] { return false; }, 25);
             }
             WaitUntil([] { return false; }, 100);
-            const int newFrames = static_cast<int>(page->LightStats().generation - computed);
+            const int newFrames = static_cast<int>(session.LightStats().generation - computed);
             const int frames = keyboard->FramesBegun() - framesBefore;
             if (mode == 30) {
                 EXPECT_GE(frames, 38) << "one frame for each group colour";
                 EXPECT_LE(frames, 43);
-                const uint8_t led = page->Tables().ledMap[kEsc];
+                const uint8_t led = session.Tables().ledMap[kEsc];
                 EXPECT_EQ(keyboard->LastFrame()[3 * led], 233) << "the last colour: 234 * 255 >> 8";
                 EXPECT_EQ(keyboard->LastFrame()[3 * led + 2], 20) << "21 * 255 >> 8";
             } else {

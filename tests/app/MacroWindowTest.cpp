@@ -68,7 +68,9 @@ protected:
             });
         ASSERT_TRUE(h->WaitShown());
         DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
-        ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Keyboard().Tables().read; }, 5000));
+        // What first contact read is shown once it has all been read.
+        ASSERT_TRUE(h->Settle());
         AnswerMessages();
         ASSERT_TRUE(h->Driver().Click("macro_Op_tab"));
         ASSERT_NE(Editor(), nullptr);
@@ -177,6 +179,8 @@ TEST_F(MacroWindowTest, ARecordedMacroAssignedToAKeyReachesTheKeyboard) {
     EXPECT_EQ(macros->GetItemAt(0)->GetText(), "macro_1");
     ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", 0));
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    ASSERT_TRUE(h->Settle());
+    EXPECT_TRUE(messages.empty()) << messages.front();
 
     std::vector<testing_support::DecodedMacro> image;
     std::string error;
@@ -187,7 +191,7 @@ TEST_F(MacroWindowTest, ARecordedMacroAssignedToAKeyReachesTheKeyboard) {
     };
     ASSERT_EQ(image.size(), 1u);
     EXPECT_EQ(image[0], expected);
-    const int k = Keyboard()->Tables().positionMap[kKeyA];
+    const int k = Keyboard()->Keyboard().Tables().positionMap[kKeyA];
     EXPECT_EQ(Firmware().KeyMap()[3 * k], 0x70);
     EXPECT_EQ(Firmware().KeyMap()[3 * k + 1], 0) << "the keyboard's macro 0";
 }
@@ -276,6 +280,9 @@ TEST_F(MacroWindowTest, UnpluggingTheKeyboardEndsARecordingAndKeepsWhatWasRecord
     const std::vector<MacroEvent> saved = SavedEvents(0);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].button, 4);
+    // Nothing is told of a keyboard that has gone.
+    ASSERT_TRUE(h->Settle());
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // Keys of the deleted macro get their default back and keys of later macros
@@ -292,7 +299,8 @@ TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
         ASSERT_TRUE(h->Driver().SelectItem("keyset_macro_combo", macroIndex));
     }
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
-    const std::filesystem::path current = Keyboard()->ProfilePath();
+    ASSERT_TRUE(h->Settle());
+    const std::filesystem::path current = Keyboard()->Session().ProfilePath();
     // Another profile of the list, and a profile file the list does not name,
     // which stays as it is.
     auto* selector = h->Driver().Find<ui::CDeviceProfileUI>("DeviceProfileItem");
@@ -304,12 +312,13 @@ TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
     const std::filesystem::path stray = Folder() / "stray.Json";
     std::filesystem::copy_file(current, stray);
     const std::string strayBytes = profile::ReadFileText(stray);
-    const profile::AssignmentCode defaultA = Keyboard()->Keys()[kKeyA].defaultCode;
+    const profile::AssignmentCode defaultA = Keyboard()->KeyAssignments()[kKeyA].defaultCode;
 
     ASSERT_TRUE(h->Driver().Click("macro_Op_tab"));
     ASSERT_TRUE(h->Driver().SelectItem("macro_name_list", 1));
     messages.clear();
     ASSERT_TRUE(h->Driver().Click("macro_btn_name_sub"));
+    ASSERT_TRUE(h->Settle());
     ASSERT_EQ(messages.size(), 2u) << "the deletion, then the keys that use it";
     EXPECT_EQ(messages[0], Text("message_text_4"));
     EXPECT_EQ(messages[1], Text("message_text_2"));
@@ -326,8 +335,8 @@ TEST_F(MacroWindowTest, DeletingAMacroRepairsTheKeysOfEveryProfile) {
     }
     EXPECT_EQ(profile::ReadFileText(stray), strayBytes) << "not in the profile list";
     // On the keyboard: A is A again, Esc plays Crouch, now its macro 0.
-    const int a = Keyboard()->Tables().positionMap[kKeyA];
-    const int esc = Keyboard()->Tables().positionMap[kKeyEsc];
+    const int a = Keyboard()->Keyboard().Tables().positionMap[kKeyA];
+    const int esc = Keyboard()->Keyboard().Tables().positionMap[kKeyEsc];
     EXPECT_EQ(Firmware().KeyMap()[3 * a], defaultA.type);
     EXPECT_EQ(Firmware().KeyMap()[3 * esc], 0x70);
     EXPECT_EQ(Firmware().KeyMap()[3 * esc + 1], 0);
@@ -359,6 +368,7 @@ TEST_F(MacroWindowTest, CancellingEitherDeleteQuestionChangesNothing) {
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
     ASSERT_TRUE(h->Driver().Click("macro_Op_tab"));
     ASSERT_TRUE(h->Driver().SelectItem("macro_name_list", 1));
+    ASSERT_TRUE(h->Settle());
     const std::map<std::string, std::string> before = FolderFiles(Folder());
     const std::vector<uint8_t> keyMap = Firmware().KeyMap();
     const std::vector<uint8_t> macros = Firmware().Macros();
@@ -374,6 +384,7 @@ TEST_F(MacroWindowTest, CancellingEitherDeleteQuestionChangesNothing) {
                 10, [&box, button] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click(button); });
         });
         ASSERT_TRUE(h->Driver().Click("macro_btn_name_sub"));
+        ASSERT_TRUE(h->Settle());
         EXPECT_EQ(messages.back(), cancelText) << cancelled << " was the last question";
         EXPECT_EQ(Editor()->Store().Names(), (std::vector<std::string>{"Reload", "Jump"}))
             << cancelled;

@@ -159,9 +159,61 @@ TEST(MainWndTest, HookGameAndInternalMessagesWaitForTheResume) {
     DuiLib::SendMessage(h.hwnd, app::WM_POWERBROADCAST, app::PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_TRUE(h.wnd->PowerOn());
     sendAll();
-    EXPECT_EQ(h.reached,
-              (std::vector<std::string>{"OnHookKeyCapture", "OnHookMacroRecord", "OnGameEvent",
-                                        "OnDeviceFound", "OnTrayLeftClick"}));
+    // No feature takes the game messages yet: the game event reaches nothing.
+    EXPECT_EQ(h.reached, (std::vector<std::string>{"OnHookKeyCapture", "OnHookMacroRecord",
+                                                   "OnDeviceFound", "OnTrayLeftClick"}));
+}
+
+// The registered messages reach the operations of the features that took
+// them; the messages of features the program does not have yet (the games'
+// events, the update process, the audio companion's commands and data)
+// reach nothing and change nothing.
+TEST(MainWndTest, RegisteredMessagesReachTheFeaturesThatTookThem) {
+    Watchdog watchdog(20s, "registered messages");
+    MainWndHarness h;
+    ASSERT_TRUE(h.WaitShown());
+    const app::RegisteredMessages& m = app::Messages();
+    struct Row {
+        const char* name;
+        uint32_t number;
+        const char* handler;  // nullptr: no route
+    };
+    const Row rows[] = {
+        {"broadcast", m.broadcast, "ShowAndRaise"},
+        {"light control request", m.lightControlRequest, "SetLightControl"},
+        {"work tool query", m.workToolQuery, "AnswerWorkToolQuery"},
+        {"single key", m.hookKeySingleKey, "OnHookKeyCapture"},
+        {"keyboard macro", m.hookKeyKbMacro, "OnHookMacroRecord"},
+        {"mouse macro", m.hookKeyMsMacro, "OnHookMacroRecord"},
+        {"update process", m.updateProcess, nullptr},
+        {"audio record command", m.audioRecordCommand, nullptr},
+        {"game start", m.gameStart, nullptr},
+        {"game end", m.gameEnd, nullptr},
+        {"game kill", m.gameKill, nullptr},
+        {"game death", m.gameDeath, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.number, 0u);
+        const app::MessageRoute* route = h.wnd->MessageRoutes().Find(row.number);
+        if (row.handler == nullptr) {
+            EXPECT_EQ(route, nullptr);
+        } else {
+            ASSERT_NE(route, nullptr);
+            EXPECT_EQ(route->handlerName, row.handler);
+        }
+    }
+    h.reached.clear();
+    h.broadcasts.clear();
+    for (uint32_t number : {m.updateProcess, m.audioRecordCommand, m.gameStart, m.gameDeath}) {
+        DuiLib::SendMessage(h.hwnd, number, 1, 6);
+    }
+    DuiLib::COPYDATASTRUCT audio{7, 0, nullptr};
+    DuiLib::SendMessage(h.hwnd, DuiLib::WM_COPYDATA, 0, reinterpret_cast<DuiLib::LPARAM>(&audio));
+    EXPECT_TRUE(h.reached.empty()) << h.reached.front();
+    EXPECT_TRUE(h.broadcasts.empty());
+    EXPECT_TRUE(h.wnd->IsWindowVisible());
+    EXPECT_EQ(h.wnd->LightControl(), 1);
 }
 
 TEST(MainWndTest, OutOfRangeAndUnknownMessagesAreIgnored) {

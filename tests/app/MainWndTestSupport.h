@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "pages/PageClasses.h"
 #include "support/QtApp.h"
 #include "support/TempFolder.h"
+#include "ui/MsgWnd.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/ControlFactory.h"
 #include "uilib/PaintManagerUI.h"
@@ -59,6 +61,30 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
     }
     return done();
 }
+
+// Answers every message box opened while it lives with the box's confirm
+// button and keeps the texts the boxes showed, in order.
+class AnsweredMessages {
+public:
+    AnsweredMessages() {
+        ui::CMsgWnd::SetShowObserver([this](ui::CMsgWnd& box) {
+            DuiLib::CControlUI* label = box.GetPaintManager().FindControl("MessageText");
+            texts.push_back(label != nullptr ? label->GetText() : std::string());
+            QTimer::singleShot(
+                10, [&box] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click("confirm_btn"); });
+        });
+    }
+    ~AnsweredMessages() { ui::CMsgWnd::SetShowObserver({}); }
+    AnsweredMessages(const AnsweredMessages&) = delete;
+    AnsweredMessages& operator=(const AnsweredMessages&) = delete;
+
+    // The text of a language key, as a box shows it.
+    static std::string Text(const std::string& key) {
+        return DuiLib::CResourceManager::GetInstance().Translate(key);
+    }
+
+    std::vector<std::string> texts;
+};
 
 struct Broadcast {
     std::string name;
@@ -110,18 +136,49 @@ public:
     // Waits until no device has a transfer waiting or running and what they
     // did has reached the window: a user who waits for the device. False
     // when the devices are still busy after ms.
+    //
+    // A queue counts a job as done before its outcome is handed on, so each
+    // queue is given a job of its own to run after what it holds: once that
+    // one has run, every earlier outcome is on its way to the window, whose
+    // events then run. What the window did with them may have queued more.
     bool Settle(int ms = 5000) {
-        auto idle = [this] {
-            bool none = true;
-            wnd->Sessions().ForEach([&none](devices::DeviceSession& session) {
-                none = none && session.Queue().Pending() == 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            std::vector<devices::Ticket> marks;
+            wnd->Sessions().ForEach([&marks](devices::DeviceSession& session) {
+                devices::TransferJob mark;
+                mark.name = "test settle";
+                mark.run = [](platform::Event&) { return devices::CommandOutcome{}; };
+                mark.shown = false;
+                marks.push_back(session.Queue().Post(std::move(mark)));
             });
-            return none;
-        };
-        // Idle twice, events run in between: outcomes that arrived while
-        // the first look was made have been taken by the window then.
-        return WaitUntil(idle, ms) &&
-               (DuiLib::CUiTestDriver::ProcessEvents(10), WaitUntil(idle, ms));
+            const int left = ms - static_cast<int>(timer.elapsed());
+            const bool ran = WaitUntil(
+                [&marks] {
+                    for (const devices::Ticket& mark : marks) {
+                        if (!mark.Finished()) {
+                            return false;
+                        }
+                    }
+                    return true;
+                },
+                left > 0 ? left : 0);
+            if (!ran) {
+                return false;
+            }
+            DuiLib::CUiTestDriver::ProcessEvents(10);
+            bool idle = true;
+            wnd->Sessions().ForEach([&idle](devices::DeviceSession& session) {
+                idle = idle && session.Queue().Pending() == 0;
+            });
+            if (idle) {
+                return true;
+            }
+            if (timer.elapsed() >= ms) {
+                return false;
+            }
+        }
     }
     int Count(const std::string& handler) const {
         int n = 0;

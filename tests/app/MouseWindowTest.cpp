@@ -2,7 +2,8 @@
 // receiver beside a keyboard: DPI stages changed with a slider, a typed value
 // and a colour, the report rate, the lighting and a button reach the mouse's
 // memory and the profile; the mouse's own DPI button shows on the page; a
-// mouse unplugged in the middle of a write leaves the page working.
+// mouse unplugged in the middle of a write leaves the page working, and the
+// user is told that the settings did not reach it.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -15,7 +16,6 @@
 #include "profile/JsonFile.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
-#include "ui/MsgWnd.h"
 #include "uilib/EditUI.h"
 #include "uilib/OptionUI.h"
 #include "uilib/SliderUI.h"
@@ -32,7 +32,6 @@ constexpr int kCursorPanel = 5;
 class MouseWindowTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        ui::CMsgWnd::SetShowObserver({});
         h.reset();
         devices.reset();
     }
@@ -44,7 +43,10 @@ protected:
         ASSERT_TRUE(devices->Install("keyboard,mouse:receiver"));
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
-        ASSERT_TRUE(WaitUntil([&] { return Mouse() != nullptr && Mouse()->Tables().read; }, 5000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return Mouse() != nullptr && Mouse()->Mouse().Tables().read; }, 5000));
+        // What first contact read is shown once it has all been read.
+        ASSERT_TRUE(h->Settle());
         h->wnd->Strip().ShowOption(h->wnd->Strip().OptionIndexOf(Mouse()), true, true);
         ASSERT_EQ(h->wnd->Strip().SelectedPage(), Mouse());
         ASSERT_TRUE(h->Driver().Click("cursor_Op_tab"));
@@ -72,8 +74,18 @@ protected:
         return nullptr;
     }
     sim::FirmwareModel& Firmware() { return *devices->DeviceOf(sim::SimKind::kMouse); }
-    // Slot 0's settings block in the mouse.
-    const uint8_t* Block() { return Firmware().Params().data(); }
+    // Slot 0's settings block in the mouse, once what the window sent has
+    // reached it.
+    const uint8_t* Block() {
+        EXPECT_TRUE(h->Settle());
+        return Firmware().Params().data();
+    }
+    // The mouse's finished transactions, once what the window sent has
+    // reached it.
+    int Transactions() {
+        EXPECT_TRUE(h->Settle());
+        return Firmware().Transactions();
+    }
     int StageX(int i) { return Block()[14 + 9 * i + 2] | Block()[14 + 9 * i + 3] << 8; }
     std::string EditText(int i) {
         return h->Driver().Find<DuiLib::CEditUI>("DPI_edit_" + std::to_string(i))->GetText();
@@ -89,8 +101,11 @@ protected:
         auto* option = h->Driver().Find<DuiLib::COptionUI>(name);
         return option != nullptr && option->IsSelected();
     }
-    Json::Value Saved() { return profile::ReadJsonFile(Mouse()->ProfilePath())["Device"][0]; }
+    Json::Value Saved() {
+        return profile::ReadJsonFile(Mouse()->Session().ProfilePath())["Device"][0];
+    }
 
+    apptest::AnsweredMessages messages;
     std::unique_ptr<app::SimulatedDevices> devices;
     std::unique_ptr<MainWndHarness> h;
 };
@@ -103,7 +118,7 @@ TEST_F(MouseWindowTest, DpiStagesAndTheReportRateReachTheMouseOnItsReceiver) {
 
     // A slider dragged: its DPI shows while it moves, the mouse gets it once,
     // when it is let go.
-    const int transactions = Firmware().Transactions();
+    const int transactions = Transactions();
     auto* slider = h->Driver().Find<DuiLib::CSliderUI>("DPI_slider_1");
     const DuiLib::UiRect rc = slider->GetPos();
     const int y = rc.Height() / 2;
@@ -120,9 +135,9 @@ TEST_F(MouseWindowTest, DpiStagesAndTheReportRateReachTheMouseOnItsReceiver) {
     EXPECT_GT(dragged, 15) << rc.left << "," << rc.right;
     EXPECT_LT(dragged, 48) << "within the low range of the sensor";
     EXPECT_EQ(EditText(1), std::to_string(dragged * 50 + 50)) << "the DPI shows while dragging";
-    EXPECT_EQ(Firmware().Transactions(), transactions) << "nothing written while dragging";
+    EXPECT_EQ(Transactions(), transactions) << "nothing written while dragging";
     driver.Release();
-    EXPECT_EQ(Firmware().Transactions(), transactions + 1);
+    EXPECT_EQ(Transactions(), transactions + 1);
     EXPECT_EQ(slider->GetValue(), dragged) << "let go where it was dragged to";
     EXPECT_EQ(StageX(1), dragged);
     EXPECT_EQ(Saved()["DPIStages"]["StageDPIs"][1]["StageDPIX"], slider->GetValue());
@@ -184,7 +199,9 @@ TEST_F(MouseWindowTest, TheMousesOwnDpiButtonShowsOnThePage) {
     Start();
     EXPECT_TRUE(Selected("DPI_select_check_1"));
     Sim("dpi mouse");
-    EXPECT_TRUE(WaitUntil([&] { return Mouse()->CurrentStage() == 2; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return Mouse()->Mouse().CurrentStage() == 2; }, 3000));
+    // The page shows what the mouse's news was read into.
+    ASSERT_TRUE(h->Settle());
     EXPECT_TRUE(Selected("DPI_select_check_2"));
     EXPECT_FALSE(Selected("DPI_select_check_1"));
     EXPECT_EQ(Saved()["DPIStages"]["StageActive"], 2);
@@ -198,13 +215,13 @@ TEST_F(MouseWindowTest, PointerSettingsAreKeptInTheProfileAndNotWritten) {
     EXPECT_TRUE(h->Driver().Find("pointer_precision_check")->IsVisible());
     EXPECT_FALSE(h->Driver().Find("DPI_slider_0")->IsVisible());
     EXPECT_TRUE(Selected("pointer_precision_check"));
-    const int transactions = Firmware().Transactions();
+    const int transactions = Transactions();
     ASSERT_TRUE(h->Driver().Click("pointer_precision_check"));
     ASSERT_TRUE(h->Driver().Click("scrolls_page_check"));
     EXPECT_EQ(Saved()["SystemStages"]["PointerPrecision"], 0);
     EXPECT_EQ(Saved()["SystemStages"]["ScorllPage"], 1);
     EXPECT_EQ(Saved()["SystemStages"]["DoubleClickTime"], 500);
-    EXPECT_EQ(Firmware().Transactions(), transactions);
+    EXPECT_EQ(Transactions(), transactions);
 }
 
 TEST_F(MouseWindowTest, TheLightingAndAButtonReachTheMouse) {
@@ -218,14 +235,8 @@ TEST_F(MouseWindowTest, TheLightingAndAButtonReachTheMouse) {
 
     ASSERT_TRUE(h->Driver().Click("key_Op_tab"));
     // The only left button cannot be given away.
-    std::vector<std::string> messages;
-    ui::CMsgWnd::SetShowObserver([&messages](ui::CMsgWnd& box) {
-        messages.push_back(box.GetPaintManager().FindControl("MessageText")->GetText());
-        QTimer::singleShot(
-            10, [&box] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click("confirm_btn"); });
-    });
     ASSERT_TRUE(h->Driver().Click("key_0"));
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_FALSE(h->Driver().Find("KeySetControlItem")->IsVisible());
 
     // The right button becomes a middle button (mouse key row 1).
@@ -234,11 +245,13 @@ TEST_F(MouseWindowTest, TheLightingAndAButtonReachTheMouse) {
     ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", 1));
     ASSERT_TRUE(h->Driver().SelectItem("keyset_mousekey_combo", 1));
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+    ASSERT_TRUE(h->Settle());
     const std::vector<uint8_t>& table = Firmware().KeyMap();
     EXPECT_EQ(table[3], 0x10);
     EXPECT_EQ(table[4], 0x04);
     EXPECT_EQ(table[0], 0x10) << "the left button stays";
     EXPECT_EQ(table[1], 0x01);
+    EXPECT_EQ(messages.texts.size(), 1u) << messages.texts.back();
 }
 
 TEST_F(MouseWindowTest, AMouseUnpluggedDuringAWriteFailsCleanlyAndComesBack) {
@@ -250,19 +263,23 @@ TEST_F(MouseWindowTest, AMouseUnpluggedDuringAWriteFailsCleanlyAndComesBack) {
     backend->UnplugAfterWrites(devices->PortOf(sim::SimKind::kMouse, sim::SimPath::kReceiver), 2);
     TypeDpi(0, "3000");
     EXPECT_EQ(StageX(0), before);
+    // The write failed while the mouse was still there: the user hears of it.
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{messages.Text("device_settings_failed_text")});
     // The profile keeps what the user typed; the page is left when the mouse goes.
     EXPECT_EQ(Saved()["DPIStages"]["StageDPIs"][0]["StageDPIX"], 50);
-    EXPECT_TRUE(WaitUntil([&] { return !Mouse()->Link().IsOpen(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !Mouse()->Session().IsOpen(); }, 3000));
 
     // Plugged in again, the page reads the mouse and writes it.
     Sim("unplug mouse");
     Sim("plug mouse receiver");
-    ASSERT_TRUE(WaitUntil([&] { return Mouse()->Link().IsOpen(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Mouse()->Session().IsOpen(); }, 5000));
     ASSERT_TRUE(WaitUntil([&] { return Firmware().Transactions() > 2; }, 5000));
     h->wnd->Strip().ShowOption(h->wnd->Strip().OptionIndexOf(Mouse()), true, true);
     ASSERT_TRUE(h->Driver().Click("cursor_Op_tab"));
     TypeDpi(0, "1000");
     EXPECT_EQ(StageX(0), 19);
+    EXPECT_EQ(messages.texts.size(), 1u) << "nothing more to tell";
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "app/ControlName.h"
 #include "app/MainWnd.h"
-#include "platform/Trace.h"
 #include "uilib/ControlUI.h"
 
 namespace {
@@ -57,14 +56,13 @@ const std::vector<RouteRow>& RouteRows() {
         {"windowsize", "OnRootWindowSize", {"root"}},
         {"colorchanged", "OnLightPaletteColor", {"deng_Color_Pallet"}},
         {"colorchanged", "OnAudioPaletteColor", {"deng_audioColor_Pallet"}},
-        {"msleave", "OnMouseKeyHover", {"tolvarms_key_3", "tolvarms_key_left"}},
-        {"msenter", "OnMouseKeyHover", {"tolvarms_key_10"}},
         {"movevaluechanged", "OnDpiSliderMoving", {"tolvar_DPI_slider_1", "DPI_slider_4"}},
         {"movevaluechanged", "OnLightSliderMoving", {"deng_light_slider", "deng_speed_slider"}},
         {"click_select_end",
          "OnKeySelectionEnd",
          {"device_key_light", "mouse_device_key_light", "keyboard_device_key_light"}},
         {"itemactivate", "OnMacroActionMenu", {"macro_action"}},
+        {"menu", "OnMacroActionMenu", {"macro_action"}},
         {"setfocus", "OnKeyCaptureFocus", {"keyset_keyboard_text_edit"}},
         {"click", "OnCloseButton", {"closebtn"}},
         {"click", "OnNoDeviceOk", {"nodevice_ok_btn"}},
@@ -77,7 +75,6 @@ const std::vector<RouteRow>& RouteRows() {
         {"click", "OnKeyButtonClick", {"key_0", "key_12", "KEY_169"}},
         {"click", "OnLightColorOption", {"color_option_3"}},
         {"click", "OnAudioColorOption", {"audiocolor_option_7"}},
-        {"click", "OnMouseWindowSetting", {"windowdeviceset_2"}},
         {"click", "OnDpiColorOption", {"DPI_color_option_5"}},
         {"click", "OnKeyboardSystemButton", {"default_btn", "reset_repeat_btn"}},
         {"click",
@@ -101,11 +98,8 @@ const std::vector<RouteRow>& RouteRows() {
          {"shootdate_save_btn", "shootdate_reset_btn", "shootdate_import_btn",
           "shootdate_export_btn", "bullet_selected_prev", "bullet_selected_next"}},
         {"click", "OnLightCustomColorButton", {"custom_bright_color_btn", "custom_off_color_btn"}},
-        {"click", "OnSameModeLighting", {"deng_same_mode"}},
-        {"click", "OnHeadsetEqButton", {"hs_EQ_btn_save", "hs_EQ_btn_delete"}},
         {"click", "OnDeviceSelectorScroll", {"device_select_prev", "device_select_next"}},
         {"click", "OnAudioBackgroundOff", {"Close_bkColor_btn"}},
-        {"click", "OnMusicSettingsButton", {"music_setting_btn"}},
         {"selectchanged",
          "OnMouseDpiOption",
          {"DPI_enable_check_1", "DPI_select_check_6", "mouse_device_seting_option_0"}},
@@ -115,10 +109,6 @@ const std::vector<RouteRow>& RouteRows() {
         {"selectchanged",
          "OnRecoilOption",
          {"shoot_gun_op_2", "bullet_op_9", "bullet_x_check", "bullet_y_check"}},
-        {"selectchanged",
-         "OnHeadsetOption",
-         {"magic_option_4", "6533_eq_option_1", "magic_enable_option", "6533_MicIn_option",
-          "6533_MicMoniter_option"}},
         {"selectchanged", "OnKeySetOption", {"key_ComBox_check_2"}},
         {"selectchanged",
          "OnMousePointerOption",
@@ -126,7 +116,6 @@ const std::vector<RouteRow>& RouteRows() {
         {"selectchanged",
          "OnKeyboardFlagOption",
          {"winlockflag_option", "wflag_option", "6flag_option"}},
-        {"selectchanged", "OnSyncDeviceSelect", {"synchro_device_select"}},
         {"selectchanged", "OnDeviceSelected", {"device_select"}},
         {"selectchanged",
          "OnFunctionTab",
@@ -139,13 +128,11 @@ const std::vector<RouteRow>& RouteRows() {
          "OnAudioLightOption",
          {"deng_7audiocolor_check", "audio_BkColor_check", "audio_FgColor_check"}},
         {"valuechanged", "OnDpiSlider", {"DPI_slider_2", "dpi_slider_12"}},
-        {"valuechanged", "OnHeadsetEqSlider", {"6533_eq_hz_slider_9"}},
         {"valuechanged",
          "OnMousePointerSlider",
          {"pointer_speed_slider", "scroll_speed_slider", "double_click_slider"}},
         {"valuechanged", "OnKeyboardRepeatSlider", {"repeat_rate_slider"}},
         {"valuechanged", "OnLightSlider", {"deng_light_slider", "deng_speed_slider"}},
-        {"valuechanged", "OnHeadsetMicSlider", {"6533_MicIn_slider", "6533_MicMoniter_slider"}},
         {"valuechanged",
          "OnAudioColorSlider",
          {"R_light_slider", "G_light_slider", "B_light_slider"}},
@@ -161,7 +148,6 @@ const std::vector<RouteRow>& RouteRows() {
           "keyset_media_combo", "keyset_system_combo", "keyset_macro_combo", "keyset_gunkey_combo",
           "keyset_combokey_combo"}},
         {"itemselect", "OnMacroListSelect", {"macro_name_list"}},
-        {"itemselect", "OnHeadsetEqComboSelect", {"custom_eq_name_combo"}},
         {"killfocus", "OnDpiEditDone", {"tolvar_DPI_edit_1", "tolvar_DPI_slider_2", "DPI_edit_3"}},
         {"killfocus", "OnLightColorEdit", {"deng_edit_R", "deng_edit_G", "deng_edit_B"}},
         {"killfocus",
@@ -214,7 +200,6 @@ TEST(NotifyRoutingTest, NamesOutsideTheListsAndWrongTypesReachNothing) {
         {"valuechanged", "DPI_slider"},  // a prefix is not a name
         {"selectchanged", "closebtn"},   // a name under another type
         {"click", "DPI_slider_2"},       // a prefix under another type
-        {"click", "tolvarms_key_1"},     // a leading text under another type
         {"msenter", "mouse_key_1"},
         {"click", ""},
         {"nosuchtype", "closebtn"},
@@ -240,23 +225,62 @@ TEST(NotifyRoutingTest, NumberedRouteGetsPrefixAndIndex) {
     EXPECT_FALSE(router.Dispatch(msg, "DPI_slider_3"));
 }
 
-// A feature that is not built yet says so in the trace, naming the feature and
-// the operation, the first time it is reached and never again.
-TEST(NotifyRoutingTest, AnUnbuiltFeatureSaysSoOnce) {
-    CMainWnd wnd;
-    DuiLib::CControlUI sender;
-    sender.SetName("custom_eq_name_combo");
-    DuiLib::TNotifyUI msg;
-    msg.sType = "itemselect";
-    msg.pSender = &sender;
-    platform::ScopedTraceCapture capture;
-    wnd.Notify(msg);
-    wnd.Notify(msg);
-    int lines = 0;
-    for (const std::string& line : capture.Lines()) {
-        lines += line == "feature not built yet: headset editors (OnHeadsetEqComboSelect)" ? 1 : 0;
+// A leading text matches every name that starts with it, in any case, under
+// its own type only.
+TEST(NotifyRoutingTest, ALeadingTextRouteTakesTheNamesThatStartWithIt) {
+    app::CNotifyRouter router;
+    router.Add("msenter", app::CNotifyRouter::Match::kStartsWith, "tolvarms_key_", "probe",
+               [](DuiLib::TNotifyUI&, const app::ControlName&) {});
+    for (const char* sender : {"tolvarms_key_10", "TOLVARMS_KEY_left", "tolvarms_key_"}) {
+        SCOPED_TRACE(sender);
+        const app::CNotifyRouter::Route* route = router.Find("msenter", sender);
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->handlerName, "probe");
     }
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(router.Find("click", "tolvarms_key_1"), nullptr);
+    EXPECT_EQ(router.Find("msenter", "mouse_tolvarms_key_1"), nullptr);
+    EXPECT_EQ(router.Find("msenter", "tolvarms_ke"), nullptr);
+}
+
+// The controls of features the program does not have yet (the headset's
+// editors, the lighting in step, the music settings, the mouse's Windows
+// settings and key hover) are in the layouts, but what they send reaches
+// nothing.
+TEST(NotifyRoutingTest, ControlsOfFeaturesNotBuiltReachNothing) {
+    CMainWnd wnd;
+    std::vector<std::string> reached;
+    wnd.SetObserver([&reached](const std::string& handler) { reached.push_back(handler); });
+    struct Control {
+        const char* type;
+        const char* sender;
+    };
+    const Control controls[] = {
+        {"click", "hs_EQ_btn_save"},
+        {"click", "hs_EQ_btn_delete"},
+        {"click", "deng_same_mode"},
+        {"click", "music_setting_btn"},
+        {"click", "windowdeviceset_2"},
+        {"msenter", "tolvarms_key_10"},
+        {"msleave", "tolvarms_key_left"},
+        {"selectchanged", "magic_option_4"},
+        {"selectchanged", "6533_eq_option_1"},
+        {"selectchanged", "6533_MicIn_option"},
+        {"selectchanged", "synchro_device_select"},
+        {"valuechanged", "6533_eq_hz_slider_9"},
+        {"valuechanged", "6533_MicMoniter_slider"},
+        {"itemselect", "custom_eq_name_combo"},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(std::string(c.type) + " from \"" + c.sender + "\"");
+        EXPECT_EQ(wnd.Router().Find(c.type, c.sender), nullptr);
+        DuiLib::CControlUI sender;
+        sender.SetName(c.sender);
+        DuiLib::TNotifyUI msg;
+        msg.sType = c.type;
+        msg.pSender = &sender;
+        wnd.Notify(msg);
+    }
+    EXPECT_TRUE(reached.empty()) << reached.front();
 }
 
 }  // namespace

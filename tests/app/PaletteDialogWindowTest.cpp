@@ -48,7 +48,10 @@ protected:
         ASSERT_TRUE(devices->Install("mouse"));
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
-        ASSERT_TRUE(WaitUntil([&] { return Mouse() != nullptr && Mouse()->Tables().read; }, 5000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return Mouse() != nullptr && Mouse()->Mouse().Tables().read; }, 5000));
+        // What first contact read is shown once it has all been read.
+        ASSERT_TRUE(h->Settle());
         // The colour button of stage 2 on the mouse's pointer tab, in the
         // stage's colour.
         ASSERT_TRUE(h->Driver().Click("cursor_Op_tab"));
@@ -119,6 +122,7 @@ TEST_F(PaletteDialogWindowTest, AStageColourButtonOpensTheDialogAndOkSetsTheColo
         EXPECT_FALSE(h->wnd->Aux().IsPaletteOpen());
         EXPECT_EQ(h->Find("DPI_color_option_2")->GetBkColor(), row.after);
         // Slot 0's settings block in the mouse: stage 2's colour bytes.
+        ASSERT_TRUE(h->Settle());
         const uint8_t* stage =
             devices->DeviceOf(sim::SimKind::kMouse)->Params().data() + 14 + 9 * 2;
         if (row.after == kShippedGreen) {
@@ -215,7 +219,10 @@ TEST(LightPresetColours, ArePaintedFromTheColourFilesSwatches) {
     auto keyboard = [&] {
         return dynamic_cast<pages::CVexmoorKeyboardDevice*>(h.wnd->Strip().SelectedPage());
     };
-    ASSERT_TRUE(WaitUntil([&] { return keyboard() != nullptr && keyboard()->Tables().read; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return keyboard() != nullptr && keyboard()->Keyboard().Tables().read; }));
+    // What first contact read is shown once it has all been read.
+    ASSERT_TRUE(h.Settle());
     auto* editor = h.Driver().Find<lighting::CLightControlUI>("LightControlItem");
     ASSERT_NE(editor, nullptr);
     for (int n = 0; n < 8; ++n) {
@@ -232,7 +239,7 @@ TEST(LightPresetColours, ArePaintedFromTheColourFilesSwatches) {
     EXPECT_EQ(image.pixel(middle), 0xFF122232u) << "the preset is not filled with its colour";
 
     ASSERT_TRUE(h.Driver().Click("color_option_2"));
-    const profile::LightInfo& light = keyboard()->GetLightSettingsRecord();
+    const profile::LightInfo light = keyboard()->Session().Lighting();
     EXPECT_EQ(light.red, 0x12);
     EXPECT_EQ(light.green, 0x22);
     EXPECT_EQ(light.blue, 0x32);

@@ -73,7 +73,9 @@ protected:
         ASSERT_TRUE(devices->Install(kinds));
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
-        ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Keyboard().Tables().read; }, 5000));
+        // What first contact read is shown once it has all been read.
+        ASSERT_TRUE(h->Settle());
     }
     pages::CVexmoorKeyboardDevice* Keyboard() {
         return dynamic_cast<pages::CVexmoorKeyboardDevice*>(
@@ -84,8 +86,10 @@ protected:
             h->wnd->GetPaintManager().FindSubControlByName(page, "DeviceProfileItem"));
     }
     ui::CDeviceProfileUI* Selector() { return SelectorOf(Keyboard()); }
-    fs::path Folder() { return Keyboard()->Folders().UserDataFolder(); }
+    fs::path Folder() { return Keyboard()->Session().Folders().UserDataFolder(); }
+    // The keyboard's polling rate once what the window sent has reached it.
     uint8_t PollingRate() {
+        EXPECT_TRUE(h->Settle());
         return devices->DeviceOf(sim::SimKind::kKeyboard)->Params()[kPollingRate];
     }
     Json::Value ListFile() { return profile::ReadJsonFile(Folder() / "ProfileList.ini"); }
@@ -144,7 +148,7 @@ protected:
             return false;
         }
         const std::string id = IdAt(index);
-        return WaitUntil([&] { return Keyboard()->GetCurrentProfileName() == id; }, 3000);
+        return WaitUntil([&] { return Keyboard()->Session().ProfileName() == id; }, 3000);
     }
     // On the system tab, which the profile operations cover while they are open.
     bool SetPollingRate(int option) {
@@ -186,7 +190,7 @@ TEST_F(ProfileWindowTest, AFirstStartMakesProfile1AndTheKeyboardFollowsAPickAfte
     EXPECT_EQ(file["Device"][0]["SystemStages"]["PollingRate"], kDefaultPollingRate);
     EXPECT_EQ(Names(), std::vector<std::string>{"profile1"});
     EXPECT_EQ(Selector()->GetNameEditText(), "profile1");
-    EXPECT_EQ(Keyboard()->GetCurrentProfileName(), first);
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), first);
 
     // An added profile is what the next start selects; the keyboard keeps
     // the profile it has.
@@ -194,7 +198,7 @@ TEST_F(ProfileWindowTest, AFirstStartMakesProfile1AndTheKeyboardFollowsAPickAfte
     EXPECT_EQ(Names(), (std::vector<std::string>{"profile1", "profile2"}));
     EXPECT_EQ(ListFile()["profileselect"], 1);
     EXPECT_EQ(Selector()->GetSelectedIndex(), 0);
-    EXPECT_EQ(Keyboard()->GetCurrentProfileName(), first);
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), first);
     const std::string second = IdAt(1);
     EXPECT_NE(second, first);
     // The macro store walks the profiles by their files.
@@ -203,8 +207,8 @@ TEST_F(ProfileWindowTest, AFirstStartMakesProfile1AndTheKeyboardFollowsAPickAfte
 
     // Picked, it reaches the keyboard 400 ms later, not at once.
     ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 1));
-    EXPECT_EQ(Keyboard()->GetCurrentProfileName(), first);
-    EXPECT_TRUE(WaitUntil([&] { return Keyboard()->GetCurrentProfileName() == second; }));
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), first);
+    EXPECT_TRUE(WaitUntil([&] { return Keyboard()->Session().ProfileName() == second; }));
     EXPECT_EQ(Selector()->GetNameEditText(), "profile2");
     ASSERT_TRUE(SetPollingRate(1));
     EXPECT_EQ(PollingRate(), 1);
@@ -403,7 +407,7 @@ TEST_F(ProfileWindowTest, TheKeyboardFollowsTheProfileLeftSelectedByADelete) {
     EXPECT_EQ(ListFile()["profileselect"], 0);
     EXPECT_EQ(Selector()->GetSelectedIndex(), 0);
     EXPECT_EQ(Selector()->GetNameEditText(), "profile1");
-    EXPECT_EQ(Keyboard()->GetCurrentProfileName(), before);
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), before);
     EXPECT_EQ(PollingRate(), kDefaultPollingRate);
     // A later save of the page goes to the profile now selected; the deleted
     // file stays gone.
@@ -416,7 +420,7 @@ TEST_F(ProfileWindowTest, TheKeyboardFollowsTheProfileLeftSelectedByADelete) {
     EXPECT_EQ(Names(), std::vector<std::string>{"profile3"});
     EXPECT_EQ(ListFile()["profileselect"], 0);
     EXPECT_FALSE(fs::exists(Folder() / (before + ".Json")));
-    EXPECT_EQ(Keyboard()->GetCurrentProfileName(), IdAt(0));
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), IdAt(0));
     EXPECT_EQ(PollingRate(), kDefaultPollingRate);
     // The last profile stays.
     const auto files = Files();
@@ -441,7 +445,8 @@ TEST_F(ProfileWindowTest, AResetGivesTheProfileTheDefaultsAndTheKeyboardFollows)
     const Json::Value reset = ProfileFile(id);
     EXPECT_EQ(reset["profilename"], "Mine");
     EXPECT_EQ(reset["profileUUID"], id);
-    const Json::Value defaults = profile::ReadJsonFile(Keyboard()->Folders().DefaultProfilePath());
+    const Json::Value defaults =
+        profile::ReadJsonFile(Keyboard()->Session().Folders().DefaultProfilePath());
     EXPECT_EQ(reset["Device"], defaults["Device"]);
     EXPECT_EQ(ProfileFile(IdAt(0)), other) << "the other profile is left as it was";
     EXPECT_EQ(Names(), (std::vector<std::string>{"profile1", "Mine"}));
@@ -474,7 +479,7 @@ TEST_F(ProfileWindowTest, AResetOfAHeadsetProfileKeepsItsOwnEqualisers) {
     EXPECT_EQ(messages, std::vector<std::string>{Text("message_text_22")});
     const Json::Value reset = profile::ReadJsonFile(file)["Device"][0];
     const Json::Value defaults =
-        profile::ReadJsonFile(headset->Folders().DefaultProfilePath())["Device"][0];
+        profile::ReadJsonFile(headset->Session().Folders().DefaultProfilePath())["Device"][0];
     EXPECT_EQ(reset["CustomEQNameInfo"][0]["Name"], "Mine");
     EXPECT_EQ(reset["CustomEQHzValueInfo"][1][0]["value"], 7);
     EXPECT_EQ(reset["SystemSetStages"], defaults["SystemSetStages"]);
@@ -524,11 +529,13 @@ TEST_F(ProfileWindowTest, AStoredSelectionOutsideTheListKeepsTheListWhole) {
     ASSERT_TRUE(devices->Install("keyboard"));
     h = std::make_unique<MainWndHarness>(app::CMainWnd::TrayMode::kAvailable, earlierRun.Path());
     ASSERT_TRUE(h->WaitShown());
-    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Tables().read; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Keyboard().Tables().read; }, 5000));
+    // What first contact read is shown once it has all been read.
+    ASSERT_TRUE(h->Settle());
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(ListFile()["profileselect"], 1);
     EXPECT_EQ(Selector()->GetSelectedIndex(), 1);
-    EXPECT_EQ(Keyboard()->GetCurrentProfileName(), "2024_01_01_10_00_00_001");
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), "2024_01_01_10_00_00_001");
 }
 
 TEST_F(ProfileWindowTest, EachDeviceKindShowsItsFunctionTabs) {

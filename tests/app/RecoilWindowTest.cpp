@@ -1,8 +1,9 @@
 // The recoil pattern editor in the real main window with a simulated mouse,
 // by cable and through its receiver: bullet 3 of gun 2 edited through the
 // editor's controls, saved with the save button, and the mouse's recoil area
-// decodes to the edited moves; an import that is no pattern is refused with
-// a message and changes nothing; a keyboard page has no recoil editor.
+// decodes to the edited moves, or the user is told that the mouse did not
+// take them; an import that is no pattern is refused with a message and
+// changes nothing; a keyboard page has no recoil editor.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -97,9 +98,11 @@ TEST_F(RecoilWindowTest, BulletThreeOfGunTwoEditedAndSavedReachesTheMouse) {
         ASSERT_TRUE(h->Driver().Focus("bullet_x_eidt")) << "the pause edit loses the focus";
         EXPECT_EQ(h->Driver().Find("bullet_y_eidt")->GetText(), "255") << "shown as stored";
 
+        ASSERT_TRUE(h->Settle());
         sim::FirmwareModel& mouse = *devices->DeviceOf(sim::SimKind::kMouse);
         mouse.Recoil().assign(mouse.Recoil().size(), 0);
         ASSERT_TRUE(h->Driver().Click("shootdate_save_btn"));
+        ASSERT_TRUE(h->Settle());
         EXPECT_TRUE(messages.empty()) << messages.front();
         std::vector<testing_support::DecodedMacro> guns;
         std::string error;
@@ -117,6 +120,13 @@ TEST_F(RecoilWindowTest, BulletThreeOfGunTwoEditedAndSavedReachesTheMouse) {
         const Json::Value gun0 = profile::ReadJsonFile(macro::PatternPath(Folder(), 0));
         ASSERT_EQ(guns[0].size(), gun0["Events"].size());
         EXPECT_EQ(guns[0][3].button, gun0["Events"][3u]["Button"].asInt());
+
+        // A mouse that refuses the patterns: the user is told.
+        mouse.Faults().status = 0xFF;
+        ASSERT_TRUE(h->Driver().Click("shootdate_save_btn"));
+        ASSERT_TRUE(h->Settle());
+        EXPECT_EQ(messages, std::vector<std::string>{Text("shoot_save_failed_text")});
+        mouse.Faults().status = 0;
         Stop();
         messages.clear();
     }

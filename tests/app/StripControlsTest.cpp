@@ -1,5 +1,6 @@
 // The selector entry and the power status control on their own: pictures by
-// device kind, the status block, and the entry's timers driving a page.
+// device kind, the status block, and the entry's timers driving a device's
+// session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 #include <vector>
 
 #include "MainWndTestSupport.h"
+#include "devices/KeyboardSession.h"
 #include "firmware/SimBackend.h"
 #include "pages/VexmoorUSBDevice.h"
-#include "platform/Trace.h"
+#include "support/SimLink.h"
+#include "support/TempFolder.h"
+#include "support/Watchdog.h"
 #include "ui/CircleProgressUI.h"
 #include "ui/DeviceOptionUI.h"
 #include "ui/MpDevicePowerUI.h"
@@ -200,19 +204,6 @@ TEST(DeviceOptionTest, SynchroPicturesFollowTheMarkAndBindingsKeepTheirValues) {
     EXPECT_FALSE(option->IsSelected());
 }
 
-// A page that answers the presence question as told and records the calls.
-class ScriptedPage : public pages::CVexmoorUSBDevice {
-public:
-    int online = 1;
-    std::vector<std::string> calls;
-    int IsWirelessOnline() override {
-        calls.push_back("IsWirelessOnline");
-        return online;
-    }
-    void ReadDevice() override { calls.push_back("ReadDevice"); }
-    void PollStatus() override { calls.push_back("PollStatus"); }
-};
-
 // A window that records message 3331.
 class EntryWindow : public DuiLib::WindowImplBase {
 public:
@@ -229,7 +220,50 @@ public:
     std::vector<std::pair<int, int>> entries;
 };
 
+// A simulated keyboard plugged in on one path, and a session whose link is
+// open on it, shown by a page; the profile data in a folder of the test.
+// The session's threads end before the simulator goes.
+class SimulatedEntryDevice {
+public:
+    SimulatedEntryDevice(sim::SimPath path, std::unique_ptr<devices::DeviceSession> made)
+        : backend(std::make_shared<sim::SimBackend>()), session(std::move(made)) {
+        platform::InstallHidBackend(backend);
+        keyboard = backend->AddDevice(sim::SimKind::kKeyboard);
+        port = backend->Plug(keyboard, path);
+        session->SetDataRoots(std::filesystem::path(ZENTOR_SOURCE_DIR) / "DefaultData",
+                              user.Path());
+        session->SetDeviceFolderName("keyboard");
+        session->SetDeviceTableIndex(1);
+        opened = testing_support::OpenSimLink(session->Link(), *backend, port, path);
+        page = std::make_unique<pages::CVexmoorUSBDevice>();
+        page->AttachSession(*session);
+    }
+    ~SimulatedEntryDevice() {
+        page.reset();
+        session.reset();
+        platform::InstallHidBackend(nullptr);
+    }
+    int Requests(uint8_t command) const {
+        int n = 0;
+        for (const std::vector<uint8_t>& request : keyboard->Requests()) {
+            n += request.size() > 3 && request[3] == command ? 1 : 0;
+        }
+        return n;
+    }
+
+    testing_support::TempFolder user;
+    std::shared_ptr<sim::SimBackend> backend;
+    std::shared_ptr<sim::FirmwareModel> keyboard;
+    int port = 0;
+    std::unique_ptr<devices::DeviceSession> session;
+    std::unique_ptr<pages::CVexmoorUSBDevice> page;
+    bool opened = false;
+};
+
+// Behind its receiver the entry has the session ask whether the device
+// answers, and acts on the answer once it comes back to the UI thread.
 TEST(DeviceOptionTest, APageBehindItsReceiverIsHiddenWhileItDoesNotAnswer) {
+    testing_support::Watchdog watchdog(std::chrono::seconds(60), "entry behind a receiver");
     apptest::LoadSkin();
     EntryWindow wnd;
     ASSERT_TRUE(wnd.Create({}, "entry", 0, 0, 0, 0, 200, 40));
@@ -237,82 +271,91 @@ TEST(DeviceOptionTest, APageBehindItsReceiverIsHiddenWhileItDoesNotAnswer) {
     auto* option = Build<ui::CDeviceOptionUI>(pm, "XML/CustomControlXML/DeviceOption.xml");
     ASSERT_NE(option, nullptr);
     pm.SetPaintWindow(wnd.GetHWND());
-    ScriptedPage page;
-    page.SetDeviceTableIndex(1);
-    page.Link().SetOpen(true);
-    page.Link().SetMode(device::LINK_MODE_24G);
-    option->SetPage(&page);
-    EXPECT_EQ(page.GetSelectorEntry(), option);
+    SimulatedEntryDevice device(sim::SimPath::kReceiver,
+                                devices::DeviceSession::Create(pages::kDeviceKeyboard));
+    ASSERT_TRUE(device.opened);
+    auto& keyboard = dynamic_cast<devices::KeyboardSession&>(*device.session);
+    option->SetPage(device.page.get());
+    EXPECT_EQ(device.page->GetSelectorEntry(), option);
     option->SetHasPowerStatus(true);
     option->SetVisible(true);
+    // A timer fires; what it asked has been answered, and what the answer
+    // led to has been done. The entry's own timers stay off in between, so
+    // only the fired one acts.
     auto fire = [&](DuiLib::UINT id) {
         DuiLib::TEventUI event;
         event.Type = DuiLib::UIEVENT_TIMER;
         event.wParam = id;
         option->DoEvent(event);
+        do {
+            testing_support::DrainTransfers(*device.session);
+            DuiLib::CUiTestDriver::ProcessEvents(20);
+        } while (device.session->Queue().Pending() > 0);
+        pm.KillTimer(option);
     };
 
     // First contact while the device does not answer: hidden, told, no read.
-    page.online = 0;
+    device.backend->SetReachable(device.port, false);
     fire(ui::CDeviceOptionUI::kTimerFirstContact);
     EXPECT_FALSE(option->IsShown());
     ASSERT_EQ(wnd.entries.size(), 1u);
     EXPECT_EQ(wnd.entries[0], std::make_pair(1, 0));
-    EXPECT_EQ(std::count(page.calls.begin(), page.calls.end(), "ReadDevice"), 0);
+    EXPECT_FALSE(keyboard.Tables().read);
     // A second silent attempt does not tell the window again.
     fire(ui::CDeviceOptionUI::kTimerFirstContact);
     EXPECT_EQ(wnd.entries.size(), 1u);
+    EXPECT_FALSE(keyboard.Tables().read);
 
-    // It answers: the window is told to show the entry, the page reads.
-    page.online = 1;
+    // It answers: the window is told to show the entry, the session reads it.
+    device.backend->SetReachable(device.port, true);
     fire(ui::CDeviceOptionUI::kTimerFirstContact);
     ASSERT_EQ(wnd.entries.size(), 2u);
     EXPECT_EQ(wnd.entries[1], std::make_pair(1, 1));
-    EXPECT_EQ(page.calls.back(), "ReadDevice");
+    EXPECT_TRUE(keyboard.Tables().read);
 
     // Presence: shown and silent → hide; hidden and answering → show and poll.
-    page.online = 0;
+    device.backend->SetReachable(device.port, false);
     option->SetVisible(true);
     fire(ui::CDeviceOptionUI::kTimerPresence);
     ASSERT_EQ(wnd.entries.size(), 3u);
     EXPECT_EQ(wnd.entries[2], std::make_pair(1, 0));
     option->SetVisible(false);
-    page.online = 1;
-    page.calls.clear();
+    device.backend->SetReachable(device.port, true);
+    device.keyboard->ClearRequests();
     fire(ui::CDeviceOptionUI::kTimerPresence);
     ASSERT_EQ(wnd.entries.size(), 4u);
     EXPECT_EQ(wnd.entries[3], std::make_pair(1, 1));
-    EXPECT_EQ(page.calls.back(), "PollStatus");
+    EXPECT_EQ(device.Requests(device::CMD_READ_STATUS), 1) << "the status is read once";
 
-    // On its cable the page is read at once and never asked about presence.
-    page.Link().SetMode(device::LINK_MODE_WIRED);
-    page.calls.clear();
+    // On its cable the device is read at once and never asked about presence.
+    const int cable = device.backend->Plug(device.keyboard, sim::SimPath::kCable);
+    ASSERT_TRUE(testing_support::OpenSimLink(keyboard.Link(), *device.backend, cable,
+                                             sim::SimPath::kCable));
+    device.keyboard->ClearRequests();
     fire(ui::CDeviceOptionUI::kTimerFirstContact);
-    EXPECT_EQ(page.calls, std::vector<std::string>{"ReadDevice"});
+    EXPECT_EQ(device.Requests(device::CMD_WIRELESS_QUERY), 0);
+    EXPECT_GT(device.Requests(device::CMD_READ_PARAM), 0) << "the settings read again";
     EXPECT_EQ(wnd.entries.size(), 4u);
-    pm.KillTimer(option);
     option->SetPage(nullptr);
-    page.SetSelectorEntry(nullptr);
+    device.page->SetSelectorEntry(nullptr);
 }
 
-// The frame timer only looks calmly by cable (the page's lighting worker
-// tells of new frames itself), slowly on a receiver; each look tells the page
-// whether its picture is in view and pushes a frame written on the UI thread.
+// The frame timer only looks calmly by cable (the session's lighting worker
+// tells of new frames itself), slowly on a receiver; each look tells the
+// session whether its picture is in view and pushes a frame written on the
+// UI thread, which the session streams.
 TEST(DeviceOptionTest, TheFrameTimerLooksCalmlyAndTellsWhetherThePictureIsInView) {
+    testing_support::Watchdog watchdog(std::chrono::seconds(60), "frame timer");
     apptest::LoadSkin();
     DuiLib::CPaintManagerUI pm;
     auto* option = Build<ui::CDeviceOptionUI>(pm, "XML/CustomControlXML/DeviceOption.xml");
     ASSERT_NE(option, nullptr);
-    auto backend = std::make_shared<sim::SimBackend>();
-    platform::InstallHidBackend(backend);
-    auto keyboard = backend->AddDevice(sim::SimKind::kKeyboard);
-    const int port = backend->Plug(keyboard, sim::SimPath::kCable);
-    ScriptedPage page;
-    page.SetLedCount(3);
-    ASSERT_TRUE(page.Link().WiredInterface().Open(backend->PathOf(port, 0xFF1C, 0x92), true, true,
-                                                  true, false));
-    page.Link().SetOpen(true);
-    option->SetPage(&page);
+    SimulatedEntryDevice device(sim::SimPath::kCable,
+                                std::make_unique<devices::DeviceSession>(pages::kDeviceMousePad));
+    ASSERT_TRUE(device.opened);
+    devices::DeviceSession& session = *device.session;
+    device.page->SetLedCount(3);
+    option->SetPage(device.page.get());
     DuiLib::CControlUI picture;
     option->SetPicture(&picture);
     auto period = [&] {
@@ -325,39 +368,39 @@ TEST(DeviceOptionTest, TheFrameTimerLooksCalmlyAndTellsWhetherThePictureIsInView
     struct Case {
         const char* what;
         bool selected;
-        int windowActive;
+        bool windowActive;
         int mode;
         int period;
         bool inView;
     };
     const Case cases[] = {
-        {"window hidden", false, 0, device::LINK_MODE_WIRED, 100, false},
-        {"selected, window inactive", true, 0, device::LINK_MODE_WIRED, 100, false},
-        {"picture in view", true, 1, device::LINK_MODE_WIRED, 100, true},
-        {"another entry selected", false, 1, device::LINK_MODE_WIRED, 100, false},
-        {"on the receiver, in view", true, 1, device::LINK_MODE_24G, 500, false},
+        {"window hidden", false, false, device::LINK_MODE_WIRED, 100, false},
+        {"selected, window inactive", true, false, device::LINK_MODE_WIRED, 100, false},
+        {"picture in view", true, true, device::LINK_MODE_WIRED, 100, true},
+        {"another entry selected", false, true, device::LINK_MODE_WIRED, 100, false},
+        {"on the receiver, in view", true, true, device::LINK_MODE_24G, 500, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         option->SetSelected(c.selected);
-        page.SetWindowActive(c.windowActive);
-        page.Link().SetMode(c.mode);
+        session.SetWindowActive(c.windowActive);
+        session.Link().SetMode(c.mode);
         EXPECT_EQ(period(), c.period);
-        EXPECT_EQ(page.LightStats().pictureShown, c.inView);
+        EXPECT_EQ(session.LightStats().pictureShown, c.inView);
     }
     // A frame written on the UI thread (no worker runs) goes with the next look.
-    page.Link().SetMode(device::LINK_MODE_WIRED);
-    page.SetLedColor(1, {200, 0, 0, 255});
+    session.Link().SetMode(device::LINK_MODE_WIRED);
+    session.SetLedColor(1, {200, 0, 0, 255});
     period();
-    EXPECT_EQ(keyboard->LastFrame()[3], 199);
+    testing_support::DrainTransfers(session);
+    ASSERT_GE(device.keyboard->LastFrame().size(), 4u);
+    EXPECT_EQ(device.keyboard->LastFrame()[3], 199);
     // A closed link stops the timer.
-    page.Link().SetOpen(false);
+    session.Link().SetOpen(false);
     EXPECT_EQ(period(), -1);
     pm.KillTimer(option);
     option->SetPage(nullptr);
-    page.SetSelectorEntry(nullptr);
-    page.Link().WiredInterface().Close();
-    platform::InstallHidBackend(nullptr);
+    device.page->SetSelectorEntry(nullptr);
 }
 
 }  // namespace

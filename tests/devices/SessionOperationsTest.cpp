@@ -96,7 +96,7 @@ protected:
         return m_script.settings;
     }
     int ReadTables() override { return device::kResultSuccess; }
-    int ReadSettings() override { return device::kResultSuccess; }
+    int ReadSettings(uint64_t) override { return device::kResultSuccess; }
     int ReadMacroCapacity(int& capacity) override {
         Note("info");
         capacity = m_script.capacity;

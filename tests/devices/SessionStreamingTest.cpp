@@ -264,13 +264,13 @@ public:
     }
 
 protected:
-    devices::CommandOutcome RunSync(platform::Event& stop) override {
+    devices::CommandOutcome RunSync(platform::Event& stop, uint64_t edits) override {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_syncs;
             m_onQueue = Queue().OnQueueThread();
         }
-        return DeviceSession::RunSync(stop);
+        return DeviceSession::RunSync(stop, edits);
     }
     void OnDeviceCode(int slot, int code) override {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -247,6 +247,48 @@ TEST_F(SessionTest, FailuresComeBackAsResultsAndLeaveTheProfileAlone) {
     }
 }
 
+// The page of a device on its cable is shown while the device is first read:
+// what the user changes meanwhile is newer than what the device holds, and
+// the read must not take it back (nor the write after it send the old value).
+TEST_F(SessionTest, AChangeMadeWhileTheDeviceIsReadIsNotTakenBackByTheRead) {
+    Watchdog watchdog(60s, "a change during first contact");
+    {
+        SCOPED_TRACE("the keyboard's lighting");
+        auto firmware = m_backend->AddDevice(sim::SimKind::kKeyboard);
+        devices::KeyboardSession& keyboard =
+            Make<devices::KeyboardSession>("keyboard", 0, devices::kMaxLedCount);
+        Connect(keyboard, firmware);
+        // The profile, as the page shows it before the keyboard answers.
+        keyboard.LoadProfile();
+        firmware->Faults().latencyMs = 20;
+        const devices::Ticket contact = keyboard.FirstContact();
+        keyboard.SetLighting(Light(6, 1, 1, 77, 0, 0));
+        ASSERT_TRUE(keyboard.Save());
+        ExpectDone(keyboard.Commit(), "the change written");
+        EXPECT_TRUE(contact.Finished());
+        EXPECT_EQ(firmware->Params()[kKeyboardSlot0 + kRed], 77);
+        EXPECT_EQ(keyboard.Lighting().red, 77);
+        EXPECT_EQ(SavedDevice(keyboard)["LightInfo"]["Red"].asInt(), 77);
+    }
+    {
+        SCOPED_TRACE("the mouse's current stage");
+        auto firmware = m_backend->AddDevice(sim::SimKind::kMouse);
+        devices::MouseSession& mouse =
+            Make<devices::MouseSession>("mouse", 1, devices::kMaxLedCount);
+        Connect(mouse, firmware);
+        // The profile's stages, as the page shows them before the mouse answers.
+        mouse.LoadProfile();
+        firmware->Faults().latencyMs = 20;
+        const devices::Ticket contact = mouse.FirstContact();
+        ASSERT_TRUE(mouse.SelectStage(3));
+        ASSERT_TRUE(mouse.Save());
+        ExpectDone(mouse.Commit(), "the change written");
+        EXPECT_TRUE(contact.Finished());
+        EXPECT_EQ(firmware->Params()[kMouseSlot0 + kMouseCurrentStage], 3);
+        EXPECT_EQ(mouse.CurrentStage(), 3);
+    }
+}
+
 TEST_F(SessionTest, ADeviceThatGoesAwayEndsItsWaitingTransfersAsGone) {
     Watchdog watchdog(60s, "device gone");
     auto firmware = m_backend->AddDevice(sim::SimKind::kKeyboard);

@@ -101,6 +101,13 @@ bool DeviceLink::SetDataSize(uint16_t n) {
     return true;
 }
 
+bool DeviceLink::DevicePresent() {
+    std::lock_guard<std::recursive_mutex> lock(m_ioLock);
+    const HidInterface& slot = m_wireless24G.load() ? m_wireless : m_wired;
+    // A slot that was never opened on a path has nothing to look at.
+    return slot.Path().empty() || HidInterface::PathPresent(slot.Path());
+}
+
 bool DeviceLink::LastFailureTimedOut() {
     return t_lastFailureTimedOut;
 }

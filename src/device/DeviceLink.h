@@ -107,6 +107,10 @@ public:
     void InterruptSlots();
 
     bool IsOpen() const { return m_open.load(); }
+    // Whether the device behind the slot in use is still there (a check that
+    // opens nothing; true for a slot without a path): an exchange that failed
+    // with a device no longer there failed because the device went away.
+    bool DevicePresent();
     void SetOpen(bool open) { m_open.store(open); }
     bool IsWireless() const { return m_wireless24G.load(); }
     // True while any Exchange runs (several may overlap under different locks).

@@ -40,7 +40,7 @@ std::string SettingsFailureText(DeviceResult result) {
     return {};
 }
 
-DeviceResult ResultOfLink(int code, const device::DeviceLink& link, bool wasOpen) {
+DeviceResult ResultOfLink(int code, device::DeviceLink& link, bool wasOpen) {
     switch (code) {
         case device::kResultSuccess:
             return DeviceResult::kDone;
@@ -54,6 +54,10 @@ DeviceResult ResultOfLink(int code, const device::DeviceLink& link, bool wasOpen
     }
     if (!link.IsOpen()) {
         return wasOpen ? DeviceResult::kGone : DeviceResult::kNotOpen;
+    }
+    // Discovery sees a device go a little later than its transfers fail.
+    if (!link.DevicePresent()) {
+        return DeviceResult::kGone;
     }
     if (code == device::kResultFailed && device::DeviceLink::LastFailureTimedOut()) {
         return DeviceResult::kTimedOut;

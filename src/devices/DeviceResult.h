@@ -25,8 +25,9 @@ enum class DeviceResult {
 const char* ResultName(DeviceResult result);
 
 // The result a link operation's code stands for. A failure on a link that was
-// open when the operation began and is closed now means the device went away.
-DeviceResult ResultOfLink(int code, const device::DeviceLink& link, bool wasOpen = true);
+// open when the operation began and is closed now, or whose device is no
+// longer there, means the device went away.
+DeviceResult ResultOfLink(int code, device::DeviceLink& link, bool wasOpen = true);
 
 // The outcome of one queued operation: the result, and what the user must be
 // told of it (a language key, with a number for texts that hold "%d"; empty

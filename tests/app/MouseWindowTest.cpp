@@ -263,9 +263,9 @@ TEST_F(MouseWindowTest, AMouseUnpluggedDuringAWriteFailsCleanlyAndComesBack) {
     backend->UnplugAfterWrites(devices->PortOf(sim::SimKind::kMouse, sim::SimPath::kReceiver), 2);
     TypeDpi(0, "3000");
     EXPECT_EQ(StageX(0), before);
-    // The write failed while the mouse was still there: the user hears of it.
-    EXPECT_EQ(messages.texts,
-              std::vector<std::string>{messages.Text("device_settings_failed_text")});
+    // The write failed because the mouse went away: its entry goes, and there
+    // is no failure to tell.
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
     // The profile keeps what the user typed; the page is left when the mouse goes.
     EXPECT_EQ(Saved()["DPIStages"]["StageDPIs"][0]["StageDPIX"], 50);
     EXPECT_TRUE(WaitUntil([&] { return !Mouse()->Session().IsOpen(); }, 3000));
@@ -279,7 +279,7 @@ TEST_F(MouseWindowTest, AMouseUnpluggedDuringAWriteFailsCleanlyAndComesBack) {
     ASSERT_TRUE(h->Driver().Click("cursor_Op_tab"));
     TypeDpi(0, "1000");
     EXPECT_EQ(StageX(0), 19);
-    EXPECT_EQ(messages.texts.size(), 1u) << "nothing more to tell";
+    EXPECT_TRUE(messages.texts.empty()) << "nothing to tell";
 }
 
 }  // namespace

@@ -221,9 +221,9 @@ TEST_F(SessionTest, FailuresComeBackAsResultsAndLeaveTheProfileAlone) {
         {"the keyboard does not answer", sim::SimPath::kCable,
          [](sim::SimBackend&, int, sim::FirmwareModel& f) { f.Faults().noReply = true; },
          DeviceResult::kTimedOut, "device_settings_failed_text"},
-        {"the keyboard's cable is pulled", sim::SimPath::kCable,
+        {"the keyboard's cable is pulled (before discovery sees it)", sim::SimPath::kCable,
          [](sim::SimBackend& b, int port, sim::FirmwareModel&) { b.Unplug(port); },
-         DeviceResult::kFailed, "device_settings_failed_text"},
+         DeviceResult::kGone, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

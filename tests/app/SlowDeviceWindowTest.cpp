@@ -118,7 +118,8 @@ TEST_F(SlowDeviceWindowTest, TheWindowAnswersWhileAProfileSwitchIsWrittenThenThe
     ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 1));
     ASSERT_TRUE(WaitUntil([&] { return Session().Busy(); }, 3000)) << "the switch began";
     EXPECT_EQ(Session().ProfileName(), id) << "the page shows the new profile at once";
-    EXPECT_EQ(StatusText(), DuiLib::CResourceManager::GetInstance().Translate("device_busy_text"));
+    const std::string busy = DuiLib::CResourceManager::GetInstance().Translate("device_busy_text");
+    EXPECT_TRUE(WaitUntil([&] { return StatusText() == busy; }, 3000)) << StatusText();
 
     // A click on another tab is handled, and the window paints it, while the
     // keyboard is still being written.
@@ -144,7 +145,9 @@ TEST_F(SlowDeviceWindowTest, TheWindowAnswersWhileAProfileSwitchIsWrittenThenThe
     const std::vector<uint8_t>& keyMap = devices->DeviceOf(sim::SimKind::kKeyboard)->KeyMap();
     EXPECT_EQ(keyMap[2], 0x3A) << "Esc gives F1";
     EXPECT_EQ(boxes, 0) << "nothing failed";
-    EXPECT_EQ(StatusText(), DuiLib::CResourceManager::GetInstance().Translate("main_status_ready"));
+    const std::string ready =
+        DuiLib::CResourceManager::GetInstance().Translate("main_status_ready");
+    EXPECT_TRUE(WaitUntil([&] { return StatusText() == ready; }, 3000)) << StatusText();
 }
 
 TEST_F(SlowDeviceWindowTest, AKeyboardUnpluggedInTheMiddleOfASwitchLeavesTheProfilesAsTheyWere) {

@@ -260,9 +260,14 @@ void DeviceSession::TakeLighting(const profile::LightInfo& light, bool intoProfi
     if (intoProfile) {
         StoreLightInfo(*m_profileData, light);
     }
-    if (m_temporary) {
-        return;
+    if (!m_temporary) {
+        RunLighting(light);
     }
+}
+
+// New settings give a new frame: the device gets it even when the lights
+// come out the same (a mode the device now takes from the host).
+void DeviceSession::RunLighting(const profile::LightInfo& light) {
     {
         auto frame = FrameLock();
         m_lighting.running = light;
@@ -278,15 +283,8 @@ void DeviceSession::SetLighting(const profile::LightInfo& light) {
     ApplyProfile();
 }
 
-// New settings give a new frame: the device gets it even when the lights
-// come out the same (a mode the device now takes from the host).
 void DeviceSession::PreviewLighting(const profile::LightInfo& light) {
-    {
-        auto frame = FrameLock();
-        m_lighting.running = light;
-        ++m_lighting.generation;
-    }
-    m_lighting.wake.Set();
+    RunLighting(light);
 }
 
 void DeviceSession::SetTemporaryLighting(const profile::LightInfo& light) {
@@ -294,15 +292,10 @@ void DeviceSession::SetTemporaryLighting(const profile::LightInfo& light) {
     const uint8_t before = ShownLighting().selectItem;
     m_temporary = true;
     m_temporaryLight = light;
-    {
-        auto frame = FrameLock();
-        m_lighting.running = light;
-        ++m_lighting.generation;
-    }
+    RunLighting(light);
     if (light.selectItem != before) {
         PrepareMode();
     }
-    m_lighting.wake.Set();
 }
 
 void DeviceSession::ClearTemporaryLighting() {

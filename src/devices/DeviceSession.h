@@ -216,6 +216,8 @@ protected:
     // Sets the user's lighting (state lock held); with intoProfile, the
     // profile document takes it too.
     void TakeLighting(const profile::LightInfo& light, bool intoProfile = false);
+    // The lighting the engine runs and the device is written, a new frame.
+    void RunLighting(const profile::LightInfo& light);
     // A kind's own limits on the lighting a profile gives.
     virtual void HoldLighting(profile::LightInfo&) {}
 

@@ -135,11 +135,11 @@ CommandOutcome KeyboardSession::RunCommit() {
     constexpr int kSlot = 0;
     const int result = WriteSettingsBlock(m_link, kSlot, block);
     if (result == device::kResultSuccess) {
+        // Slot 0 with byte 0 = 0: the keyboard now uses the slot written.
         auto lock = StateLock();
-        if (m_mirror.slot == kSlot) {
-            std::copy(block.begin() + 1, block.end(), m_mirror.block.begin() + 1);
-            m_mirror.Take(light);
-        }
+        m_mirror.slot = kSlot;
+        m_mirror.block = block;
+        m_mirror.Take(light);
     }
     const DeviceResult outcome = ResultOfLink(result, m_link, wasOpen);
     return {outcome, SettingsFailureText(outcome), 0};

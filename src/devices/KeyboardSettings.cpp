@@ -129,6 +129,11 @@ void DecodeSettingsBlock(const SettingsBlock& block, const std::vector<int>& mod
     system.wFlag = block[kByteWFlag];
     system.key6Flag = block[kByteKey6Flag];
     system.winFlag = block[kByteWinFlag];
+    // The keyboard's own keys change the polling rate too: what it runs at is
+    // what the page shows and what the next write keeps.
+    if (block[kBytePollingRate] < kPollingRateOptions) {
+        system.pollingRate = block[kBytePollingRate];
+    }
 }
 
 }  // namespace devices

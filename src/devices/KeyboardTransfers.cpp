@@ -76,9 +76,11 @@ int WriteSettingsBlock(device::DeviceLink& link, int slot, SettingsBlock block) 
         return device::kResultFailed;
     }
     return WriteBlockSequence(link, [&] {
-        const int r = link.ReadParam(&block[0], 1, SlotOffset(slot));
-        if (r != kResultSuccess) {
-            return r;
+        if (slot > 0) {
+            const int r = link.ReadParam(&block[0], 1, SlotOffset(slot));
+            if (r != kResultSuccess) {
+                return r;
+            }
         }
         return link.WriteParam(block.data(), kSettingsBlockSize, SlotOffset(slot));
     });

@@ -24,11 +24,13 @@ int ReadDeviceInfo(device::DeviceLink& link, KeyboardTables& tables);
 // Begin, the active slot number, that slot's block, End.
 int ReadSettingsBlock(device::DeviceLink& link, uint8_t& slot, SettingsBlock& block);
 
-// Writes block as slot's block. Byte 0 of a slot is the last byte of the one
-// before it (or, for slot 0, the active slot number): it is read from the
-// keyboard first and written back as it was, so the write changes only its
-// own slot. Returns the write's result (or the read's, when that failed;
-// nothing is written then).
+// Writes block as slot's block. Byte 0 of slot 0 is the active slot number:
+// block[0] goes there, so writing slot 0 with byte 0 = 0 makes slot 0 the
+// one the keyboard uses. Byte 0 of a later slot is the last byte of the one
+// before it (that slot's custom colour group): it is read from the keyboard
+// first and written back as it was, so the write changes only its own slot.
+// Returns the write's result (or the read's, when that failed; nothing is
+// written then).
 int WriteSettingsBlock(device::DeviceLink& link, int slot, SettingsBlock block);
 
 // Writes the key table (3N bytes) into the keyboard's key map page.

@@ -83,19 +83,24 @@ int MouseSession::ReadSettings(uint64_t edits) {
         platform::Trace("鼠标设置读取时用户已修改，保留用户的设置");
         return result;
     }
-    profile::LightInfo light = Lighting();
-    const uint8_t before = light.selectItem;
-    int stage = m_currentStage;
-    DecodeMouseBlock(block, Names().deviceModeCodes, light, stage);
+    MouseBlockContent read;
+    read.light = Lighting();
+    read.reportRate = m_system.reportRate;
+    read.currentStage = m_currentStage;
+    const uint8_t before = read.light.selectItem;
+    DecodeMouseBlock(block, Names().deviceModeCodes, read);
     // While a temporary lighting runs, the mouse shows that one.
     if (!HasTemporaryLighting()) {
-        TakeLighting(light, true);
-        if (light.selectItem != before) {
+        TakeLighting(read.light, true);
+        if (read.light.selectItem != before) {
             PrepareMode();
         }
     }
-    m_currentStage = stage;
-    Data().WriteActiveStage(stage);
+    m_currentStage = read.currentStage;
+    Data().WriteActiveStage(read.currentStage);
+    m_system.reportRate = static_cast<uint16_t>(read.reportRate);
+    const profile::SystemWords words = m_system.ToWords();
+    Data().WriteMouseSystem(words.a, words.b, words.c);
     Save();
     return result;
 }

@@ -113,7 +113,8 @@ MouseBlock EncodeMouseBlock(const MouseBlockContent& content, const std::vector<
 }
 
 void DecodeMouseBlock(const MouseBlockRead& block, const std::vector<int>& modeCodes,
-                      profile::LightInfo& light, int& currentStage) {
+                      MouseBlockContent& content) {
+    profile::LightInfo& light = content.light;
     const uint8_t code = block[kByteMode];
     auto it = std::find(modeCodes.begin(), modeCodes.end(), code);
     if (it != modeCodes.end()) {
@@ -128,7 +129,10 @@ void DecodeMouseBlock(const MouseBlockRead& block, const std::vector<int>& modeC
     light.red = block[kByteRed];
     light.green = block[kByteGreen];
     light.blue = block[kByteBlue];
-    currentStage = StageIndex(block[kByteStage]);
+    if (block[kByteReportRate] < kReportRateOptions) {
+        content.reportRate = block[kByteReportRate];
+    }
+    content.currentStage = StageIndex(block[kByteStage]);
 }
 
 }  // namespace devices

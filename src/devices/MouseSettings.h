@@ -68,10 +68,11 @@ void TakeCorrection(const std::vector<profile::CorrectEntry>& corrections,
 MouseBlock EncodeMouseBlock(const MouseBlockContent& content, const std::vector<int>& modeCodes,
                             uint8_t value, uint8_t flag);
 
-// Reads the lighting and the current stage from a block the mouse sent. A
-// mode code that names no mode keeps the current mode; brightness and speed
-// are held to 0..4, the stage to 0..4.
+// Reads the lighting, the report rate and the current stage from a block the
+// mouse sent into content. A mode code that names no mode keeps the current
+// mode, a report rate beyond the options the current rate; brightness and
+// speed are held to 0..4, the stage to 0..4.
 void DecodeMouseBlock(const MouseBlockRead& block, const std::vector<int>& modeCodes,
-                      profile::LightInfo& light, int& currentStage);
+                      MouseBlockContent& content);
 
 }  // namespace devices

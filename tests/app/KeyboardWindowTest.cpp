@@ -16,6 +16,7 @@
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
 #include "uilib/OptionUI.h"
+#include "uilib/SliderUI.h"
 
 namespace {
 
@@ -124,6 +125,40 @@ TEST_F(KeyboardWindowTest, AnOptionClickedReachesTheKeyboardAndAChangeOnTheKeybo
     // Back to the lighting tab: the picture shows the lights again.
     ASSERT_TRUE(h->Driver().Click("deng_Op_tab"));
     EXPECT_EQ(page->GetFunctionPanel(), 1);
+}
+
+// What the keyboard holds and what the program shows agree after changes on
+// either side: a keyboard the user moved to another slot shows the next
+// change the program writes, and a setting changed on the keyboard shows on
+// the page and is not written back over by an unrelated change.
+TEST_F(KeyboardWindowTest, TheKeyboardUsesWhatTheProgramWritesAndThePageWhatTheKeyboardHolds) {
+    Watchdog watchdog(60s, "keyboard slot and polling rate");
+    Start("keyboard");
+    ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Keyboard().Tables().read; }, 5000));
+    ASSERT_TRUE(h->Settle());
+    pages::CVexmoorKeyboardDevice* page = Keyboard();
+
+    Sim("slot keyboard 2");
+    ASSERT_TRUE(WaitUntil([&] { return page->Keyboard().Mirror().slot == 2; }, 3000));
+    auto* slider = h->Driver().Find<DuiLib::CSliderUI>("deng_light_slider");
+    ASSERT_NE(slider, nullptr);
+    const int brightness = slider->GetValue() == 1 ? 2 : 1;
+    slider->SetValue(brightness);
+    h->wnd->GetPaintManager().SendNotify(slider, "valuechanged");
+    const std::vector<uint8_t>& memory = Memory();
+    EXPECT_EQ(memory[0], 0) << "the keyboard is back on the slot written";
+    EXPECT_EQ(memory[static_cast<std::size_t>(memory[0] * 25 + 2)], brightness)
+        << "the block the keyboard uses has the brightness chosen";
+
+    ASSERT_TRUE(h->Driver().Click("system_Op_tab"));
+    ASSERT_TRUE(Selected("polling_rate_option_3"));
+    Sim("set keyboard polling 0");
+    EXPECT_TRUE(WaitUntil([&] { return Selected("polling_rate_option_0"); }, 3000));
+    ASSERT_TRUE(h->Settle());
+    EXPECT_EQ(SavedStages()["PollingRate"], 0);
+    ASSERT_TRUE(h->Driver().Click("winlockflag_option"));
+    EXPECT_EQ(Memory()[kWinFlag], 1);
+    EXPECT_EQ(Memory()[kPollingRate], 0) << "the rate set on the keyboard stays";
 }
 
 // A keyboard asleep behind its receiver: nothing of it is shown, read or told

@@ -199,24 +199,31 @@ TEST_F(KeyboardSessionDeviceTest, SettingsChangedOnTheKeyboardReachTheProfileAnd
     keyboard.CloseEventInterface(0);
 }
 
-// Only slot 0's block is written. Its byte 0 is the active slot number and
-// its last byte is byte 0 of slot 1: the write keeps the one and gives the
-// other the profile's custom colour group.
-TEST_F(KeyboardSessionDeviceTest, ACommitWritesSlotZeroAndKeepsTheActiveSlot) {
+// Only slot 0's block is written, with byte 0 (the active slot number) 0: a
+// keyboard the user had moved to another slot comes back to slot 0 and shows
+// what the program wrote. Its last byte is byte 0 of slot 1: the write gives
+// it the profile's custom colour group and leaves the rest of slot 1 alone.
+TEST_F(KeyboardSessionDeviceTest, ACommitMakesTheWrittenSlotZeroTheKeyboardsOwn) {
     KeyboardSession& keyboard = Make<KeyboardSession>("keyboard", 0, devices::kMaxLedCount);
     Connect(keyboard, m_firmware);
     keyboard.LoadProfile();
-    m_firmware->Params()[0] = 2;
+    ASSERT_TRUE(m_firmware->ChooseSlot(2, -1));
     Slot(0)[25] = 4;
     Slot(1)[1] = 9;
     Slot(1)[25] = 3;
+    profile::LightInfo light = keyboard.Lighting();
+    light.light = 1;
+    keyboard.SetLighting(light);
     const CommandOutcome written = keyboard.Commit().Wait();
     EXPECT_TRUE(written.Done()) << devices::ResultName(written.result);
-    EXPECT_EQ(m_firmware->Params()[0], 2) << "the active slot stays";
+    const int active = m_firmware->Params()[0];
+    EXPECT_EQ(active, 0) << "the keyboard uses the slot written";
+    EXPECT_EQ(Slot(active)[2], 1) << "the brightness the user chose is in the block used";
     EXPECT_EQ(Slot(0)[1], 1) << "the profile's mode (wave) is written";
     EXPECT_EQ(Slot(0)[25], 0) << "the profile's own custom group";
     EXPECT_EQ(Slot(1)[1], 9) << "slot 1 keeps its mode";
-    EXPECT_EQ(Slot(1)[25], 3) << "and its custom group";
+    EXPECT_EQ(keyboard.Mirror().slot, 0);
+    EXPECT_EQ(keyboard.Mirror().brightness, 1);
     // A refused write is told as such, with the text the user reads.
     m_firmware->Faults().status = 0xFF;
     const CommandOutcome refused = keyboard.Commit().Wait();

@@ -137,9 +137,17 @@ TEST(KeyboardSettingsBlockTest, ReadBlockGivesLightingAndFlags) {
         EXPECT_EQ(system.wFlag, 1);
         EXPECT_EQ(system.key6Flag, 0);
         EXPECT_EQ(system.winFlag, 1);
-        EXPECT_EQ(system.pollingRate, 1) << "the polling rate is not read back";
+        EXPECT_EQ(system.pollingRate, 3) << "the rate the keyboard runs at";
         EXPECT_EQ(system.repeat, 12);
     }
+    // A polling rate beyond the four options keeps the current one.
+    SettingsBlock block{};
+    block[22] = 4;
+    LightInfo light;
+    SystemSettings system;
+    system.pollingRate = 2;
+    DecodeSettingsBlock(block, Codes(), light, system);
+    EXPECT_EQ(system.pollingRate, 2);
 }
 
 TEST(KeyboardSettingsBlockTest, SystemSettingsRoundTripThroughTheProfileWords) {

@@ -68,6 +68,29 @@ TEST_F(MouseSessionDeviceTest, AMouseWithFewerButtonsLeavesTheOthersWithoutAKey)
     EXPECT_TRUE(std::equal(kWritten.begin(), kWritten.end(), m_firmware->KeyMap().begin()));
 }
 
+// A mouse on another slot: the session reads that slot's block (the report
+// rate set on the mouse included), and a commit writes slot 0 with byte 0 =
+// 0, which makes it the slot the mouse uses.
+TEST_F(MouseSessionDeviceTest, TheSlotReadIsTheMousesAndTheSlotWrittenBecomesIt) {
+    MouseSession& mouse = Contact();
+    uint8_t* slot1 = Block() + 128;
+    std::copy(Block() + 1, Block() + 71, slot1 + 1);
+    Block()[0] = 1;
+    slot1[2] = 1;   // brightness
+    slot1[11] = 2;  // report rate option
+    ASSERT_TRUE(mouse.Sync().Wait().Done());
+    EXPECT_EQ(mouse.Lighting().light, 1);
+    EXPECT_EQ(mouse.System().reportRate, 2) << "the rate the mouse runs at";
+
+    profile::LightInfo light = mouse.Lighting();
+    light.light = 3;
+    mouse.SetLighting(light);
+    ASSERT_TRUE(mouse.Commit().Wait().Done());
+    EXPECT_EQ(Block()[0], 0) << "the mouse uses the slot written";
+    EXPECT_EQ(Block()[2], 3);
+    EXPECT_EQ(Block()[11], 2) << "the report rate read is written back, not the old one";
+}
+
 TEST_F(MouseSessionDeviceTest, ThroughTheReceiverEveryTransferAsksWhetherTheMouseIsThere) {
     MouseSession& mouse = Contact(sim::SimPath::kReceiver);
     m_firmware->ClearRequests();

@@ -98,15 +98,16 @@ TEST(MouseSettingsBlockTest, TheFirstSelectedCorrectionIsWritten) {
     EXPECT_EQ(content.correctMinSq, 0);
 }
 
-TEST(MouseSettingsBlockTest, AReadBlockGivesTheLightingAndTheCurrentStage) {
+TEST(MouseSettingsBlockTest, AReadBlockGivesTheLightingTheReportRateAndTheCurrentStage) {
     devices::MouseBlockRead block{};
     // slot, mode code 7 (mode 3), brightness 9, 4 - speed 1, direction, multi-colour, RGB
     const uint8_t kHead[] = {0, 7, 9, 1, 1, 1, 0x40, 0x50, 0x60};
     std::copy(std::begin(kHead), std::end(kHead), block.begin());
+    block[11] = 3;
     block[12] = 7;
-    profile::LightInfo light;
-    int stage = 0;
-    DecodeMouseBlock(block, kModeCodes, light, stage);
+    MouseBlockContent read;
+    const profile::LightInfo& light = read.light;
+    DecodeMouseBlock(block, kModeCodes, read);
     EXPECT_EQ(light.selectItem, 3);
     EXPECT_EQ(light.light, 4);
     EXPECT_EQ(light.speed, 3);
@@ -114,13 +115,17 @@ TEST(MouseSettingsBlockTest, AReadBlockGivesTheLightingAndTheCurrentStage) {
     EXPECT_EQ(light.multiColor, 1);
     EXPECT_EQ(light.red, 0x40);
     EXPECT_EQ(light.blue, 0x60);
-    EXPECT_EQ(stage, 4) << "a stage beyond the five is the last";
+    EXPECT_EQ(read.reportRate, 3);
+    EXPECT_EQ(read.currentStage, 4) << "a stage beyond the five is the last";
 
-    // A code that names no mode keeps the mode the page has.
+    // A code that names no mode keeps the mode the page has, a rate beyond
+    // the options the rate it has.
     block[1] = 0xFE;
-    light.selectItem = 5;
-    DecodeMouseBlock(block, kModeCodes, light, stage);
+    block[11] = 9;
+    read.light.selectItem = 5;
+    DecodeMouseBlock(block, kModeCodes, read);
     EXPECT_EQ(light.selectItem, 5);
+    EXPECT_EQ(read.reportRate, 3);
 }
 
 }  // namespace

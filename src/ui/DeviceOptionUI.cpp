@@ -186,15 +186,17 @@ void CDeviceOptionUI::Arm(DuiLib::UINT id, int ms) {
 }
 
 // The picture is on screen while its entry is selected and the window
-// active. Coming into view it is painted whole once: its lights were set
-// without repainting while it was out of view.
+// active, whichever way the device is connected: the picture is computed
+// here, only the frames sent to the device depend on the link. Coming into
+// view it is painted whole once: its lights were set without repainting
+// while it was out of view.
 void CDeviceOptionUI::ShowFrame(bool fromTimer) {
     devices::DeviceSession& session = m_page->Session();
     const bool shown = m_picture != nullptr && IsSelected() && session.WindowActive();
-    session.SetPictureShown(shown && !Wireless());
-    // While the picture is in view by cable the lighting worker tells of each
-    // new frame; the timer's look would only repaint in between.
-    if (!fromTimer || !shown || !m_pictureShown || Wireless() || !session.IsLightWorkerRunning()) {
+    session.SetPictureShown(shown);
+    // While the picture is in view the lighting worker tells of each new
+    // frame; the timer's look would only repaint in between.
+    if (!fromTimer || !shown || !m_pictureShown || !session.IsLightWorkerRunning()) {
         m_page->PushFrame();
     }
     if (shown && !m_pictureShown) {
@@ -204,7 +206,7 @@ void CDeviceOptionUI::ShowFrame(bool fromTimer) {
 }
 
 void CDeviceOptionUI::ShowNewFrame() {
-    if (m_page != nullptr && m_page->HasSession() && !Wireless()) {
+    if (m_page != nullptr && m_page->HasSession()) {
         ShowFrame(false);
     }
 }

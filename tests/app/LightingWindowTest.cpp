@@ -121,6 +121,36 @@ TEST_F(LightingWindowTest, AModeChangedOnTheKeyboardAnimatesThePicture) {
     EXPECT_LE(Paints() - paints, 1);
 }
 
+// The mouse's picture animates its modes whether the mouse is on its cable or
+// behind its receiver: the lights change and the picture is repainted.
+TEST_F(LightingWindowTest, TheMousePictureAnimatesOnEitherPath) {
+    Watchdog watchdog(90s, "mouse picture animation");
+    for (const char* kinds : {"keyboard,mouse", "keyboard,mouse:receiver"}) {
+        SCOPED_TRACE(kinds);
+        Start(kinds);
+        ASSERT_TRUE(WaitUntil([&] { return Mouse() != nullptr; }, 5000));
+        pages::CVexmoorUSBDevice* mouse = Mouse();
+        ASSERT_TRUE(WaitUntil([&] { return h->wnd->Strip().OptionIndexOf(mouse) >= 0; }, 5000));
+        h->wnd->Strip().ShowOption(h->wnd->Strip().OptionIndexOf(mouse), true, true);
+        ASSERT_EQ(h->wnd->Strip().SelectedPage(), mouse);
+        Activate(true);
+        for (int mode : {0, 2}) {  // the group wave, breathing
+            SCOPED_TRACE(mode);
+            profile::LightInfo light = mouse->Session().Lighting();
+            light.selectItem = static_cast<uint8_t>(mode);
+            light.speed = 4;
+            light.light = 4;
+            mouse->Session().SetLighting(light);
+            WaitUntil([] { return false; }, 100);
+            const int paints = Paints();
+            WaitUntil([] { return false; }, 500);
+            EXPECT_GT(Paints() - paints, 2) << "the picture repaints as its lights change";
+        }
+        h.reset();
+        devices.reset();
+    }
+}
+
 // In the host-rendered modes the keyboard gets every frame the page computes,
 // whatever the window does: hidden by its close button, shown and active, in
 // the background, or showing the mouse's page. Each state is fed for a second

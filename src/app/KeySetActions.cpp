@@ -88,6 +88,12 @@ CKeySetActions::Target CKeySetActions::Current() const {
 
 void CKeySetActions::Apply(const Target& target) {
     const profile::KeyEntry entry = target.editor->ReadCode();
+    if (TakesLastLeftButton(*target.page, target.page->SelectedKey(), entry)) {
+        // The editor shows the key as it still is.
+        target.editor->ShowCurrentCode();
+        Tell("message_text_6", true);
+        return;
+    }
     target.page->StoreSelectedKey(entry);
     target.editor->EnableButtons(true);
 }
@@ -106,32 +112,37 @@ void CKeySetActions::OnKeyButtonClick(TNotifyUI&, const ControlName& name) {
         }
         return;
     }
-    if (panel != kKeysPanel || !CanSelectKey(*page, name.index)) {
+    if (panel != kKeysPanel || !CanSelectKey(*page)) {
         return;
     }
     page->SelectKey(name.index);
 }
 
-// A key is chosen only from a profile that can be read; on a mouse, the only
-// key left with the left button keeps it (a mouse without one could not be
-// used to undo that).
-bool CKeySetActions::CanSelectKey(pages::CKeyedDevicePage& page, int key) {
+// A key is chosen only from a profile that can be read.
+bool CKeySetActions::CanSelectKey(pages::CKeyedDevicePage& page) {
     if (!profile::ReadJsonFile(page.Session().ProfilePath()).isObject()) {
         platform::Trace("配置文件无法读取，按键不可选");
         return false;
     }
+    return true;
+}
+
+// On a mouse the only key with the left button keeps it: a mouse without one
+// could not be used to undo that. The key may still be looked at.
+bool CKeySetActions::TakesLastLeftButton(pages::CKeyedDevicePage& page, int key,
+                                         const profile::KeyEntry& entry) {
     const pages::CKeyedDevicePage::KeyList keys = page.KeyAssignments();
-    if (page.GetDeviceKind() != pages::kDeviceMouse || key >= static_cast<int>(keys.size()) ||
-        keys[static_cast<std::size_t>(key)].code != kLeftButton) {
-        return true;
+    if (page.GetDeviceKind() != pages::kDeviceMouse || key < 0 ||
+        key >= static_cast<int>(keys.size()) ||
+        keys[static_cast<std::size_t>(key)].code != kLeftButton || entry.code == kLeftButton) {
+        return false;
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (static_cast<int>(i) != key && keys[i].code == kLeftButton) {
-            return true;
+            return false;
         }
     }
-    Tell("message_text_6", true);
-    return false;
+    return true;
 }
 
 void CKeySetActions::OnKeySetButton(TNotifyUI&, const ControlName& name) {

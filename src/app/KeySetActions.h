@@ -14,6 +14,7 @@
 #include "app/ControlName.h"
 #include "app/MessageRouter.h"
 #include "macro/DeviceHook.h"
+#include "profile/ProfileRecords.h"
 #include "uilib/UiEvent.h"
 
 namespace DuiLib {
@@ -75,7 +76,9 @@ private:
     Target Current() const;
     void Apply(const Target& target);
     void WriteToDevice(const Target& target);
-    bool CanSelectKey(pages::CKeyedDevicePage& page, int key);
+    bool CanSelectKey(pages::CKeyedDevicePage& page);
+    bool TakesLastLeftButton(pages::CKeyedDevicePage& page, int key,
+                             const profile::KeyEntry& entry);
     void Tell(const std::string& text, bool isKey);
 
     DuiLib::CPaintManagerUI& m_pm;

@@ -145,7 +145,9 @@ void CMacroActions::OnMacroButton(TNotifyUI&, const ControlName& name) {
     if (n == "macro_btn_starredio") {
         StartRecording(t, 0, macro::kHookMacroAppend);
     } else if (n == "macro_btn_name_add") {
-        if (!t.editor->AddMacro().empty()) {
+        if (t.editor->TypedNameTaken()) {
+            Tell("message_text_5");
+        } else if (!t.editor->AddMacro().empty()) {
             NamesChanged(t);
         }
     } else if (n == "macro_btn_name_sub") {

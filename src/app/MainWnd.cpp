@@ -12,6 +12,7 @@
 #include "lighting/LightControlUI.h"
 #include "macro/MacroControlUI.h"
 #include "macro/ShootControlUI.h"
+#include "pages/KeyedDevicePage.h"
 #include "pages/PageClasses.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
@@ -672,10 +673,8 @@ void CMainWnd::ApplyLanguage(int index, bool chosen) {
     // The keyboard and mouse pages set some texts themselves; a page whose
     // device has not answered yet sets them at its first contact.
     m_pageHost.ForEachPage([](pages::CVexmoorUSBDevice& page) {
-        const int kind = page.GetDeviceKind();
-        if ((kind == pages::kDeviceKeyboard || kind == pages::kDeviceMouse) &&
-            page.Session().IsOpen()) {
-            page.RefreshUi();
+        if (auto* keyed = dynamic_cast<pages::CKeyedDevicePage*>(&page)) {
+            keyed->ShowTextsAgain();
         }
     });
 }

@@ -197,6 +197,22 @@ void DeviceSession::PrepareMode() {
     ++m_lighting.generation;
 }
 
+uint8_t DeviceSession::ListedMode(uint8_t mode, uint8_t fallback) const {
+    const std::vector<bool>& visible = m_names.lightModeVisible;
+    if (visible.empty()) {
+        return mode;
+    }
+    auto listed = [&](uint8_t m) { return m < visible.size() && visible[m]; };
+    if (listed(mode)) {
+        return mode;
+    }
+    if (listed(fallback)) {
+        return fallback;
+    }
+    const auto first = std::find(visible.begin(), visible.end(), true);
+    return first != visible.end() ? static_cast<uint8_t>(first - visible.begin()) : mode;
+}
+
 void DeviceSession::LoadNameLists() {
     auto lock = StateLock();
     const Json::Value macros = profile::ReadJsonFile(m_folders.MacroStorePath());

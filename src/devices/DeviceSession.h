@@ -220,6 +220,11 @@ protected:
     void RunLighting(const profile::LightInfo& light);
     // A kind's own limits on the lighting a profile gives.
     virtual void HoldLighting(profile::LightInfo&) {}
+    // A mode the page can show (state lock held): mode when the mode list
+    // shows it, otherwise fallback when the list shows that, otherwise the
+    // first mode it shows. A device may run an effect of its own that the
+    // list hides; the page never shows a mode the user cannot pick.
+    uint8_t ListedMode(uint8_t mode, uint8_t fallback) const;
 
     // The operations' bodies, on the transfer thread.
     // edits: Edits() when the operation was asked for; what the user changed

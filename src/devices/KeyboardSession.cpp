@@ -101,6 +101,7 @@ int KeyboardSession::ReadSettings(uint64_t edits) {
     SystemSettings system = m_system;
     DecodeSettingsBlock(block, Names().deviceModeCodes, light, system);
     m_mirror.Take(light);
+    light.selectItem = ListedMode(light.selectItem, before);
     // What the user changed while the keyboard was read is newer than what
     // the keyboard holds; it is written next.
     if (EditedSince(edits)) {

@@ -11,6 +11,7 @@ void KeyedSession::LoadProfile() {
         auto lock = StateLock();
         DeviceSession::LoadProfile();
         m_keys = ProfileData().ReadKeyList();
+        m_keptKeys = m_keys;
     }
     Tell([](ISessionObserver& o) { o.OnFollowSelectedKey(); });
 }
@@ -22,6 +23,7 @@ void KeyedSession::ResetProfile() {
         data.LoadDefaultDocument(data.GetDefaultPath());
         data.TakeDefaultDocument();
         m_keys = data.ReadKeyList();
+        m_keptKeys = m_keys;
         ApplyProfile();
         data.Save();
     }
@@ -60,10 +62,34 @@ void KeyedSession::ReplaceKeys(const KeyList& keys) {
     Tell([](ISessionObserver& o) { o.OnFollowSelectedKey(); });
 }
 
+bool KeyedSession::KeysPending() const {
+    auto lock = StateLock();
+    return m_keys != m_keptKeys;
+}
+
+void KeyedSession::DiscardPendingKeys() {
+    {
+        auto lock = StateLock();
+        m_keys = m_keptKeys;
+        ProfileData().WriteKeyList(m_keys);
+        Save();
+    }
+    Tell([](ISessionObserver& o) { o.OnFollowSelectedKey(); });
+}
+
 MacroRepair KeyedSession::OnMacrosChanged() {
     auto lock = StateLock();
     LoadNameLists();
+    // Keys of a deleted macro are no change of the user's.
+    const bool pending = m_keys != m_keptKeys;
     const MacroRepair repair = ForgetDeletedMacros(m_keys, Folders().MacroStorePath());
+    if (repair == MacroRepair::kChanged) {
+        if (pending) {
+            ForgetDeletedMacros(m_keptKeys, Folders().MacroStorePath());
+        } else {
+            m_keptKeys = m_keys;
+        }
+    }
     switch (repair) {
         case MacroRepair::kStoreUnreadable:
             platform::Trace("宏文件无法读取");
@@ -97,6 +123,8 @@ CommandOutcome KeyedSession::RunFirstContact(platform::Event& stop, uint64_t edi
         if (!EditedSince(edits)) {
             LoadProfile();
         }
+        // The settings read are decoded with the mode list.
+        LoadNameLists();
     }
     const int settings = ReadSettings(edits);
     Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
@@ -133,6 +161,10 @@ bool KeyedSession::PollsStatusNow() {
 
 Ticket KeyedSession::WriteKeys(DoneCallback done) {
     // The keys are kept whatever the device does with them.
+    {
+        auto lock = StateLock();
+        m_keptKeys = m_keys;
+    }
     Save();
     return PostJob(
         "write keys", [this](platform::Event&) { return WriteKeysNow(true); }, std::move(done),

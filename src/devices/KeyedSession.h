@@ -31,6 +31,13 @@ public:
     bool StoreKey(int position, const profile::KeyEntry& entry);
     // The whole list, into the profile document.
     void ReplaceKeys(const KeyList& keys);
+    // Whether keys were changed since the profile was loaded or the keys
+    // were last written (WriteKeys): changes the user applied but has not
+    // saved to the device.
+    bool KeysPending() const;
+    // Those changes undone: the keys as loaded or last written, into the
+    // profile document and its file.
+    void DiscardPendingKeys();
     // The macro store changed: the names are read again and keys whose macro
     // is gone get their default code back (into the profile document).
     MacroRepair OnMacrosChanged();
@@ -94,6 +101,8 @@ protected:
     CommandOutcome WriteKeysNow(bool tellKeyFailure);
 
     KeyList m_keys;
+    // The keys as loaded or last written.
+    KeyList m_keptKeys;
 };
 
 }  // namespace devices

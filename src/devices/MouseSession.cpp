@@ -89,6 +89,7 @@ int MouseSession::ReadSettings(uint64_t edits) {
     read.currentStage = m_currentStage;
     const uint8_t before = read.light.selectItem;
     DecodeMouseBlock(block, Names().deviceModeCodes, read);
+    read.light.selectItem = ListedMode(read.light.selectItem, before);
     // While a temporary lighting runs, the mouse shows that one.
     if (!HasTemporaryLighting()) {
         TakeLighting(read.light, true);

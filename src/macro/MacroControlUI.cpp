@@ -100,10 +100,20 @@ void CMacroControlUI::EnableSelectionControls(bool enabled) {
     }
 }
 
+bool CMacroControlUI::TypedNameTaken() {
+    DuiLib::CControlUI* edit = Child("macro_edit_macroname");
+    return edit != nullptr && m_store.NameTaken(edit->GetText());
+}
+
 std::string CMacroControlUI::AddMacro() {
-    const std::string name = m_store.Add(std::chrono::system_clock::now());
+    DuiLib::CControlUI* edit = Child("macro_edit_macroname");
+    const std::string name =
+        m_store.Add(std::chrono::system_clock::now(), edit != nullptr ? edit->GetText() : "");
     if (name.empty()) {
         return name;
+    }
+    if (edit != nullptr) {
+        edit->SetText({});
     }
     if (DuiLib::CListUI* names = NameList()) {
         auto* row = new DuiLib::CListLabelElementUI();

@@ -56,8 +56,11 @@ public:
     int SelectedMacro() const;
     void SelectMacro(int index);
 
-    // The store's operations on the macro list; see MacroStore.
+    // The store's operations on the macro list; see MacroStore. A new macro
+    // takes the name typed in "macro_edit_macroname", or the next free one.
     std::string AddMacro();
+    // Whether the name typed in "macro_edit_macroname" is another macro's.
+    bool TypedNameTaken();
     // The text of "macro_edit_macroname" as the selected macro's name; index
     // receives the selected index.
     RenameResult RenameSelected(std::string& name, int& index);
@@ -69,6 +72,8 @@ public:
 
     // The selected macro's events into the event list (none selected: none).
     void LoadEvents();
+    // The rows' texts in the language now loaded; typed pauses are kept.
+    void ShowRowsAgain() override;
     // The event list, with each row's typed pause, into the selected macro's
     // file; an empty pause becomes "0". False when nothing was written.
     bool SaveEvents();

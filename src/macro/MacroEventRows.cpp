@@ -135,6 +135,18 @@ void CMacroControlUI::ShowRow(DuiLib::CControlUI* row, const MacroEvent& event) 
     container->GetItemAt(2)->SetText(std::to_string(event.delay));
 }
 
+void CMacroControlUI::ShowRowsAgain() {
+    DuiLib::CListUI* list = ActionList();
+    if (list == nullptr) {
+        return;
+    }
+    ReadTypedDelays();
+    const int count = std::min(list->GetCount(), static_cast<int>(m_events.size()));
+    for (int i = 0; i < count; ++i) {
+        ShowRow(list->GetItemAt(i), m_events[static_cast<size_t>(i)]);
+    }
+}
+
 void CMacroControlUI::InsertRow(int index) {
     if (DuiLib::CListUI* list = ActionList()) {
         list->AddAt(MakeRow(m_events[static_cast<size_t>(index)]), index);

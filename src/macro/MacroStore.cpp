@@ -90,12 +90,12 @@ bool MacroStore::WriteIndex(const std::vector<MacroStoreEntry>& entries) const {
     return profile::TryWriteJsonFile(root, IndexPath());
 }
 
-std::string MacroStore::Add(std::chrono::system_clock::time_point now) {
-    if (Count() >= kMaxMacros) {
+std::string MacroStore::Add(std::chrono::system_clock::time_point now, const std::string& name) {
+    if (Count() >= kMaxMacros || (!Blank(name) && NameTaken(name))) {
         return {};
     }
     MacroStoreEntry entry;
-    entry.name = NextName();
+    entry.name = Blank(name) ? NextName() : name;
     entry.guid = profile::UniqueTimeStampId(now, [&](const std::string& id) {
         std::error_code error;
         return fs::exists(m_folder / (id + ".mac"), error) ||

@@ -53,10 +53,12 @@ public:
 
     // The first free "macro_<n>" (names compared without regard to case).
     std::string NextName() const;
-    // Adds a macro with the next free name and a new identifier of `now`;
-    // its name, or empty when the store is full or the index cannot be
-    // written.
-    std::string Add(std::chrono::system_clock::time_point now);
+    // Adds a macro named `name` (the next free name when it is blank) with a
+    // new identifier of `now`; its name, or empty when the store is full, the
+    // name is taken or the index cannot be written.
+    std::string Add(std::chrono::system_clock::time_point now, const std::string& name = {});
+    // Whether a macro has that name, letter case aside.
+    bool NameTaken(const std::string& name) const;
     RenameResult Rename(int index, const std::string& text);
     // Removes the macro from the index, then its file. False (and nothing
     // changed) when the index cannot be written.
@@ -78,7 +80,6 @@ public:
 
 private:
     bool WriteIndex(const std::vector<MacroStoreEntry>& entries) const;
-    bool NameTaken(const std::string& name) const;
     bool Valid(int index) const { return index >= 0 && index < Count(); }
 
     std::filesystem::path m_folder;

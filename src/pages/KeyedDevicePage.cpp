@@ -72,6 +72,15 @@ void CKeyedDevicePage::ShowTooltips() {
     }
 }
 
+void CKeyedDevicePage::ShowTextsAgain() {
+    if (Session().IsOpen()) {
+        RefreshUi();
+    }
+    if (IPageMacroEditor* macros = m_anchors.MacroEditor()) {
+        macros->ShowRowsAgain();
+    }
+}
+
 void CKeyedDevicePage::OnMacrosChanged() {
     if (Keyed().OnMacrosChanged() == devices::MacroRepair::kChanged) {
         ShowTooltips();

@@ -33,6 +33,9 @@ public:
     void LoadNameLists();
     // The names, the tooltips and the lighting editor; each page adds its own.
     void RefreshUi() override;
+    // After a language switch: the texts the page and its editors set
+    // themselves, in the new language.
+    void ShowTextsAgain();
 
 protected:
     // Binds the editors the layout has: each takes the device's kind and

@@ -82,6 +82,8 @@ public:
     virtual void SetFolder(const std::filesystem::path& userFolder) = 0;
     virtual void LoadStore() = 0;
     virtual std::vector<std::string> MacroNames() const = 0;
+    // The texts of the event rows in the language now loaded.
+    virtual void ShowRowsAgain() = 0;
 };
 
 // The recoil pattern editor of a mouse page, bound once with the page's

@@ -123,6 +123,7 @@ struct KeyEntry {
     AssignmentCode code;
     uint16_t positionAgain = 0;
     AssignmentCode defaultCode;
+    bool operator==(const KeyEntry&) const = default;
 };
 
 // One mouse DPI stage; the DPI values are in the mouse's slider units.

@@ -12,7 +12,9 @@ using testing_support::Watchdog;
 
 TEST_F(LightEditorWindowTest, EachControlChangesItsFieldTheProfileAndTheKeyboard) {
     Watchdog watchdog(90s, "lighting editor controls");
-    // Wave: colour, speed and direction all on.
+    // Wave: colour, speed and direction all on (picked from another mode, so
+    // that it is a change).
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 7));
     ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 1));
     EXPECT_EQ(Page().selectItem, 1);
     EXPECT_EQ(LightInfo()["SelectItem"].asInt(), 1);

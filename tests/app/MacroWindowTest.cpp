@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "MainWndTestSupport.h"
+#include "app/MainWndMessages.h"
 #include "app/SimulatedDevices.h"
 #include "firmware/SimControl.h"
 #include "macro/MacroControlUI.h"
@@ -248,6 +249,48 @@ TEST_F(MacroWindowTest, TheActionMenuAndTheEventButtonsEditAndSaveAtOnce) {
 
     ASSERT_TRUE(h->Driver().Click("macro_btn_deleteall"));
     EXPECT_TRUE(SavedEvents(0).empty());
+}
+
+// A new macro takes the name typed for it; a name another macro has is
+// refused with the message the rename gives. After a language switch the
+// rows speak the new language.
+TEST_F(MacroWindowTest, AddTakesTheTypedNameAndTheRowsFollowTheLanguage) {
+    Watchdog watchdog(60s, "macro names and row texts");
+    Start();
+    ASSERT_TRUE(h->Driver().TypeText("macro_edit_macroname", "Jump"));
+    ASSERT_TRUE(h->Driver().Click("macro_btn_name_add"));
+    EXPECT_EQ(Editor()->Store().Names(), std::vector<std::string>{"Jump"});
+    EXPECT_EQ(h->Driver().Find("macro_edit_macroname")->GetText(), "");
+    ASSERT_TRUE(h->Driver().TypeText("macro_edit_macroname", "jump"));
+    ASSERT_TRUE(h->Driver().Click("macro_btn_name_add"));
+    EXPECT_EQ(Editor()->Store().Names(), std::vector<std::string>{"Jump"});
+    EXPECT_EQ(messages, std::vector<std::string>{Text("message_text_5")});
+    h->Driver().Find("macro_edit_macroname")->SetText("");
+    ASSERT_TRUE(h->Driver().Click("macro_btn_name_add"));
+    EXPECT_EQ(Editor()->Store().Names(), (std::vector<std::string>{"Jump", "macro_1"}));
+
+    // A move and a left click in the new macro, then the language switched
+    // to Chinese (the first entry of the language list).
+    ASSERT_TRUE(h->Driver().Click("macro_inset_moveleftkey_btn"));
+    ASSERT_TRUE(h->Driver().RightClick("macro_action"));
+    ASSERT_TRUE(WaitUntil([] { return DuiLib::CUiTestDriver::FindShownWindow("MenuWnd"); }));
+    ASSERT_TRUE(DuiLib::CUiTestDriver::ClickMenuItem("left_click"));
+    auto* list = h->Driver().Find<DuiLib::CListUI>("macro_action_list");
+    ASSERT_TRUE(WaitUntil([&] { return list->GetCount() == 3; }));
+    auto cell = [&](int row, int column) {
+        auto* container = dynamic_cast<DuiLib::CContainerUI*>(list->GetItemAt(row));
+        return container->GetItemAt(column)->GetText();
+    };
+    const std::string move = Text("mouse_move_to_left_text");
+    ASSERT_EQ(cell(0, 0), move);
+    ASSERT_EQ(cell(1, 1), Text("macro_state_down"));
+    DuiLib::SendMessage(h->hwnd, app::kMsgLanguageChanged, 0);
+    ASSERT_EQ(Text("macro_state_down"), "按下");
+    EXPECT_NE(Text("mouse_move_to_left_text"), move);
+    EXPECT_EQ(cell(0, 0), Text("mouse_move_to_left_text"));
+    EXPECT_EQ(cell(1, 0), Text("mouse_key_left"));
+    EXPECT_EQ(cell(1, 1), "按下");
+    EXPECT_EQ(cell(2, 1), Text("macro_state_up"));
 }
 
 TEST_F(MacroWindowTest, ARecordingThatCannotStartStaysIdleAndSaysSo) {

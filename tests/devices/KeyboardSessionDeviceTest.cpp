@@ -231,6 +231,37 @@ TEST_F(KeyboardSessionDeviceTest, ACommitMakesTheWrittenSlotZeroTheKeyboardsOwn)
     EXPECT_EQ(refused.messageKey, "device_settings_failed_text");
 }
 
+// The page shows the mode the keyboard runs when the mode list offers it; an
+// effect of the keyboard's own that the list hides leaves the profile's mode
+// on the page (a new owner would otherwise see a mode they cannot pick).
+TEST_F(KeyboardSessionDeviceTest, TheModeReadIsShownOnlyWhenTheListOffersIt) {
+    Slot(0)[1] = 0;  // the keyboard's own effect, which the list hides
+    KeyboardSession& keyboard = Contact();
+    auto saved = [&] {
+        return profile::ReadJsonFile(keyboard.ProfilePath())["Device"][0]["LightInfo"]["SelectItem"]
+            .asInt();
+    };
+    EXPECT_EQ(keyboard.Lighting().selectItem, 1) << "the profile's mode (wave)";
+    EXPECT_EQ(keyboard.Mirror().mode, 0) << "what the keyboard runs";
+    EXPECT_EQ(saved(), 1);
+    struct Case {
+        const char* name;
+        uint8_t code;
+        uint8_t shown;
+    };
+    const Case cases[] = {
+        {"static, listed", 6, 6},
+        {"the hidden effect keeps the page's mode", 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Slot(0)[1] = c.code;
+        ASSERT_TRUE(keyboard.Sync().Wait().Done());
+        EXPECT_EQ(keyboard.Lighting().selectItem, c.shown);
+        EXPECT_EQ(saved(), c.shown);
+    }
+}
+
 TEST_F(KeyboardSessionDeviceTest, AFailedReadIsNotSavedOverTheProfile) {
     using Fault = std::function<void(KeyboardSessionDeviceTest&)>;
     struct Case {

@@ -4,6 +4,7 @@
 #include "app/NotifyRouter.h"
 #include "app/OutcomeTeller.h"
 #include "app/SelectorStrip.h"
+#include "pages/KeyedDevicePage.h"
 #include "pages/PageTypes.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "ui/DeviceProfileUI.h"
@@ -69,7 +70,7 @@ void CProfileActions::OnButton(DuiLib::TNotifyUI&, const ControlName& name) {
     }
     const std::string& button = name.full;
     if (button == "device_add_btn") {
-        TellFailure(selector->AddProfile().result);
+        Add(*page, *selector);
     } else if (button == "device_sub_btn") {
         Delete(*page, *selector);
     } else if (button == "device_copy_btn") {
@@ -89,8 +90,61 @@ void CProfileActions::OnButton(DuiLib::TNotifyUI&, const ControlName& name) {
 
 void CProfileActions::ApplySelectedProfile() {
     pages::CVexmoorUSBDevice* page = nullptr;
-    if (ui::CDeviceProfileUI* selector = Selected(page)) {
-        SwitchTo(*page, *selector);
+    ui::CDeviceProfileUI* selector = Selected(page);
+    if (selector == nullptr) {
+        return;
+    }
+    if (selector->GetSelectedIndex() != CurrentIndex(*selector) && !SettlePendingKeys(*page)) {
+        // The user stays on the profile: the selector shows it again.
+        selector->SelectProfile(CurrentIndex(*selector), false);
+        return;
+    }
+    SwitchTo(*page, *selector);
+}
+
+int CProfileActions::CurrentIndex(ui::CDeviceProfileUI& selector) {
+    const std::vector<profile::ProfileEntry>& entries = selector.List().Entries();
+    const std::string current = selector.GetCurrentId();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].id == current) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Keys the user applied and has not saved to the device are not dropped by a
+// switch without asking: they are saved (into the profile and the device),
+// dropped, or the user stays. False when the user stays.
+bool CProfileActions::SettlePendingKeys(pages::CVexmoorUSBDevice& page) {
+    auto* keyed = dynamic_cast<pages::CKeyedDevicePage*>(&page);
+    if (keyed == nullptr || !keyed->Keyed().KeysPending()) {
+        return true;
+    }
+    const int answer = ui::ShowMessage(m_pm.GetPaintWindow(), {}, "key_assignments_unsaved_text",
+                                       m_pm.GetDPI(), true, ui::kMsgSaveDiscardCancel);
+    if (answer == 1) {
+        m_teller.Follow(page, keyed->Keyed().WriteKeys());
+    } else if (answer == ui::kMsgDiscarded) {
+        keyed->Keyed().DiscardPendingKeys();
+    } else {
+        return false;
+    }
+    KeyEditorOff(page);
+    return true;
+}
+
+// The new profile is the one the list selects from now on: the page switches
+// to it at once and the device gets it, as after a pick.
+void CProfileActions::Add(pages::CVexmoorUSBDevice& page, ui::CDeviceProfileUI& selector) {
+    if (!SettlePendingKeys(page)) {
+        return;
+    }
+    const profile::ProfileChange change = selector.AddProfile();
+    TellFailure(change.result);
+    if (change.result == ProfileResult::kDone) {
+        selector.SelectProfile(change.index, false);
+        SwitchTo(page, selector);
     }
 }
 
@@ -108,6 +162,19 @@ void CProfileActions::SwitchTo(pages::CVexmoorUSBDevice& page, ui::CDeviceProfil
 // The page goes on with the profile selected now, at once: a save of the
 // page in between would bring the deleted file back.
 void CProfileActions::Delete(pages::CVexmoorUSBDevice& page, ui::CDeviceProfileUI& selector) {
+    const int index = selector.GetSelectedIndex();
+    if (!selector.List().Valid(index) || selector.List().Count() < 2) {
+        return;
+    }
+    std::string question =
+        DuiLib::CResourceManager::GetInstance().Translate("profile_delete_question_text");
+    if (const std::size_t at = question.find("%s"); at != std::string::npos) {
+        question.replace(at, 2, selector.List().Entries()[static_cast<std::size_t>(index)].name);
+    }
+    if (ui::ShowMessage(m_pm.GetPaintWindow(), {}, question, m_pm.GetDPI(), false,
+                        ui::kMsgConfirmCancel) != 1) {
+        return;
+    }
     const profile::ProfileChange change = selector.DeleteProfile();
     TellFailure(change.result);
     if (change.result == ProfileResult::kDone) {

@@ -1,9 +1,11 @@
 // CProfileActions: the profile selectors' feature. On the selected device's
-// page it runs the selector's buttons (add, copy, delete, rename, import and
-// export through the file dialogs, reset once the user confirms) and the
-// profile switch 400 ms after a profile was picked, in which the device's
-// session takes the profile now selected and writes it to the device. It
-// tells the user what did not happen and why.
+// page it runs the selector's buttons (add, which switches to the new
+// profile, copy, delete and reset once the user confirms, rename, import and
+// export through the file dialogs) and the profile switch 400 ms after a
+// profile was picked, in which the device's session takes the profile now
+// selected and writes it to the device; key assignments applied and not
+// saved are saved or dropped as the user says first. It tells the user what
+// did not happen and why.
 #pragma once
 
 #include <functional>
@@ -55,6 +57,10 @@ private:
     // The selector of the selected page, with the page; nullptr without.
     ui::CDeviceProfileUI* Selected(pages::CVexmoorUSBDevice*& page) const;
     void SwitchTo(pages::CVexmoorUSBDevice& page, ui::CDeviceProfileUI& selector);
+    // The index of the profile the page has; -1 when the list lacks it.
+    static int CurrentIndex(ui::CDeviceProfileUI& selector);
+    bool SettlePendingKeys(pages::CVexmoorUSBDevice& page);
+    void Add(pages::CVexmoorUSBDevice& page, ui::CDeviceProfileUI& selector);
     void Delete(pages::CVexmoorUSBDevice& page, ui::CDeviceProfileUI& selector);
     void Rename(ui::CDeviceProfileUI& selector);
     void Import(ui::CDeviceProfileUI& selector);

@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "pages/PageEditors.h"
+#include "uilib/LabelUI.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/TabLayoutUI.h"
 
 namespace pages {
 namespace {
+
+// The veil over an asleep device's page: the page shows through, dimmed.
+constexpr uint32_t kVeilColour = 0xC0101216;
+constexpr uint32_t kVeilTextColour = 0xFFE8E8E8;
+constexpr char kAsleepText[] = "device_asleep_text";
 
 // The page's own message: calls waiting for the UI thread.
 constexpr DuiLib::UINT kMsgUiCalls = 1;
@@ -80,6 +86,42 @@ void CVexmoorUSBDevice::ClearPicture() {
     m_picture.Clear();
     if (m_session != nullptr) {
         m_session->SetLedCount(0);
+    }
+}
+
+void CVexmoorUSBDevice::SetAsleep(bool asleep) {
+    if (asleep == Asleep()) {
+        return;
+    }
+    if (asleep) {
+        // An edit that loses the focus hands on what was typed in it.
+        if (m_pManager != nullptr) {
+            m_pManager->SetFocus(nullptr);
+        }
+        if (m_veil == nullptr) {
+            auto* veil = new DuiLib::CLabelUI();
+            veil->SetName("device_asleep_veil");
+            veil->SetFloat(true);
+            veil->SetBkColor(kVeilColour);
+            veil->SetTextColor(kVeilTextColour);
+            veil->SetAttribute("align", "center");
+            veil->SetAttribute("wordbreak", "true");
+            veil->SetText(kAsleepText);
+            Add(veil);
+            m_veil = veil;
+        }
+        m_veil->SetVisible(true);
+        m_veil->SetPos(GetPos());
+    } else {
+        m_veil->SetVisible(false);
+    }
+    Invalidate();
+}
+
+void CVexmoorUSBDevice::SetPos(const DuiLib::UiRect& rc, bool needInvalidate) {
+    CHorizontalLayoutUI::SetPos(rc, needInvalidate);
+    if (Asleep()) {
+        m_veil->SetPos(GetPos(), needInvalidate);
     }
 }
 

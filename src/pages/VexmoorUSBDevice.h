@@ -71,6 +71,13 @@ public:
     // Runs call on the UI thread, after what waits there now.
     void RunOnUi(std::function<void()> call);
 
+    // A wireless device that stopped answering (asleep or out of reach): the
+    // page stays, shown read-only under a veil that says why, until it
+    // answers again. Whatever the user was typing is taken first.
+    void SetAsleep(bool asleep);
+    bool Asleep() const { return m_veil != nullptr && m_veil->IsVisible(); }
+    void SetPos(const DuiLib::UiRect& rc, bool needInvalidate = true) override;
+
     // Binds the picture and the editors the layout has.
     virtual void InitPage();
     // Shows the session's settings in the page's controls.
@@ -117,6 +124,8 @@ protected:
     int m_currentKey = -1;
     int m_functionPanel = 1;
     PagePicture m_picture;
+    // The veil over an asleep device's page (a child of the page).
+    DuiLib::CControlUI* m_veil = nullptr;
 
 private:
     struct UiCalls {

@@ -2,6 +2,7 @@
 
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
+#include "uilib/LabelUI.h"
 #include "uilib/OptionUI.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/TabLayoutUI.h"
@@ -9,6 +10,10 @@
 
 namespace ui {
 namespace {
+
+constexpr char kAsleepText[] = "device_asleep_text";
+// The name of an asleep device is shown dimmed.
+constexpr uint32_t kAsleepNameColour = 0xFF6B7280;
 
 struct KindPictures {
     const char* prefix;
@@ -175,6 +180,9 @@ void CDeviceOptionUI::SetPage(pages::CVexmoorUSBDevice* page) {
 }
 
 void CDeviceOptionUI::SetVisible(bool visible) {
+    if (!visible) {
+        SetAsleep(false);
+    }
     m_shown = visible;
     CHorizontalLayoutUI::SetVisible(visible);
 }
@@ -308,6 +316,7 @@ void CDeviceOptionUI::AfterPresenceAtContact(bool present) {
 // The transfers wait in the session's queue: the timers armed now find them
 // done or run after them.
 void CDeviceOptionUI::StartFirstContact() {
+    m_contacted = true;
     m_page->Session().FirstContact();
     Arm(kTimerFrame, kFirstFrameMs);
     if (m_hasPowerStatus && LinkOpen()) {
@@ -320,19 +329,57 @@ void CDeviceOptionUI::StartFirstContact() {
 
 void CDeviceOptionUI::AfterPresenceCheck(bool present) {
     if (!Wireless()) {
+        SetAsleep(false);
         return;
     }
-    if (present && !m_shown) {
+    if (present && m_asleep) {
+        // What the user handed on while it slept is newer than what it holds.
+        devices::DeviceSession& session = m_page->Session();
+        const bool edited = session.Edits() != m_editsAtSleep;
+        SetAsleep(false);
+        if (edited) {
+            session.Commit();
+        } else {
+            session.Sync();
+        }
+        if (m_hasPowerStatus) {
+            session.PollStatus();
+        }
+    } else if (present && !m_shown) {
         TellMainWindow(1);
         if (m_hasPowerStatus) {
             m_page->Session().PollStatus();
         }
         platform::Trace("2.4gcesvdfherhue  12312423 123342341");
+    } else if (!present && m_shown && m_contacted) {
+        SetAsleep(true);
+        platform::Trace("2.4gcesvdfherhue asleep");
     } else if (!present && m_shown) {
         TellMainWindow(0);
         platform::Trace("2.4gcesvdfherhue");
     }
     SetPresenceTimer(3000);
+}
+
+void CDeviceOptionUI::SetAsleep(bool asleep) {
+    if (asleep == m_asleep) {
+        return;
+    }
+    m_asleep = asleep;
+    if (asleep && m_page != nullptr && m_page->HasSession()) {
+        m_editsAtSleep = m_page->Session().Edits();
+    }
+    if (auto* label = dynamic_cast<DuiLib::CLabelUI*>(Child("device_select_name"))) {
+        label->SetToolTip(asleep ? kAsleepText : "");
+        if (asleep) {
+            m_nameColour = label->GetTextColor();
+        }
+        label->SetTextColor(asleep ? kAsleepNameColour : m_nameColour);
+    }
+    if (m_page != nullptr) {
+        m_page->SetAsleep(asleep);
+    }
+    Invalidate();
 }
 
 }  // namespace ui

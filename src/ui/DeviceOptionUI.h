@@ -71,6 +71,7 @@ public:
 
     void SetVisible(bool visible = true) override;
     bool IsShown() const { return m_shown; }
+    bool IsAsleep() const { return m_asleep; }
     void StartTimers();
     void SetPresenceTimer(int ms);
 
@@ -91,6 +92,9 @@ private:
     void AfterPresenceAtContact(bool present);
     void StartFirstContact();
     void AfterPresenceCheck(bool present);
+    // A device that answered once and stops answering behind its receiver
+    // keeps its entry and page, marked asleep, until it answers again.
+    void SetAsleep(bool asleep);
     // Shows the page's frame on the picture (and pushes it).
     void ShowFrame(bool fromTimer);
 
@@ -109,6 +113,12 @@ private:
     bool m_shown = true;
     bool m_hasPowerStatus = false;
     bool m_pictureShown = false;
+    // The device answered its first contact; it is asleep now.
+    bool m_contacted = false;
+    bool m_asleep = false;
+    // The session's edits when it fell asleep.
+    uint64_t m_editsAtSleep = 0;
+    uint32_t m_nameColour = 0;
 };
 
 }  // namespace ui

@@ -10,6 +10,8 @@ namespace {
 constexpr DuiLib::UINT kWmDpiChanged = 0x02E0;
 constexpr DuiLib::UINT kConfirmed = 1;
 constexpr DuiLib::UINT kNotConfirmed = 0;
+// The close code of "discard_btn" (the modal loop's other ends give 0 to 2).
+constexpr DuiLib::UINT kDiscarded = 7;
 
 CMsgWnd::ShowObserver& Observer() {
     static CMsgWnd::ShowObserver observer;
@@ -35,6 +37,10 @@ void CMsgWnd::Notify(DuiLib::TNotifyUI& msg) {
         const std::string& name = msg.pSender->GetName();
         if (name == "confirm_btn") {
             Close(kConfirmed);
+            return;
+        }
+        if (name == "discard_btn") {
+            Close(kDiscarded);
             return;
         }
         if (name == "cancel_btn" || msg.pSender == m_closeButton) {
@@ -92,12 +98,21 @@ int ShowMessage(const DuiLib::HWND& owner, const std::string& title, const std::
     DuiLib::CPaintManagerUI::SetAllDPI(box->GetDpi());
     DuiLib::CControlUI* confirm = pm.FindControl("confirm_btn");
     DuiLib::CControlUI* cancel = pm.FindControl("cancel_btn");
-    if (buttonMode == kMsgConfirmOnly || buttonMode == kMsgConfirmCancel) {
+    if (buttonMode == kMsgConfirmOnly || buttonMode == kMsgConfirmCancel ||
+        buttonMode == kMsgSaveDiscardCancel) {
         if (confirm != nullptr) {
             confirm->SetVisible(true);
         }
         if (cancel != nullptr) {
-            cancel->SetVisible(buttonMode == kMsgConfirmCancel);
+            cancel->SetVisible(buttonMode != kMsgConfirmOnly);
+        }
+    }
+    if (buttonMode == kMsgSaveDiscardCancel) {
+        if (confirm != nullptr) {
+            confirm->SetText("btn_save");
+        }
+        if (DuiLib::CControlUI* discard = pm.FindControl("discard_btn")) {
+            discard->SetVisible(true);
         }
     }
     box->CenterWindow();
@@ -106,6 +121,9 @@ int ShowMessage(const DuiLib::HWND& owner, const std::string& title, const std::
     }
     // The box deletes itself when its window is gone; only the result is used.
     DuiLib::UINT result = box->ShowModal();
+    if (result == kDiscarded) {
+        return kMsgDiscarded;
+    }
     return result == kConfirmed ? 1 : 0;
 }
 

@@ -35,14 +35,18 @@ private:
     int m_dpi = 96;
 };
 
-// Button modes: 0 shows only "confirm_btn", 1 shows both; other values keep
-// the layout's buttons.
+// Button modes: 0 shows only "confirm_btn", 1 shows both; 2 asks save, don't
+// save ("discard_btn") or cancel; other values keep the layout's buttons.
 constexpr int kMsgConfirmOnly = 0;
 constexpr int kMsgConfirmCancel = 1;
+constexpr int kMsgSaveDiscardCancel = 2;
+// What ShowMessage returns for "discard_btn".
+constexpr int kMsgDiscarded = 2;
 
 // Shows a modal message box owned by owner. An empty title keeps the layout's
 // title; with textIsKey the text is a key of the language files
-// ("message_text_7"). Returns 1 when the user confirmed, otherwise 0.
+// ("message_text_7"). Returns 1 when the user confirmed (saved), kMsgDiscarded
+// for don't save, otherwise 0.
 int ShowMessage(const DuiLib::HWND& owner, const std::string& title, const std::string& text,
                 int dpi = 96, bool textIsKey = false, int buttonMode = kMsgConfirmCancel);
 

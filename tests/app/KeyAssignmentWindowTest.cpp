@@ -24,6 +24,7 @@
 #include "support/Watchdog.h"
 #include "ui/DeviceKeyButtonUI.h"
 #include "ui/DeviceOptionUI.h"
+#include "ui/DeviceProfileUI.h"
 #include "ui/MsgWnd.h"
 #include "uilib/ComboUI.h"
 #include "uilib/ResourceManager.h"
@@ -78,6 +79,10 @@ protected:
     pages::CVexmoorKeyboardDevice* Keyboard() {
         return dynamic_cast<pages::CVexmoorKeyboardDevice*>(
             h->wnd->Strip().Option(kKeyboard)->GetPage());
+    }
+    ui::CDeviceProfileUI* Selector() {
+        return dynamic_cast<ui::CDeviceProfileUI*>(
+            h->wnd->GetPaintManager().FindSubControlByName(Keyboard(), "DeviceProfileItem"));
     }
     lighting::CKeySetControlUI* Editor() {
         return h->Driver().Find<lighting::CKeySetControlUI>("KeySetControlItem");
@@ -161,6 +166,74 @@ TEST_F(KeyAssignmentWindowTest, AMediaKeyChosenForAKeyIsWrittenToTheKeyboard) {
     ASSERT_TRUE(h->Driver().Click("key_butt_keysave"));
     EXPECT_EQ(Keys()[kKeyA].code, Keys()[kKeyA].defaultCode);
     EXPECT_EQ(key->IsKeySetMarkHidden(), 1);
+}
+
+// Key assignments applied and not saved to the keyboard are not dropped by a
+// profile switch without asking: the user saves them, drops them or stays.
+TEST_F(KeyAssignmentWindowTest, APickWithUnsavedKeysAsksToSaveDropOrStay) {
+    Watchdog watchdog(90s, "unsaved keys on a switch");
+    Start();
+    const AssignmentCode play = {0x30, 0xCD, 0x00};
+    const AssignmentCode a = {0x20, 0x00, 0x04};
+    struct Case {
+        const char* name;
+        const char* button;
+        bool switched;
+        AssignmentCode keptInProfile;  // key A in the first profile's file
+        AssignmentCode onKeyboard;     // key A on the keyboard afterwards
+    };
+    const Case cases[] = {
+        {"cancel", "cancel_btn", false, a, a},
+        {"don't save", "discard_btn", true, a, a},
+        {"save", "confirm_btn", true, play, a},
+    };
+    // A second profile, then back to the first.
+    ASSERT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
+    ASSERT_TRUE(h->Driver().Click("device_add_btn"));
+    ASSERT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
+    const std::string second = Keyboard()->Session().ProfileName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 0));
+        ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Session().ProfileName() != second; }));
+        ASSERT_TRUE(h->Settle());
+        const std::string first = Keyboard()->Session().ProfileName();
+        ASSERT_TRUE(h->Driver().Click("key_Op_tab"));
+        ASSERT_TRUE(h->Driver().Click("key_" + std::to_string(kKeyA)));
+        ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", kMediaCategory));
+        ASSERT_TRUE(h->Driver().SelectItem("keyset_media_combo", kPlayRow));
+        ASSERT_EQ(Keys()[kKeyA].code, play);
+
+        std::vector<std::string> asked;
+        ui::CMsgWnd::SetShowObserver([&asked, &c](ui::CMsgWnd& box) {
+            asked.push_back(box.GetPaintManager().FindControl("MessageText")->GetText());
+            const std::string button = c.button;
+            QTimer::singleShot(
+                10, [&box, button] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click(button); });
+        });
+        ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 1));
+        ASSERT_TRUE(WaitUntil([&] { return !asked.empty(); }));
+        ui::CMsgWnd::SetShowObserver({});
+        EXPECT_EQ(asked, std::vector<std::string>{DuiLib::CResourceManager::GetInstance().Translate(
+                             "key_assignments_unsaved_text")});
+        ASSERT_TRUE(h->Settle());
+        EXPECT_EQ(Keyboard()->Session().ProfileName(), c.switched ? second : first);
+        EXPECT_EQ(Selector()->GetSelectedIndex(), c.switched ? 1 : 0);
+        const Json::Value file = profile::ReadJsonFile(
+            Keyboard()->Session().Folders().UserDataFolder() / (first + ".Json"));
+        EXPECT_EQ(file["Device"][0]["KeyList"][kKeyA]["Assignment"].asUInt(),
+                  c.keptInProfile.Value());
+        if (!c.switched) {
+            EXPECT_EQ(Keys()[kKeyA].code, play) << "the user goes on with the change";
+            ASSERT_TRUE(h->Driver().Click("key_butt_keydefalut"));
+            ASSERT_TRUE(h->Driver().Click("key_butt_keysave"));
+            ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
+            ASSERT_TRUE(h->Settle());
+            ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 1));
+            ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Session().ProfileName() == second; }));
+        }
+        EXPECT_EQ(DeviceKeyOf(kKeyA), c.onKeyboard) << "the second profile's key is on it";
+    }
 }
 
 TEST_F(KeyAssignmentWindowTest, TheKeyFieldCapturesTheNextKeysUntilItLosesTheFocus) {

@@ -234,10 +234,15 @@ TEST_F(MouseWindowTest, TheLightingAndAButtonReachTheMouse) {
     EXPECT_EQ(Saved()["LightInfo"]["SelectItem"], 3);
 
     ASSERT_TRUE(h->Driver().Click("key_Op_tab"));
-    // The only left button cannot be given away.
+    // The only left button can be looked at without a word...
     ASSERT_TRUE(h->Driver().Click("key_0"));
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_FALSE(h->Driver().Find("KeySetControlItem")->IsVisible());
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+    EXPECT_TRUE(h->Driver().Find("KeySetControlItem")->IsVisible());
+    // ...but not given away: the user is told and the key keeps it.
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_function_combo", 1));
+    ASSERT_TRUE(h->Driver().SelectItem("keyset_mousekey_combo", 1));
+    ASSERT_EQ(messages.texts, std::vector<std::string>{messages.Text("message_text_6")});
+    EXPECT_EQ(Mouse()->KeyAssignments()[0].code, (profile::AssignmentCode{0x10, 0x01, 0}));
 
     // The right button becomes a middle button (mouse key row 1).
     ASSERT_TRUE(h->Driver().Click("key_1"));
@@ -252,6 +257,37 @@ TEST_F(MouseWindowTest, TheLightingAndAButtonReachTheMouse) {
     EXPECT_EQ(table[0], 0x10) << "the left button stays";
     EXPECT_EQ(table[1], 0x01);
     EXPECT_EQ(messages.texts.size(), 1u) << messages.texts.back();
+}
+
+// A mouse behind its receiver that falls asleep keeps its entry and its page:
+// the user is not thrown off it, sees why nothing can be changed, and what
+// was being typed is kept and reaches the mouse once it answers again.
+TEST_F(MouseWindowTest, AMouseAsleepKeepsItsPageReadOnlyUntilItAnswers) {
+    Watchdog watchdog(60s, "a mouse asleep");
+    Start();
+    ui::CDeviceOptionUI* entry = h->wnd->Strip().Option(h->wnd->Strip().OptionIndexOf(Mouse()));
+    ASSERT_NE(entry, nullptr);
+    const int before = StageX(0);
+    h->Driver().Find<DuiLib::CEditUI>("DPI_edit_0")->SetText("");
+    ASSERT_TRUE(h->Driver().TypeText("DPI_edit_0", "1600"));
+
+    Sim("sleep mouse");
+    ASSERT_TRUE(WaitUntil([&] { return entry->IsAsleep(); }, 10000));
+    EXPECT_TRUE(entry->IsShown());
+    EXPECT_EQ(h->wnd->Strip().SelectedPage(), Mouse()) << "the user stays on the page";
+    EXPECT_TRUE(Mouse()->Asleep());
+    EXPECT_TRUE(h->Driver().Find("device_asleep_veil")->IsVisible());
+    EXPECT_FALSE(h->Driver().Click("DPI_select_check_2")) << "the page takes no clicks";
+    EXPECT_EQ(EditText(0), "1600") << "what was typed stays";
+    const int typed = Mouse()->Mouse().Stages()[0].stageDPIX;
+    EXPECT_NE(typed, before);
+    EXPECT_EQ(StageX(0), before) << "the mouse got nothing while asleep";
+
+    Sim("wake mouse");
+    ASSERT_TRUE(WaitUntil([&] { return !entry->IsAsleep(); }, 10000));
+    EXPECT_FALSE(Mouse()->Asleep());
+    EXPECT_EQ(StageX(0), typed) << "it gets what the user typed";
+    EXPECT_TRUE(h->Driver().Click("DPI_select_check_2"));
 }
 
 TEST_F(MouseWindowTest, AMouseUnpluggedDuringAWriteFailsCleanlyAndComesBack) {

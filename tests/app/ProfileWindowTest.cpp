@@ -192,30 +192,30 @@ TEST_F(ProfileWindowTest, AFirstStartMakesProfile1AndTheKeyboardFollowsAPickAfte
     EXPECT_EQ(Selector()->GetNameEditText(), "profile1");
     EXPECT_EQ(Keyboard()->Session().ProfileName(), first);
 
-    // An added profile is what the next start selects; the keyboard keeps
-    // the profile it has.
+    // An added profile is the one selected, in the list file, on the screen
+    // and on the keyboard.
     ASSERT_TRUE(Operation("device_add_btn"));
     EXPECT_EQ(Names(), (std::vector<std::string>{"profile1", "profile2"}));
-    EXPECT_EQ(ListFile()["profileselect"], 1);
-    EXPECT_EQ(Selector()->GetSelectedIndex(), 0);
-    EXPECT_EQ(Keyboard()->Session().ProfileName(), first);
     const std::string second = IdAt(1);
     EXPECT_NE(second, first);
+    EXPECT_EQ(ListFile()["profileselect"], 1);
+    EXPECT_EQ(Selector()->GetSelectedIndex(), 1);
+    EXPECT_EQ(Selector()->GetNameEditText(), "profile2");
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), second);
     // The macro store walks the profiles by their files.
     EXPECT_EQ(Selector()->ProfileCount(), 2);
     EXPECT_EQ(Selector()->ProfilePath(1), Folder() / (second + ".Json"));
-
-    // Picked, it reaches the keyboard 400 ms later, not at once.
-    ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 1));
-    EXPECT_EQ(Keyboard()->Session().ProfileName(), first);
-    EXPECT_TRUE(WaitUntil([&] { return Keyboard()->Session().ProfileName() == second; }));
-    EXPECT_EQ(Selector()->GetNameEditText(), "profile2");
     ASSERT_TRUE(SetPollingRate(1));
     EXPECT_EQ(PollingRate(), 1);
     EXPECT_EQ(ProfileFile(second)["Device"][0]["SystemStages"]["PollingRate"], 1);
 
+    // Picked, a profile reaches the keyboard 400 ms later, not at once.
+    ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 0));
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), second);
+    EXPECT_TRUE(WaitUntil([&] { return Keyboard()->Session().ProfileName() == first; }));
+    EXPECT_EQ(Selector()->GetNameEditText(), "profile1");
+
     // The keyboard's memory follows every switch.
-    ASSERT_TRUE(Pick(0));
     EXPECT_EQ(PollingRate(), kDefaultPollingRate);
     EXPECT_EQ(ListFile()["profileselect"], 0);
     ASSERT_TRUE(Pick(1));
@@ -388,8 +388,13 @@ TEST_F(ProfileWindowTest, TheFiftyFirstAddDoesNothingWhileCopyAndImportStillAdd)
     ASSERT_TRUE(Operation("device_import_btn"));
     const std::vector<std::string> names = Names();
     ASSERT_EQ(names.size(), 52u);
-    EXPECT_EQ(names[50], "profile1 copy");
+    EXPECT_EQ(names[50], "profile50 copy") << "the last added is the one selected";
     EXPECT_EQ(names[51], IdAt(0)) << "named after the imported file";
+}
+
+std::string DeleteQuestion(const std::string& name) {
+    std::string text = Text("profile_delete_question_text");
+    return text.replace(text.find("%s"), 2, name);
 }
 
 TEST_F(ProfileWindowTest, TheKeyboardFollowsTheProfileLeftSelectedByADelete) {
@@ -402,7 +407,18 @@ TEST_F(ProfileWindowTest, TheKeyboardFollowsTheProfileLeftSelectedByADelete) {
     const std::string deleted = IdAt(1);
     const std::string before = IdAt(0);
 
+    // A delete asks first, naming the profile; cancelled, nothing changes.
+    const auto files = Files();
+    confirm = false;
     ASSERT_TRUE(Operation("device_sub_btn"));
+    confirm = true;
+    EXPECT_EQ(messages, std::vector<std::string>{DeleteQuestion("profile2")});
+    EXPECT_EQ(Files(), files);
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), deleted);
+
+    messages.clear();
+    ASSERT_TRUE(Operation("device_sub_btn"));
+    EXPECT_EQ(messages, std::vector<std::string>{DeleteQuestion("profile2")});
     EXPECT_EQ(Names(), (std::vector<std::string>{"profile1", "profile3"}));
     EXPECT_EQ(ListFile()["profileselect"], 0);
     EXPECT_EQ(Selector()->GetSelectedIndex(), 0);
@@ -422,10 +438,11 @@ TEST_F(ProfileWindowTest, TheKeyboardFollowsTheProfileLeftSelectedByADelete) {
     EXPECT_FALSE(fs::exists(Folder() / (before + ".Json")));
     EXPECT_EQ(Keyboard()->Session().ProfileName(), IdAt(0));
     EXPECT_EQ(PollingRate(), kDefaultPollingRate);
-    // The last profile stays.
-    const auto files = Files();
+    // The last profile stays, and nothing is asked.
+    messages.clear();
+    const auto last = Files();
     ASSERT_TRUE(Operation("device_sub_btn"));
-    EXPECT_EQ(Files(), files);
+    EXPECT_EQ(Files(), last);
     EXPECT_TRUE(messages.empty());
 }
 

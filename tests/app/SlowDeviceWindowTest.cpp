@@ -49,6 +49,7 @@ protected:
         ASSERT_TRUE(h->WaitShown());
         ASSERT_TRUE(WaitUntil([&] { return Keyboard()->Keyboard().Tables().read; }, 10000));
         ASSERT_TRUE(h->Settle());
+        second = AddDistinctProfile();
         // From now on the receiver is slow.
         const int port = devices->PortOf(sim::SimKind::kKeyboard, sim::SimPath::kReceiver);
         devices->Backend()->SetPathModel(port, {kReceiverMsPerReport, 0});
@@ -78,12 +79,17 @@ protected:
         return files;
     }
     // A second profile whose lighting and Esc key tell it apart on the
-    // keyboard; returns its identifier.
+    // keyboard, the first one selected again; returns its identifier.
     std::string AddDistinctProfile() {
-        // The profile operations open behind the manage button.
+        const std::string first = Session().ProfileName();
+        // The profile operations open behind the manage button; the new
+        // profile is switched to at once.
         EXPECT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
         EXPECT_TRUE(h->Driver().Click("device_add_btn"));
         EXPECT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
+        EXPECT_TRUE(h->Driver().SelectItem("device_profile_combo", 0));
+        EXPECT_TRUE(WaitUntil([&] { return Session().ProfileName() == first; }, 3000));
+        EXPECT_TRUE(h->Settle());
         const Json::Value list = profile::ReadJsonFile(Folder() / "ProfileList.ini");
         const std::string id = list["profilelist"][1]["profileUUID"].asString();
         const fs::path file = Folder() / (id + ".Json");
@@ -100,6 +106,8 @@ protected:
     std::unique_ptr<app::SimulatedDevices> devices;
     std::unique_ptr<MainWndHarness> h;
     int boxes = 0;
+    // The second profile, which the keyboard does not have yet.
+    std::string second;
 };
 
 TEST_F(SlowDeviceWindowTest, TheWindowAnswersWhileAProfileSwitchIsWrittenThenTheKeyboardHoldsIt) {
@@ -114,7 +122,7 @@ TEST_F(SlowDeviceWindowTest, TheWindowAnswersWhileAProfileSwitchIsWrittenThenThe
                             static_cast<DuiLib::LPARAM>(message.lParam));
     });
 
-    const std::string id = AddDistinctProfile();
+    const std::string id = second;
     ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 1));
     ASSERT_TRUE(WaitUntil([&] { return Session().Busy(); }, 3000)) << "the switch began";
     EXPECT_EQ(Session().ProfileName(), id) << "the page shows the new profile at once";
@@ -152,7 +160,6 @@ TEST_F(SlowDeviceWindowTest, TheWindowAnswersWhileAProfileSwitchIsWrittenThenThe
 
 TEST_F(SlowDeviceWindowTest, AKeyboardUnpluggedInTheMiddleOfASwitchLeavesTheProfilesAsTheyWere) {
     Watchdog watchdog(120s, "unplugged within a switch");
-    AddDistinctProfile();
     const std::map<std::string, std::string> before = ProfileFiles();
     const uint8_t mode = Memory()[kMode];
 

@@ -313,18 +313,27 @@ TEST(DeviceOptionTest, APageBehindItsReceiverIsHiddenWhileItDoesNotAnswer) {
     EXPECT_EQ(wnd.entries[1], std::make_pair(1, 1));
     EXPECT_TRUE(keyboard.Tables().read);
 
-    // Presence: shown and silent → hide; hidden and answering → show and poll.
+    // Presence: a device read once that falls silent keeps its entry and
+    // page, marked asleep; answering again, it is read again.
     device.backend->SetReachable(device.port, false);
     option->SetVisible(true);
     fire(ui::CDeviceOptionUI::kTimerPresence);
-    ASSERT_EQ(wnd.entries.size(), 3u);
-    EXPECT_EQ(wnd.entries[2], std::make_pair(1, 0));
-    option->SetVisible(false);
+    EXPECT_EQ(wnd.entries.size(), 2u) << "the window is not told to hide it";
+    EXPECT_TRUE(option->IsShown());
+    EXPECT_TRUE(option->IsAsleep());
+    EXPECT_TRUE(device.page->Asleep());
     device.backend->SetReachable(device.port, true);
     device.keyboard->ClearRequests();
     fire(ui::CDeviceOptionUI::kTimerPresence);
-    ASSERT_EQ(wnd.entries.size(), 4u);
-    EXPECT_EQ(wnd.entries[3], std::make_pair(1, 1));
+    EXPECT_FALSE(option->IsAsleep());
+    EXPECT_FALSE(device.page->Asleep());
+    EXPECT_GT(device.Requests(device::CMD_READ_PARAM), 0) << "the settings read again";
+    // Hidden and answering → show and poll.
+    option->SetVisible(false);
+    device.keyboard->ClearRequests();
+    fire(ui::CDeviceOptionUI::kTimerPresence);
+    ASSERT_EQ(wnd.entries.size(), 3u);
+    EXPECT_EQ(wnd.entries[2], std::make_pair(1, 1));
     EXPECT_EQ(device.Requests(device::CMD_READ_STATUS), 1) << "the status is read once";
 
     // On its cable the device is read at once and never asked about presence.
@@ -335,15 +344,15 @@ TEST(DeviceOptionTest, APageBehindItsReceiverIsHiddenWhileItDoesNotAnswer) {
     fire(ui::CDeviceOptionUI::kTimerFirstContact);
     EXPECT_EQ(device.Requests(device::CMD_WIRELESS_QUERY), 0);
     EXPECT_GT(device.Requests(device::CMD_READ_PARAM), 0) << "the settings read again";
-    EXPECT_EQ(wnd.entries.size(), 4u);
+    EXPECT_EQ(wnd.entries.size(), 3u);
     option->SetPage(nullptr);
     device.page->SetSelectorEntry(nullptr);
 }
 
 // The frame timer only looks calmly by cable (the session's lighting worker
 // tells of new frames itself), slowly on a receiver; each look tells the
-// session whether its picture is in view and pushes a frame written on the
-// UI thread, which the session streams.
+// session whether its picture is in view, on either path, and pushes a frame
+// written on the UI thread, which the session streams.
 TEST(DeviceOptionTest, TheFrameTimerLooksCalmlyAndTellsWhetherThePictureIsInView) {
     testing_support::Watchdog watchdog(std::chrono::seconds(60), "frame timer");
     apptest::LoadSkin();
@@ -378,7 +387,7 @@ TEST(DeviceOptionTest, TheFrameTimerLooksCalmlyAndTellsWhetherThePictureIsInView
         {"selected, window inactive", true, false, device::LINK_MODE_WIRED, 100, false},
         {"picture in view", true, true, device::LINK_MODE_WIRED, 100, true},
         {"another entry selected", false, true, device::LINK_MODE_WIRED, 100, false},
-        {"on the receiver, in view", true, true, device::LINK_MODE_24G, 500, false},
+        {"on the receiver, in view", true, true, device::LINK_MODE_24G, 500, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

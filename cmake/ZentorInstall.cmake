@@ -61,8 +61,8 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-# Qt 6, hidapi and jsoncpp come from the executables' libraries; the fonts are
-# only files the program links to.
+# Qt 6, hidapi, jsoncpp and libX11 come from the executables' libraries; the
+# fonts are only files the program links to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZENTOR_FONT_PACKAGES}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${ZENTOR_PACKAGING_DIR}/debian/postinst

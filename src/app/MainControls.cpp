@@ -25,6 +25,7 @@ struct ControlRow {
 
 constexpr ControlRow kControlTable[] = {
     {"CircleProgress", "CCircleProgressUI", nullptr},
+    {"BatteryGlyph", "CBatteryGlyphUI", nullptr},
     {"SelectPanel", "CSelectPanelUI", nullptr},
     {"DeviceKeyButton", "CDeviceKeyButtonUI", nullptr},
     {"HandImgButton", "CHandImgButtonUI", nullptr},

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ui/BatteryGlyphUI.h"
 #include "ui/CircleProgressUI.h"
 #include "uilib/PaintManagerUI.h"
 
@@ -56,13 +57,16 @@ void CMpDevicePowerUI::ShowStatus(const uint8_t* bytes, std::size_t length) {
     DuiLib::CControlUI* value = Child("device_power_value");
     DuiLib::CControlUI* wireless = Child("device_wuxian_logo");
     auto* ring = dynamic_cast<DuiLib::CCircleProgressUI*>(Child("device_Power_progress"));
-    DuiLib::CControlUI* state = Child("device_power_status");
+    auto* state = dynamic_cast<DuiLib::CBatteryGlyphUI*>(Child("device_power_status"));
     DuiLib::CControlUI* phone = Child("device_phone_type");
     if (value == nullptr || wireless == nullptr || ring == nullptr || state == nullptr ||
         phone == nullptr) {
         return;
     }
-    ring->SetValue(100 - status[0]);
+    // The ring and the battery fill their part for the charge (the ring's
+    // value is its filled sweep).
+    ring->SetValue(status[0]);
+    state->SetLevel(status[0]);
     char text[16];
     std::snprintf(text, sizeof text, "%d%s", status[0], "%");
     value->SetText(text);

@@ -1,6 +1,7 @@
 // CMpDevicePowerUI: a device's power status in the status bar: battery level
-// as text and as a ring, charging state picture, wireless mark (mouse) and the
-// phone lying on the mouse pad's wireless charger.
+// as text, as a ring and as a battery filled to the charge with the charging
+// state, wireless mark (mouse) and the phone lying on the mouse pad's
+// wireless charger.
 #pragma once
 
 #include <cstddef>

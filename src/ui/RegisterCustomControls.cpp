@@ -1,6 +1,7 @@
 #include "ui/RegisterCustomControls.h"
 
 #include "ui/AudioRecordUI.h"
+#include "ui/BatteryGlyphUI.h"
 #include "ui/ChartViewUI.h"
 #include "ui/CircleProgressUI.h"
 #include "ui/CloudShareListItemUI.h"
@@ -22,6 +23,7 @@ using DuiLib::MakeControl;
 
 constexpr ControlClassRow kFactoryClasses[] = {
     {"CCircleProgressUI", &MakeControl<DuiLib::CCircleProgressUI>},
+    {"CBatteryGlyphUI", &MakeControl<DuiLib::CBatteryGlyphUI>},
     {"CChartViewUI", &MakeControl<DuiLib::CChartViewUI>},
     {"CWndUI", &MakeControl<DuiLib::CWndUI>},
     {"CSelectPanelUI", &MakeControl<DuiLib::CSelectPanelUI>},
@@ -37,6 +39,7 @@ constexpr ControlClassRow kFactoryClasses[] = {
 
 constexpr ControlClassRow kLayoutTags[] = {
     {"CircleProgress", &MakeControl<DuiLib::CCircleProgressUI>},
+    {"BatteryGlyph", &MakeControl<DuiLib::CBatteryGlyphUI>},
     {"SelectPanel", &MakeControl<DuiLib::CSelectPanelUI>},
     {"DeviceKeyButton", &MakeControl<DuiLib::CDeviceKeyButtonUI>},
     {"HandImgButton", &MakeControl<DuiLib::CHandImgButtonUI>},

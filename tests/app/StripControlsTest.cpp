@@ -3,8 +3,12 @@
 // session.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,9 +20,11 @@
 #include "support/SimLink.h"
 #include "support/TempFolder.h"
 #include "support/Watchdog.h"
+#include "ui/BatteryGlyphUI.h"
 #include "ui/CircleProgressUI.h"
 #include "ui/DeviceOptionUI.h"
 #include "ui/MpDevicePowerUI.h"
+#include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
 #include "uilib/OptionUI.h"
 #include "uilib/WindowImplBase.h"
@@ -34,10 +40,7 @@ public:
         if (name == "MpDevicePower") {
             return new ui::CMpDevicePowerUI();
         }
-        if (name == "CircleProgress") {
-            return new DuiLib::CCircleProgressUI();
-        }
-        return nullptr;
+        return ui::CreateCustomControl(name);
     }
 };
 
@@ -64,7 +67,7 @@ TEST(MpDevicePowerTest, TheStatusBlockShowsLevelChargingAndWirelessMark) {
         int kind;
         std::array<uint8_t, 6> block;
         const char* text;
-        int ring;
+        int level;  // of the ring and of the battery
         bool ringShown;
         bool wirelessMark;
         const char* picture;
@@ -74,7 +77,7 @@ TEST(MpDevicePowerTest, TheStatusBlockShowsLevelChargingAndWirelessMark) {
          2,
          {85, 1, 0, 1, 0, 0},
          "85%",
-         15,
+         85,
          false,
          true,
          "file='power/wuxian_powering.png'"},
@@ -82,12 +85,12 @@ TEST(MpDevicePowerTest, TheStatusBlockShowsLevelChargingAndWirelessMark) {
          2,
          {85, 1, 0, 0, 0, 0},
          "85%",
-         15,
+         85,
          true,
          false,
          "file='power/powering.png'"},
-        {"charged", 2, {100, 0, 0, 0, 0, 0}, "100%", 0, true, false, "file='power/powered.png'"},
-        {"low", 2, {7, 2, 0, 1, 0, 0}, "7%", 93, true, true, "file='power/power.png'"},
+        {"charged", 2, {100, 0, 0, 0, 0, 0}, "100%", 100, true, false, "file='power/powered.png'"},
+        {"low", 2, {7, 2, 0, 1, 0, 0}, "7%", 7, true, true, "file='power/power.png'"},
     };
     for (const Case& c : cases) {
         DuiLib::CPaintManagerUI pm;
@@ -97,10 +100,94 @@ TEST(MpDevicePowerTest, TheStatusBlockShowsLevelChargingAndWirelessMark) {
         power->ShowStatus(c.block.data(), c.block.size());
         auto* ring = pm.FindControl<DuiLib::CCircleProgressUI>("device_Power_progress");
         EXPECT_EQ(pm.FindControl("device_power_value")->GetText(), c.text) << c.what;
-        EXPECT_EQ(ring->GetValue(), c.ring) << c.what;
+        EXPECT_EQ(ring->GetValue(), c.level) << c.what;
+        EXPECT_EQ(pm.FindControl<DuiLib::CBatteryGlyphUI>("device_power_status")->GetLevel(),
+                  c.level)
+            << c.what;
         EXPECT_EQ(ring->IsOwnVisible(), c.ringShown) << c.what;
         EXPECT_EQ(pm.FindControl("device_wuxian_logo")->IsOwnVisible(), c.wirelessMark) << c.what;
         EXPECT_EQ(Image(pm.FindControl("device_power_status")), c.picture) << c.what;
+    }
+}
+
+// The degrees of the ring (clockwise from the positive x axis, 0..359)
+// drawn nearer to its foreground colour than to its background colour, in
+// the middle of the ring's width.
+std::vector<int> FilledDegrees(const QImage& image, DuiLib::CCircleProgressUI& ring) {
+    const DuiLib::UiRect rc = ring.GetPos();
+    const double cx = (rc.left + rc.right) / 2.0;
+    const double cy = (rc.top + rc.bottom) / 2.0;
+    const double r = (rc.right - rc.left) / 2.0 - 5.0;
+    const QColor fore = QColor::fromRgba(ring.GetForeColor());
+    const QColor back = QColor::fromRgba(ring.GetBkColor());
+    auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue());
+    };
+    std::vector<int> filled;
+    for (int d = 0; d < 360; ++d) {
+        const double a = d * M_PI / 180.0;
+        const QColor c = image.pixelColor(static_cast<int>(cx + r * std::cos(a)),
+                                          static_cast<int>(cy + r * std::sin(a)));
+        if (distance(c, fore) < distance(c, back)) {
+            filled.push_back(d);
+        }
+    }
+    return filled;
+}
+
+// The ring fills clockwise from the bottom and the battery's bar from the
+// left, each in proportion to the charge; the bar is red only at low charge.
+TEST(MpDevicePowerTest, TheRingAndTheBatteryFillTheirPartForTheCharge) {
+    struct Case {
+        int level;
+        int barPixels;  // of the 16 inside the battery's body
+        bool red;
+    };
+    const Case cases[] = {
+        {0, 0, false}, {10, 2, true}, {50, 8, false}, {85, 14, false}, {100, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " %");
+        DuiLib::CPaintManagerUI pm;
+        auto* power = Build<ui::CMpDevicePowerUI>(pm, "XML/CustomControlXML/MpDevicePower.xml");
+        ASSERT_NE(power, nullptr);
+        power->SetKindAndRole(2, 0);
+        power->SetPowerLayoutVisible(true);
+        const uint8_t block[] = {static_cast<uint8_t>(c.level), 0, 0, 0, 0, 0};
+        power->ShowStatus(block, sizeof block);
+        pm.SetClientSize(240, 28);
+        pm.UpdateLayout();
+        QImage image(240, 28, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        pm.Paint(&painter, {0, 0, 240, 28});
+        painter.end();
+
+        auto* ring = pm.FindControl<DuiLib::CCircleProgressUI>("device_Power_progress");
+        const std::vector<int> filled = FilledDegrees(image, *ring);
+        // One pixel in the middle of the ring spans some 8 degrees.
+        EXPECT_NEAR(static_cast<double>(filled.size()), c.level * 3.6, 12.0);
+        if (c.level > 0 && c.level < 100) {
+            const int middle = 90 + static_cast<int>(c.level * 3.6 / 2);
+            EXPECT_NE(std::find(filled.begin(), filled.end(), middle % 360), filled.end())
+                << "the middle of the sweep from the bottom, clockwise";
+            EXPECT_EQ(std::find(filled.begin(), filled.end(), 80), filled.end())
+                << "just before the bottom, where the sweep ends last";
+        }
+
+        // The bar: the pixels of the body's middle row in a fill colour.
+        const DuiLib::UiRect glyph = pm.FindControl("device_power_status")->GetPos();
+        const int row = (glyph.top + glyph.bottom) / 2;
+        int cyan = 0;
+        int red = 0;
+        for (int x = glyph.left; x < glyph.right; ++x) {
+            const QColor p = image.pixelColor(x, row);
+            cyan += p == QColor::fromRgba(ring->GetForeColor()) ? 1 : 0;
+            red += p.red() > 200 && p.green() < 128 && p.blue() < 128 ? 1 : 0;
+        }
+        EXPECT_EQ(c.red ? red : cyan, c.barPixels);
+        EXPECT_EQ(c.red ? cyan : red, 0);
     }
 }
 

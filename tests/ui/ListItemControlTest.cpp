@@ -137,6 +137,7 @@ TEST(CustomControlRegistrationTest, FactoryNamesAndLayoutTagsGiveTheirClasses) {
     ui::RegisterCustomControls();
     const std::pair<const char*, const char*> factory[] = {
         {"CCircleProgressUI", "CircleProgress"},
+        {"CBatteryGlyphUI", "BatteryGlyph"},
         {"CChartViewUI", "Control"},
         {"CWndUI", "Wnd"},
         {"CSelectPanelUI", "SelectPanel"},
@@ -155,6 +156,7 @@ TEST(CustomControlRegistrationTest, FactoryNamesAndLayoutTagsGiveTheirClasses) {
     }
     const std::pair<const char*, const char*> tags[] = {
         {"devicekeybutton", "DeviceKeyButton"},
+        {"BatteryGlyph", "BatteryGlyph"},
         {"ComboEditContainerElement", "ComboEditContainerElement"},
     };
     for (const auto& [tag, className] : tags) {

@@ -39,6 +39,7 @@ protected:
 // own, so the rest of a layout (library classes, attributes, images, texts) is
 // still checked.
 const char* const kProgramClasses[] = {"CircleProgress",
+                                       "BatteryGlyph",
                                        "SelectPanel",
                                        "DeviceKeyButton",
                                        "HandImgButton",
@@ -65,6 +66,7 @@ const char* const kProgramClasses[] = {"CircleProgress",
                                        "DeviceOption",
                                        "MpDevicePower",
                                        "CCircleProgressUI",
+                                       "CBatteryGlyphUI",
                                        "CChartViewUI",
                                        "CWndUI",
                                        "CSelectPanelUI",

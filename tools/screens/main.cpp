@@ -399,12 +399,13 @@ bool MouseLightingAndKeys() {
     return Written(scene.Pm(), "mouse_keys");
 }
 
-// The power status block of the window's status bar at 144 DPI, 62 % on battery.
-bool PowerStatusBattery() {
+// The power status block of the window's status bar at 144 DPI, with the
+// mouse on its receiver at a battery level, on battery.
+bool PowerStatus(int level, const std::string& name) {
     MainWindowScene scene("mouse:receiver", 1920, 1080);
-    scene.Sim("power mouse 62 0");
+    scene.Sim("power mouse " + std::to_string(level) + " 0");
     Pump(6000);
-    const std::string whole = (g_out / "power_status_battery.png").string();
+    const std::string whole = (g_out / (name + ".png")).string();
     if (!scene.Pm().RenderToPng(whole)) {
         return false;
     }
@@ -589,7 +590,9 @@ const std::vector<Scene>& Scenes() {
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"mouse_dpi", MouseDpi},
         {"mouse_lighting_and_keys", MouseLightingAndKeys},
-        {"power_status_battery", PowerStatusBattery},
+        {"power_status_battery", [] { return PowerStatus(62, "power_status_battery"); }},
+        {"battery_10", [] { return PowerStatus(10, "battery_10"); }},
+        {"battery_85", [] { return PowerStatus(85, "battery_85"); }},
         {"about_window", AboutWindow},
         {"message_box", MessageBox},
         {"tray_menu", TrayMenu},

@@ -51,8 +51,10 @@ for kind in kb ms hard_mp soft_mp hd hub unknow; do
     icon $kind "$ICO/${kind}_device_synchro_selected.png" "$CYAN" "$SEL_BG" 1
 done
 
-# Battery states, 28 x 20: full outline (powered), outline with a bolt
-# (charging), outline with a low bar (power), wireless charging.
+# Battery states, 28 x 20: the outline, empty inside, where the power status
+# fills a bar to the charge (x 5..20, y 7..13) under the picture; charging
+# adds a white bolt over the bar, and on the receiver a dot beside it.
+BOLT="-fill white -stroke '#16181d' -strokewidth 1 -draw 'polygon 14,5 8,11 12,11 10,16 18,9 14,9'"
 battery() {
     out=$1
     inner=$2
@@ -60,10 +62,10 @@ battery() {
         -draw "'roundrectangle 2,4 23,16 2,2'" -fill "$GREY" -stroke none \
         -draw "'rectangle 24,8 26,12'" "$inner" "PNG32:'$out'"
 }
-battery "$POWER/powered.png" "-fill $CYAN -draw 'rectangle 5,7 20,13'"
-battery "$POWER/powering.png" "-fill $CYAN -draw 'polygon 14,6 9,11 13,11 11,15 17,9 13,9'"
-battery "$POWER/power.png" "-fill '#e0604a' -draw 'rectangle 5,7 8,13'"
-battery "$POWER/wuxian_powering.png" "-fill $CYAN -draw 'polygon 14,6 9,11 13,11 11,15 17,9 13,9' -draw 'circle 21,10 22,10'"
+battery "$POWER/powered.png" ""
+battery "$POWER/power.png" ""
+battery "$POWER/powering.png" "$BOLT"
+battery "$POWER/wuxian_powering.png" "$BOLT -stroke none -fill white -draw 'circle 21,10 22,10'"
 
 # The wireless mark, 20 x 20: three arcs over a dot.
 eval convert -size 20x20 xc:none -fill none -stroke "$CYAN" -strokewidth 2 \

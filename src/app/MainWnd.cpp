@@ -38,6 +38,7 @@ namespace {
 using DuiLib::CControlUI;
 
 CMainWnd::TrayMode g_trayMode = CMainWnd::TrayMode::kAuto;
+CMainWnd::DesktopProvider g_desktopProvider;
 
 constexpr int kMainWidth = 1000;
 constexpr int kMainHeight = 640;
@@ -48,6 +49,10 @@ constexpr char kLightControlOffText[] = "不控制灯光";
 
 void CMainWnd::SetTrayMode(TrayMode mode) {
     g_trayMode = mode;
+}
+
+void CMainWnd::SetDesktopProvider(DesktopProvider provider) {
+    g_desktopProvider = std::move(provider);
 }
 
 CMainWnd::CMainWnd()
@@ -64,9 +69,10 @@ CMainWnd::CMainWnd()
           m_pm, m_strip, m_keySet.Hook(), m_teller, [this] { return GetWindowRect(); },
           [this] { return m_dpi; }),
       m_recoil(m_pm, m_strip, m_teller, [this] { return m_dpi; }),
-      m_mouse(m_pm, m_strip, m_aux, m_teller),
+      m_mouse(m_pm, m_strip, m_aux, m_teller, m_desktop),
       m_profiles(m_pm, m_strip, m_teller, [this](UINT id, int ms) { SetTimer(id, ms); }),
-      m_pageActions(m_pm, m_strip, m_pageHost, m_mouse, m_teller) {
+      m_pageActions(m_pm, m_strip, m_pageHost, m_mouse, m_teller, m_desktop) {
+    m_pageHost.SetPageSetUp([this](pages::CVexmoorUSBDevice& page) { m_desktop.ShowOn(page); });
     BuildRoutes();
     BuildMessageRoutes();
 }
@@ -158,6 +164,8 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     const DuiLib::UiRect monitor =
         m_monitorProvider ? m_monitorProvider() : DuiLib::GetMonitorRect(*this);
     m_pageHost.SetScreenSize(monitor.Width(), monitor.Height());
+    m_desktop.Use(g_desktopProvider ? g_desktopProvider()
+                                    : platform::DesktopInput::ForThisProgram());
     m_pageHost.CreateFirstPages();
     GivePagesWindowFlags();
     // Hidden until the first discovery scan has ended.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AuxWindows.h"
+#include "app/DesktopSettings.h"
 #include "app/DeviceDiscovery.h"
 #include "app/DiscoveryMessages.h"
 #include "app/KeySetActions.h"
@@ -54,6 +55,10 @@ public:
     // system; the others stand in for a desktop with or without one.
     enum class TrayMode { kAuto, kAvailable, kUnavailable };
     static void SetTrayMode(TrayMode mode);
+    // The desktop whose key repeat and pointer windows created from now on
+    // set; an empty function: the desktop the program runs on.
+    using DesktopProvider = std::function<platform::DesktopInput()>;
+    static void SetDesktopProvider(DesktopProvider provider);
 
     CMainWnd();
     ~CMainWnd() override;
@@ -160,6 +165,7 @@ private:
     CPageHost m_pageHost;
     CAuxWindows m_aux;
     COutcomeTeller m_teller;
+    CDesktopSettings m_desktop;
     CKeySetActions m_keySet;
     CLightActions m_light;
     CLightAudioActions m_lightAudio;

@@ -1,6 +1,7 @@
 #include "app/MouseActions.h"
 
 #include "app/ColourDialogActions.h"
+#include "app/DesktopSettings.h"
 #include "app/NotifyRouter.h"
 #include "app/OutcomeTeller.h"
 #include "app/SelectorStrip.h"
@@ -28,8 +29,8 @@ bool Named(const ControlName& name, const char* prefix) {
 }  // namespace
 
 CMouseActions::CMouseActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CAuxWindows& aux,
-                             COutcomeTeller& teller)
-    : m_pm(pm), m_strip(strip), m_aux(aux), m_teller(teller) {}
+                             COutcomeTeller& teller, CDesktopSettings& desktop)
+    : m_pm(pm), m_strip(strip), m_aux(aux), m_teller(teller), m_desktop(desktop) {}
 
 void CMouseActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter&) {
     using Match = CNotifyRouter::Match;
@@ -113,9 +114,12 @@ void CMouseActions::OnMouseDpiOption(TNotifyUI& msg, const ControlName& name) {
     }
 }
 
-void CMouseActions::OnMousePointerOption(TNotifyUI&, const ControlName&) {
+void CMouseActions::OnMousePointerOption(TNotifyUI&, const ControlName& name) {
     if (pages::CVexmoorMouseDevice* mouse = SelectedMouse()) {
         mouse->TakePointerSettings();
+        if (DuiLib::EqualsNoCase(name.full, "pointer_speed_slider")) {
+            m_desktop.ApplyPointerSpeed(mouse->Mouse().System());
+        }
     }
 }
 

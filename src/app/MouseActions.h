@@ -2,8 +2,9 @@
 // what the user does with its DPI stages (sliders, typed values, enable and
 // select checks, colours through the palette dialog), its setting tabs and
 // its pointer controls; the page has its session store, save and write them,
-// and what the mouse did not take is told. A slider being dragged only shows
-// its DPI: the mouse is written once, when the slider is let go.
+// and what the mouse did not take is told. The pointer speed is the
+// desktop's, set there too. A slider being dragged only shows its DPI: the
+// mouse is written once, when the slider is let go.
 #pragma once
 
 #include "app/ControlName.h"
@@ -21,6 +22,7 @@ class CVexmoorMouseDevice;
 namespace app {
 
 class CAuxWindows;
+class CDesktopSettings;
 class COutcomeTeller;
 class CSelectorStrip;
 
@@ -29,7 +31,7 @@ public:
     using TNotifyUI = DuiLib::TNotifyUI;
 
     CMouseActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CAuxWindows& aux,
-                  COutcomeTeller& teller);
+                  COutcomeTeller& teller, CDesktopSettings& desktop);
 
     void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
@@ -44,7 +46,7 @@ public:
     // "mouse_device_seting_option_" i.
     void OnMouseDpiOption(TNotifyUI& msg, const ControlName& name);
     // "pointer_precision_check", "scrolls_page_check"; the pointer, scroll and
-    // double-click sliders.
+    // double-click sliders. The pointer speed is also set on the desktop.
     void OnMousePointerOption(TNotifyUI& msg, const ControlName& name);
     void OnMousePointerSlider(TNotifyUI& msg, const ControlName& name) {
         OnMousePointerOption(msg, name);
@@ -63,6 +65,7 @@ private:
     CSelectorStrip& m_strip;
     CAuxWindows& m_aux;
     COutcomeTeller& m_teller;
+    CDesktopSettings& m_desktop;
 };
 
 }  // namespace app

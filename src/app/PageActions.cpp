@@ -9,6 +9,7 @@
 #include "pages/VexmoorKeyboardDevice.h"
 #include "uilib/OptionUI.h"
 #include "uilib/PaintManagerUI.h"
+#include "uilib/UiTypes.h"
 
 namespace app {
 namespace {
@@ -32,8 +33,13 @@ bool TakesLightControl(int kind) {
 }  // namespace
 
 CPageActions::CPageActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CPageHost& pages,
-                           CMouseActions& mouse, COutcomeTeller& teller)
-    : m_pm(pm), m_strip(strip), m_pages(pages), m_mouse(mouse), m_teller(teller) {}
+                           CMouseActions& mouse, COutcomeTeller& teller, CDesktopSettings& desktop)
+    : m_pm(pm),
+      m_strip(strip),
+      m_pages(pages),
+      m_mouse(mouse),
+      m_teller(teller),
+      m_desktop(desktop) {}
 
 void CPageActions::RegisterRoutes(CNotifyRouter& notify, CMessageRouter&) {
     using Match = CNotifyRouter::Match;
@@ -58,6 +64,11 @@ pages::CVexmoorKeyboardDevice* CPageActions::SelectedKeyboard() const {
     return dynamic_cast<pages::CVexmoorKeyboardDevice*>(m_strip.SelectedPage());
 }
 
+void CPageActions::SetDesktopRepeat(pages::CVexmoorKeyboardDevice& keyboard,
+                                    CDesktopSettings::RepeatPart part) {
+    m_desktop.ApplyKeyRepeat(keyboard.Keyboard().System(), part);
+}
+
 void CPageActions::OnFunctionTab(TNotifyUI& msg, const ControlName& name) {
     pages::CVexmoorUSBDevice* page = m_strip.SelectedPage();
     const int code = pages::FunctionTabCode(name.full);
@@ -77,15 +88,19 @@ void CPageActions::OnKeyboardFlagOption(TNotifyUI&, const ControlName&) {
 void CPageActions::OnKeyboardRepeatSlider(TNotifyUI&, const ControlName&) {
     if (pages::CVexmoorKeyboardDevice* keyboard = SelectedKeyboard()) {
         m_teller.Follow(*keyboard, keyboard->TakeOptions());
+        SetDesktopRepeat(*keyboard, CDesktopSettings::RepeatPart::kRate);
     }
 }
 
-void CPageActions::OnPollingOrRepeatOption(TNotifyUI& msg, const ControlName&) {
+void CPageActions::OnPollingOrRepeatOption(TNotifyUI& msg, const ControlName& name) {
     if (!ChosenNow(msg)) {
         return;
     }
     if (pages::CVexmoorKeyboardDevice* keyboard = SelectedKeyboard()) {
         m_teller.Follow(*keyboard, keyboard->TakeOptions());
+        if (DuiLib::EqualsNoCase(name.prefix, "repeat_delay_check_")) {
+            SetDesktopRepeat(*keyboard, CDesktopSettings::RepeatPart::kDelay);
+        }
     } else {
         m_mouse.OnReportRate(msg);
     }
@@ -95,6 +110,7 @@ void CPageActions::OnKeyboardSystemButton(TNotifyUI&, const ControlName& name) {
     if (pages::CVexmoorKeyboardDevice* keyboard = SelectedKeyboard()) {
         m_teller.Follow(*keyboard,
                         keyboard->RestoreSystemDefaults(name.full == "reset_repeat_btn"));
+        SetDesktopRepeat(*keyboard, CDesktopSettings::RepeatPart::kBoth);
     }
 }
 

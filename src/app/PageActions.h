@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/ControlName.h"
+#include "app/DesktopSettings.h"
 #include "app/MessageRouter.h"
 #include "uilib/UiEvent.h"
 
@@ -34,14 +35,15 @@ public:
     using TNotifyUI = DuiLib::TNotifyUI;
 
     CPageActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip, CPageHost& pages,
-                 CMouseActions& mouse, COutcomeTeller& teller);
+                 CMouseActions& mouse, COutcomeTeller& teller, CDesktopSettings& desktop);
 
     void RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) override;
 
     // "deng_Op_tab" ... "Virtual7.1_Op_tab": the selected page's function
     // panel and tab row follow the tab the user chose.
     void OnFunctionTab(TNotifyUI& msg, const ControlName& name);
-    // The keyboard's system options: taken into the profile and written.
+    // The keyboard's system options: taken into the profile and written; the
+    // key repeat also set on the desktop.
     void OnKeyboardFlagOption(TNotifyUI& msg, const ControlName& name);
     void OnKeyboardRepeatSlider(TNotifyUI& msg, const ControlName& name);
     void OnPollingOrRepeatOption(TNotifyUI& msg, const ControlName& name);
@@ -63,12 +65,15 @@ public:
 
 private:
     pages::CVexmoorKeyboardDevice* SelectedKeyboard() const;
+    void SetDesktopRepeat(pages::CVexmoorKeyboardDevice& keyboard,
+                          CDesktopSettings::RepeatPart part);
 
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
     CPageHost& m_pages;
     CMouseActions& m_mouse;
     COutcomeTeller& m_teller;
+    CDesktopSettings& m_desktop;
     std::map<const devices::DeviceSession*, int> m_streamingBeforeSuspend;
 };
 

@@ -140,6 +140,9 @@ bool CPageHost::CreatePage(std::size_t kindRow, std::size_t entry) {
     // while the device is still being read.
     session.LoadProfile();
     page->RefreshUi();
+    if (m_setUp) {
+        m_setUp(*page);
+    }
     tabs->Add(pageControl.release());
     m_pages[kindRow].push_back(page);
 

@@ -41,6 +41,10 @@ public:
     void SetMainWindow(DuiLib::HWND wnd) { m_mainWnd = std::move(wnd); }
     // The screen size every session is given (the mouse's settings carry it).
     void SetScreenSize(int width, int height);
+    // Runs on every page once it is created and shows its profile.
+    void SetPageSetUp(std::function<void(pages::CVexmoorUSBDevice&)> setUp) {
+        m_setUp = std::move(setUp);
+    }
 
     // Pages of the mouse and the keyboard exist from the start (hidden in the
     // strip), so that their positions in the strip are their kind rows.
@@ -66,6 +70,7 @@ private:
     DeviceDiscovery& m_discovery;
     SessionRegistry& m_sessions;
     LayoutBuilder m_buildLayout;
+    std::function<void(pages::CVexmoorUSBDevice&)> m_setUp;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
     DuiLib::HWND m_mainWnd;

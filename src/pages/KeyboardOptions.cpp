@@ -12,6 +12,12 @@ namespace {
 // The repeat delay options stand for 250, 500, 750 and 1000 ms.
 constexpr int kDelayStepMs = 250;
 
+void Enable(DuiLib::CControlUI* control, bool enabled) {
+    if (control != nullptr) {
+        control->SetEnabled(enabled);
+    }
+}
+
 template <std::size_t N>
 void FindNumbered(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page, const char* prefix,
                   std::array<DuiLib::COptionUI*, N>& options) {
@@ -65,6 +71,20 @@ void KeyboardOptions::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page
     m_delayLabel = pm.FindSubControlByName(page, "repeat_delay_time_label1");
     m_repeatInput =
         dynamic_cast<DuiLib::CEditUI*>(pm.FindSubControlByName(page, "repeat_input_richedit"));
+    m_repeatReset = pm.FindSubControlByName(page, "reset_repeat_btn");
+    m_desktopNote = pm.FindSubControlByName(page, "repeat_desktop_note");
+}
+
+// The box to try the repeat in stays: it shows the desktop's repeat as it is.
+void KeyboardOptions::ShowDesktop(bool available) {
+    Enable(m_repeatRate, available);
+    for (DuiLib::COptionUI* option : m_delay) {
+        Enable(option, available);
+    }
+    Enable(m_repeatReset, available);
+    if (m_desktopNote != nullptr) {
+        m_desktopNote->SetText(available ? "repeat_desktop_applied" : "repeat_desktop_unavailable");
+    }
 }
 
 std::string KeyboardOptions::DelayText(int index) {

@@ -3,8 +3,9 @@
 // the W lock ("wflag_option"), the 6-key mode ("6flag_option"), the repeat
 // rate ("repeat_rate_slider"), the repeat delay ("repeat_delay_check_" 0..3,
 // told in "repeat_delay_time_label1") and the box to try the repeat in
-// ("repeat_input_richedit"). It shows the system settings in them and reads
-// back what the user chose.
+// ("repeat_input_richedit"), with its reset ("reset_repeat_btn") and the note
+// on the desktop's key repeat ("repeat_desktop_note"). It shows the system
+// settings in them and reads back what the user chose.
 #pragma once
 
 #include <array>
@@ -32,6 +33,9 @@ public:
     // The settings with what the controls show now; what no control shows
     // stays as in current.
     devices::SystemSettings Read(const devices::SystemSettings& current) const;
+    // The key repeat is the desktop's: where it cannot be set, its controls
+    // are disabled, and the note says whether it can.
+    void ShowDesktop(bool available);
 
     // The option getters the main window uses.
     bool WinLock() const;
@@ -51,6 +55,8 @@ private:
     std::array<DuiLib::COptionUI*, devices::kRepeatDelayOptions> m_delay{};
     DuiLib::CControlUI* m_delayLabel = nullptr;
     DuiLib::CEditUI* m_repeatInput = nullptr;
+    DuiLib::CControlUI* m_repeatReset = nullptr;
+    DuiLib::CControlUI* m_desktopNote = nullptr;
 };
 
 }  // namespace pages

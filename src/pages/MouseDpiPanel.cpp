@@ -40,6 +40,12 @@ bool Checked(const DuiLib::COptionUI* option) {
     return option != nullptr && option->IsSelected();
 }
 
+void Enable(DuiLib::CControlUI* control, bool enabled) {
+    if (control != nullptr) {
+        control->SetEnabled(enabled);
+    }
+}
+
 }  // namespace
 
 void MouseDpiPanel::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page) {
@@ -61,6 +67,21 @@ void MouseDpiPanel::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page) 
     m_scrollPage = Named<DuiLib::COptionUI>(pm, page, "scrolls_page_check");
     m_scrollSpeed = Named<DuiLib::CProgressUI>(pm, page, "scroll_speed_slider");
     m_doubleClick = Named<DuiLib::CProgressUI>(pm, page, "double_click_slider");
+    m_desktopNote = Named<DuiLib::CControlUI>(pm, page, "pointer_desktop_note");
+}
+
+// Precision, scrolling and double-click speed stay in the profile only: the
+// desktop keeps them per toolkit, beyond what a program can set.
+void MouseDpiPanel::ShowDesktop(bool available) {
+    Enable(m_pointerSpeed, available);
+    Enable(m_precision, false);
+    Enable(m_scrollPage, false);
+    Enable(m_scrollSpeed, false);
+    Enable(m_doubleClick, false);
+    if (m_desktopNote != nullptr) {
+        m_desktopNote->SetText(available ? "pointer_desktop_speed_only"
+                                         : "pointer_desktop_unavailable");
+    }
 }
 
 void MouseDpiPanel::SetRange(const devices::DpiScale& scale) {

@@ -3,8 +3,9 @@
 // i and "DPI_color_option_" i), the report rate ("polling_rate_option_"
 // 0..4) and the Windows-style pointer controls ("pointer_speed_slider",
 // "pointer_precision_check", "scrolls_page_check", "scroll_speed_slider",
-// "double_click_slider"). It shows the stages and settings without raising
-// notifications and reads back what the user set.
+// "double_click_slider", with the note "pointer_desktop_note" on what the
+// desktop lets the program set). It shows the stages and settings without
+// raising notifications and reads back what the user set.
 #pragma once
 
 #include <array>
@@ -59,6 +60,10 @@ public:
     int ReportRate() const;
     // The pointer settings the controls show; what no control shows stays.
     devices::MouseSystem ReadSystem(const devices::MouseSystem& current) const;
+    // The pointer settings are the desktop's. Only the pointer speed can be
+    // set, and only where available; the other controls are disabled, and
+    // the note says what can be set.
+    void ShowDesktop(bool available);
 
 private:
     struct Stage {
@@ -80,6 +85,7 @@ private:
     DuiLib::COptionUI* m_scrollPage = nullptr;
     DuiLib::CProgressUI* m_scrollSpeed = nullptr;
     DuiLib::CProgressUI* m_doubleClick = nullptr;
+    DuiLib::CControlUI* m_desktopNote = nullptr;
 };
 
 }  // namespace pages

@@ -22,6 +22,8 @@ public:
     void RefreshUi() override;
     // The Fn key is chosen only on the lighting panel.
     void SelectFunctionPanel(int code) override;
+    // The key repeat is the desktop's.
+    void ShowDesktopSettings(bool available) override { m_options.ShowDesktop(available); }
 
     // The system panel's options as the user set them: stored in the
     // profile, saved and written to the keyboard.

@@ -19,6 +19,8 @@ public:
 
     void InitPage() override;
     void RefreshUi() override;
+    // The pointer settings are the desktop's.
+    void ShowDesktopSettings(bool available) override { m_panel.ShowDesktop(available); }
 
     // The DPI controls as the user moves them. Each stores into the profile,
     // saves it and writes the settings; the ticket is empty when nothing is
@@ -35,7 +37,8 @@ public:
     // The colour (0xAARRGGBB, alpha ignored) of a stage.
     devices::Ticket SetDpiStageColor(int stage, uint32_t colour);
     devices::Ticket TakeReportRate();
-    // The Windows-style pointer settings: stored and saved, not written.
+    // The Windows-style pointer settings: stored and saved, not written to
+    // the mouse.
     void TakePointerSettings();
 
     const MouseDpiPanel& Panel() const { return m_panel; }

@@ -89,6 +89,9 @@ public:
     virtual int GetFunctionPanel() { return m_functionPanel; }
     virtual void SelectKey(int index) { m_currentKey = index; }
     int SelectedKey() const { return m_currentKey; }
+    // Whether the desktop's own settings the page shows (the keyboard's key
+    // repeat, the mouse's pointer) can be set where the program runs.
+    virtual void ShowDesktopSettings(bool /*available*/) {}
 
     // devices::ISessionObserver, from any thread.
     void OnSessionRefresh() override;

@@ -207,21 +207,23 @@ TEST_F(MouseWindowTest, TheMousesOwnDpiButtonShowsOnThePage) {
     EXPECT_EQ(Saved()["DPIStages"]["StageActive"], 2);
 }
 
-// The Windows-style pointer settings live in the profile only.
-TEST_F(MouseWindowTest, PointerSettingsAreKeptInTheProfileAndNotWritten) {
+// The Windows-style pointer settings are the desktop's: the mouse's system
+// tab shows them as the profile keeps them, and they are not written to the
+// mouse.
+TEST_F(MouseWindowTest, PointerSettingsShowOnTheSystemTabAndAreNotWritten) {
     Watchdog watchdog(60s, "the pointer settings");
     Start();
-    ASSERT_TRUE(h->Driver().Click("mouse_device_seting_option_1"));
+    const int transactions = Transactions();
+    ASSERT_TRUE(h->Driver().Click("system_Op_tab"));
     EXPECT_TRUE(h->Driver().Find("pointer_precision_check")->IsVisible());
     EXPECT_FALSE(h->Driver().Find("DPI_slider_0")->IsVisible());
     EXPECT_TRUE(Selected("pointer_precision_check"));
-    const int transactions = Transactions();
-    ASSERT_TRUE(h->Driver().Click("pointer_precision_check"));
-    ASSERT_TRUE(h->Driver().Click("scrolls_page_check"));
-    EXPECT_EQ(Saved()["SystemStages"]["PointerPrecision"], 0);
-    EXPECT_EQ(Saved()["SystemStages"]["ScorllPage"], 1);
-    EXPECT_EQ(Saved()["SystemStages"]["DoubleClickTime"], 500);
+    EXPECT_FALSE(Selected("scrolls_page_check"));
+    EXPECT_EQ(h->Driver().Find<DuiLib::CSliderUI>("double_click_slider")->GetValue(), 500);
+    EXPECT_EQ(h->Driver().Find<DuiLib::CSliderUI>("scroll_speed_slider")->GetValue(), 3);
     EXPECT_EQ(Transactions(), transactions);
+    ASSERT_TRUE(h->Driver().Click("cursor_Op_tab"));
+    EXPECT_TRUE(h->Driver().Find("DPI_slider_0")->IsVisible());
 }
 
 TEST_F(MouseWindowTest, TheLightingAndAButtonReachTheMouse) {

@@ -60,9 +60,16 @@ void KeysCard(Writer& x, int indent) {
     x.Line(indent, "</VerticalLayout>");
 }
 
+// The key repeat is the desktop's: the note beside the title says whether
+// the program can set it.
 void RepeatCard(Writer& x, int indent) {
     x.Line(indent, QString("<VerticalLayout %1 childpadding=\"8\">").arg(kCard));
-    x.Line(indent + 2, QString("<Label text=\"repeat_title\" %1/>").arg(kTitle));
+    x.Line(indent + 2, "<HorizontalLayout height=\"20\">");
+    x.Line(indent + 4, QString("<Label text=\"repeat_title\" width=\"110\" %1/>").arg(kTitle));
+    x.Line(indent + 4, QString("<Label name=\"repeat_desktop_note\" align=\"right\" font=\"2\" "
+                               "%1/>")
+                           .arg(kSecondary));
+    x.Line(indent + 2, "</HorizontalLayout>");
     x.Line(indent + 2, "<HorizontalLayout height=\"20\" childpadding=\"10\">");
     x.Line(
         indent + 4,
@@ -157,6 +164,8 @@ void PointerSlider(Writer& x, int indent, const char* name, const char* text, in
     x.Line(indent, "</HorizontalLayout>");
 }
 
+// The pointer settings of the desktop, with a note on which of them the
+// program can set there.
 void PointerCard(Writer& x, int indent) {
     x.Line(indent, QString("<VerticalLayout %1 childpadding=\"10\">").arg(kCard));
     x.Line(indent + 2, QString("<Label text=\"pointer_title\" %1/>").arg(kTitle));
@@ -169,36 +178,29 @@ void PointerCard(Writer& x, int indent) {
            "<CheckBox name=\"scrolls_page_check\" text=\"scrolls_page_text\" "
            "height=\"24\" font=\"2\"/>");
     PointerSlider(x, indent + 2, "double_click_slider", "double_click_text", 900);
-    x.Line(indent + 2, QString("<Text text=\"pointer_hint\" height=\"36\" wordbreak=\"true\" "
-                               "font=\"2\" %1/>")
+    x.Line(indent + 2, QString("<Text name=\"pointer_desktop_note\" height=\"36\" "
+                               "wordbreak=\"true\" font=\"2\" %1/>")
                            .arg(kSecondary));
     x.Line(indent, "</VerticalLayout>");
 }
 
-// The mouse's pointer panel: the row of setting tabs over the DPI stages
-// with the report rate, and the Windows-style pointer settings.
+// The mouse's pointer panel: the DPI stages and the report rate.
 void MousePointerPanel(Writer& x, int indent) {
     x.Line(indent, "<VerticalLayout name=\"cursor_panel\" childpadding=\"10\">");
-    x.Line(indent + 2,
-           "<HorizontalLayout name=\"mouse_option_layout\" height=\"28\" "
-           "childpadding=\"2\">");
-    x.Line(indent + 4,
-           Segment("mouse_device_seting_option_0", "mouse_option_dpi", "mouse_setting_tabs", 110)
-               .replace("/>", " selected=\"true\"/>"));
-    x.Line(indent + 4, Segment("mouse_device_seting_option_1", "mouse_option_pointer",
-                               "mouse_setting_tabs", 110));
-    x.Line(indent + 2, "</HorizontalLayout>");
-    x.Line(indent + 2, "<TabLayout name=\"mouse_setting_switch\">");
-    x.Line(indent + 4, "<VerticalLayout childpadding=\"10\">");
-    DpiCard(x, indent + 6);
-    ReportRateCard(x, indent + 6);
-    x.Line(indent + 4, "</VerticalLayout>");
-    PointerCard(x, indent + 4);
-    x.Line(indent + 2, "</TabLayout>");
+    DpiCard(x, indent + 2);
+    ReportRateCard(x, indent + 2);
     x.Line(indent, "</VerticalLayout>");
 }
 
+// The keyboard's system panel: its polling rate, key options and the key
+// repeat; the mouse's: the desktop's pointer settings.
 void SystemPanel(Writer& x, int indent, PageKind kind) {
+    if (kind == PageKind::kMouse) {
+        x.Line(indent, "<VerticalLayout name=\"system_panel\">");
+        PointerCard(x, indent + 2);
+        x.Line(indent, "</VerticalLayout>");
+        return;
+    }
     if (kind != PageKind::kKeyboard) {
         x.Line(indent, "<VerticalLayout name=\"system_panel\"/>");
         return;

@@ -369,7 +369,8 @@ bool WirelessMouseCharging() {
 }
 
 // The mouse on its receiver with its DPI stages on the pointer tab: the third
-// stage current, the fifth switched off.
+// stage current, the fifth switched off; then the desktop's pointer settings
+// on its system tab.
 bool MouseDpi() {
     MainWindowScene scene("mouse:receiver", 1366, 768);
     DuiLib::CUiTestDriver driver(scene.Pm());
@@ -379,7 +380,7 @@ bool MouseDpi() {
         return false;
     }
     Pump(300);
-    if (!Written(scene.Pm(), "mouse_dpi") || !driver.Click("mouse_device_seting_option_1")) {
+    if (!Written(scene.Pm(), "mouse_dpi") || !driver.Click("system_Op_tab")) {
         return false;
     }
     Pump(300);

@@ -35,9 +35,12 @@ bool Absent(const DeviceIdentity& entry) {
 
 }  // namespace
 
-DeviceDiscovery::DeviceDiscovery(IDiscoverySink& sink) : m_sink(sink) {
-    const auto& table = device::SupportedInterfaceTable();
-    std::copy(table.begin(), table.end(), m_devices.begin());
+DeviceDiscovery::DeviceDiscovery(IDiscoverySink& sink, device::InterfaceTable table)
+    : m_sink(sink), m_devices(std::move(table)) {
+    for (DeviceIdentity& entry : m_devices) {
+        entry.present = 0;
+        entry.path.clear();
+    }
     m_kindHint = SimulatedKindOfPath;
 }
 
@@ -127,14 +130,8 @@ bool DeviceDiscovery::AnyAbsent() const {
 }
 
 int DeviceDiscovery::FreeEntryFor(const DeviceIdentity& probed, uint16_t kindHint) const {
-    const auto& table = device::SupportedInterfaceTable();
-    bool known = false;
-    for (const DeviceIdentity& row : table) {
-        known = known || SameSix(row, probed);
-    }
-    if (!known) {
-        return -1;
-    }
+    // The entries carry the table's identities: a row that matches is an
+    // entry that matches.
     for (std::size_t i = 0; i < m_devices.size(); ++i) {
         const DeviceIdentity& entry = m_devices[i];
         if (SameSix(entry, probed) && Absent(entry) && (kindHint == 0 || entry.kind == kindHint)) {
@@ -149,7 +146,6 @@ bool DeviceDiscovery::Scan() {
     if (!m_probe.Enumerate()) {
         return false;
     }
-    const auto& table = device::SupportedInterfaceTable();
     bool probeFailed = false;
     bool found = false;
     while (const char* next = m_probe.NextPath()) {
@@ -162,9 +158,8 @@ bool DeviceDiscovery::Scan() {
         // that share every HID field would otherwise take turns claiming it.
         const bool held = Held(path);
         bool wanted = false;
-        for (std::size_t i = 0; !held && i < table.size(); ++i) {
-            wanted = wanted || (SameFour(table[i], vid, pid, mi, col) &&
-                                SameFour(m_devices[i], vid, pid, mi, col) && Absent(m_devices[i]));
+        for (std::size_t i = 0; !held && i < m_devices.size(); ++i) {
+            wanted = wanted || (SameFour(m_devices[i], vid, pid, mi, col) && Absent(m_devices[i]));
         }
         if (!wanted) {
             continue;
@@ -232,8 +227,8 @@ void DeviceDiscovery::CheckAccess() {
     }
     std::vector<platform::HidNodeAccess> denied;
     for (const platform::HidNodeAccess& node : platform::ListHidrawNodes(m_accessFolders)) {
-        if (node.Denied() &&
-            IsSupportedUsbInterface(node.vendorId, node.productId, node.interfaceNumber)) {
+        if (node.Denied() && IsSupportedUsbInterface(m_devices, node.vendorId, node.productId,
+                                                     node.interfaceNumber)) {
             denied.push_back(node);
         }
     }

@@ -1,13 +1,12 @@
 // The discovery worker: polls the system's HID interfaces every 100 ms while a
 // supported interface is absent, fills the device list (the program's copy of
-// the supported-interface table) and tells its sink which entry appeared or
-// went away. The sink is called on the worker thread and must handle the call
+// the supported-interface table, device/DeviceList.h) and tells its sink which
+// entry appeared or went away. The sink is called on the worker thread and must handle the call
 // before it returns (the main window sends itself 3090 and 3091); the device
 // list may be touched by others only inside those calls or while the worker
 // is stopped.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -16,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "device/DeviceTables.h"
+#include "device/DeviceList.h"
 #include "device/HidInterface.h"
 #include "platform/WorkerThread.h"
 #include "platform/hid/HidAccess.h"
@@ -24,7 +23,8 @@
 
 namespace app {
 
-using DeviceList = std::array<device::DeviceIdentity, device::kSupportedInterfaceCount>;
+// One entry per table row, in the table's order; its length never changes.
+using DeviceList = device::InterfaceTable;
 
 class IDiscoverySink {
 public:
@@ -49,7 +49,10 @@ public:
     // knows it; it picks among table rows that look alike on every HID field.
     using KindHint = std::function<uint16_t(const std::string& path)>;
 
-    explicit DeviceDiscovery(IDiscoverySink& sink);
+    // The device list starts as a copy of the table: the program's list
+    // (LoadProgramDeviceList) or, by default, the built-in rows.
+    explicit DeviceDiscovery(IDiscoverySink& sink,
+                             device::InterfaceTable table = device::BuiltInInterfaceTable());
     ~DeviceDiscovery();
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;

@@ -29,8 +29,9 @@ bool SetsLinkMode(uint16_t kind) {
     return IsReceiverKind(kind) || IsCableSideKind(kind);
 }
 
-bool IsSupportedUsbInterface(uint16_t vendorId, uint16_t productId, int interfaceNumber) {
-    for (const DeviceIdentity& row : device::SupportedInterfaceTable()) {
+bool IsSupportedUsbInterface(const DeviceList& list, uint16_t vendorId, uint16_t productId,
+                             int interfaceNumber) {
+    for (const DeviceIdentity& row : list) {
         if (row.vendorId == vendorId && row.productId == productId &&
             static_cast<int>(row.interfaceNumber) == interfaceNumber) {
             return true;
@@ -44,10 +45,9 @@ int CommandRowOf(const DeviceList& list, std::size_t index) {
         return -1;
     }
     const DeviceIdentity& entry = list[index];
-    const auto& table = device::SupportedInterfaceTable();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i].vendorId == entry.vendorId && table[i].productId == entry.productId &&
-            table[i].kind == entry.kind && table[i].role == device::kRoleCommand) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].vendorId == entry.vendorId && list[i].productId == entry.productId &&
+            list[i].kind == entry.kind && list[i].role == device::kRoleCommand) {
             return static_cast<int>(i);
         }
     }

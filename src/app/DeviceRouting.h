@@ -21,8 +21,10 @@ bool IsCableSideKind(uint16_t kind);
 // Keyboards and mice (1, 2, 6, 9): the link mode follows the path.
 bool SetsLinkMode(uint16_t kind);
 
-// Whether a table row has this vendor, product and USB interface number.
-bool IsSupportedUsbInterface(uint16_t vendorId, uint16_t productId, int interfaceNumber);
+// Whether an entry of the list has this vendor, product and USB interface
+// number.
+bool IsSupportedUsbInterface(const DeviceList& list, uint16_t vendorId, uint16_t productId,
+                             int interfaceNumber);
 
 // The command row of an entry's device: same vendor, product and kind, role
 // 0; -1 when there is none or the index is outside the list.

@@ -7,6 +7,7 @@
 #include "app/MainWndMessages.h"
 #include "app/RegisteredMessages.h"
 #include "app/WorkToolQuery.h"
+#include "device/DeviceList.h"
 #include "device/DeviceTables.h"
 #include "lighting/KeySetControlUI.h"
 #include "lighting/LightControlUI.h"
@@ -56,7 +57,8 @@ void CMainWnd::SetDesktopProvider(DesktopProvider provider) {
 }
 
 CMainWnd::CMainWnd()
-    : m_discovery(std::make_unique<DeviceDiscovery>(m_discoveryMessages)),
+    : m_discovery(
+          std::make_unique<DeviceDiscovery>(m_discoveryMessages, device::LoadProgramDeviceList())),
       m_strip(m_pm, m_pageHost, [this] { m_aux.CloseAll(); }),
       m_pageHost(m_pm, m_strip, *m_discovery, m_sessions,
                  [this](const std::string& file) { return BuildLayout(file); }),

@@ -22,12 +22,12 @@ constexpr char kPowerLayout[] = "XML/CustomControlXML/MpDevicePower.xml";
 constexpr char kPageTab[] = "device_switch";
 constexpr char kStrip[] = "device_select_layout";
 
-// The kind row of a command row: same vendor, product, kind and role.
+// The kind row of a command row: same kind and role. The product IDs of the
+// device list are the user's to extend, so a kind row's own IDs do not count.
 int KindRowOf(const device::DeviceIdentity& row) {
     const auto& kinds = device::DeviceKindTable();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (kinds[i].vendorId == row.vendorId && kinds[i].productId == row.productId &&
-            kinds[i].kind == row.kind && kinds[i].role == row.role) {
+        if (kinds[i].kind == row.kind && kinds[i].role == row.role) {
             return static_cast<int>(i);
         }
     }

@@ -22,9 +22,7 @@ using sim::SimPath;
 using testing_support::Watchdog;
 
 app::DeviceList ListWith(std::initializer_list<std::size_t> present) {
-    app::DeviceList list;
-    const auto& table = device::SupportedInterfaceTable();
-    std::copy(table.begin(), table.end(), list.begin());
+    app::DeviceList list = device::BuiltInInterfaceTable();
     for (std::size_t i : present) {
         list[i].present = 1;
         list[i].path = "hid#path" + std::to_string(i);
@@ -127,12 +125,17 @@ TEST(DeviceRouting, EventInterfacesBelongToThePageOfTheirDeviceOnEitherPath) {
     }
 }
 
-TEST(DeviceRouting, OnlyTheTablesInterfacesCountAsSupported) {
-    EXPECT_TRUE(app::IsSupportedUsbInterface(0x320F, 0x5055, 1));
-    EXPECT_TRUE(app::IsSupportedUsbInterface(0x0C76, 0x0000, 3));
-    EXPECT_FALSE(app::IsSupportedUsbInterface(0x320F, 0x5055, 0));
-    EXPECT_FALSE(app::IsSupportedUsbInterface(0x0C76, 0x1234, 3));
-    EXPECT_FALSE(app::IsSupportedUsbInterface(0x320F, 0x5055, -1));
+TEST(DeviceRouting, OnlyTheListsInterfacesCountAsSupported) {
+    app::DeviceList list = ListWith({});
+    EXPECT_TRUE(app::IsSupportedUsbInterface(list, 0x320F, 0x5055, 1));
+    EXPECT_TRUE(app::IsSupportedUsbInterface(list, 0x0C76, 0x0000, 3));
+    EXPECT_FALSE(app::IsSupportedUsbInterface(list, 0x320F, 0x5055, 0));
+    EXPECT_FALSE(app::IsSupportedUsbInterface(list, 0x0C76, 0x1234, 3));
+    EXPECT_FALSE(app::IsSupportedUsbInterface(list, 0x320F, 0x5055, -1));
+    // A row the user added counts like a shipped one.
+    list.push_back(list[10]);
+    list.back().productId = 0x1234;
+    EXPECT_TRUE(app::IsSupportedUsbInterface(list, 0x0C76, 0x1234, 3));
 }
 
 class LinkMoves : public discovery_test::SimulatorTest {

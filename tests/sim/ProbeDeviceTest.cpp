@@ -6,12 +6,17 @@
 #include "DeviceProbe.h"
 #include "platform/Trace.h"
 #include "platform/hid/HidBackend.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 class ProbeDeviceTest : public ::testing::Test {
 protected:
     void TearDown() override { platform::InstallHidBackend(nullptr); }
+
+    // The list reads the device list of a user data folder of its own.
+    testing_support::TempFolder m_data;
+    testing_support::ScopedEnv m_dataHome{"XDG_DATA_HOME", m_data.Path().string()};
 };
 
 // The table rows a listed collection fits, as row numbers.

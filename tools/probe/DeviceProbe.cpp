@@ -2,11 +2,15 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "DeviceListAdvice.h"
 #include "device/DeviceLink.h"
+#include "device/DeviceList.h"
+#include "device/DeviceListLine.h"
 #include "device/DeviceTables.h"
 #include "device/HidBackendDefault.h"
 #include "firmware/SimBackend.h"
@@ -68,7 +72,7 @@ bool InstallBackend(const DeviceProbeOptions& options, std::ostream& err) {
     return true;
 }
 
-Json::Value Describe(const platform::HidDeviceEntry& entry) {
+Json::Value Describe(const platform::HidDeviceEntry& entry, const device::InterfaceTable& table) {
     Json::Value item;
     item["Path"] = entry.path;
     item["VendorID"] = Hex(entry.vendorId, 4);
@@ -77,10 +81,10 @@ Json::Value Describe(const platform::HidDeviceEntry& entry) {
     item["Collection"] = entry.collectionNumber;
     item["UsagePage"] = Hex(entry.usagePage, 4);
     item["Usage"] = Hex(entry.usage, 4);
-    // Every table row this collection could fill; several rows share the
-    // same identity (the receiver, mouse and pad rows all use product ID 0).
+    // Every row of the device list this collection could fill; several rows
+    // share the same identity (as shipped, the receiver, mouse and pad rows
+    // all use product ID 0).
     Json::Value rows(Json::arrayValue);
-    const auto& table = device::SupportedInterfaceTable();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const device::DeviceIdentity& row = table[i];
         if (row.vendorId == entry.vendorId && row.productId == entry.productId &&
@@ -118,6 +122,67 @@ void PrintInfo(const uint8_t* info, std::ostream& out) {
         << "  mouse DPI minimum (bytes 14-15): " << (info[14] | info[15] << 8) << "\n";
 }
 
+// Collections that want the same lines: the interfaces of one device.
+struct AdviceGroup {
+    std::vector<std::string> lines;
+    std::vector<int> indexes;
+    const platform::HidDeviceEntry* first = nullptr;
+    std::vector<DeviceListAdvice> advice;
+};
+
+Json::Value AdviceJson(const std::vector<DeviceListAdvice>& advice) {
+    Json::Value json(Json::arrayValue);
+    for (const DeviceListAdvice& a : advice) {
+        Json::Value line;
+        line["Kind"] = device::KindWord(a.kind);
+        line["Line"] = a.line;
+        json.append(line);
+    }
+    return json;
+}
+
+void AddToGroups(std::vector<AdviceGroup>& groups, int index, const platform::HidDeviceEntry& entry,
+                 const std::vector<DeviceListAdvice>& advice) {
+    std::vector<std::string> lines;
+    for (const DeviceListAdvice& a : advice) {
+        lines.push_back(a.line);
+    }
+    for (AdviceGroup& group : groups) {
+        if (group.lines == lines) {
+            group.indexes.push_back(index);
+            return;
+        }
+    }
+    groups.push_back({lines, {index}, &entry, advice});
+}
+
+// The advice in words, on stderr beside the JSON.
+void PrintAdvice(const std::vector<AdviceGroup>& groups, const std::string& userList,
+                 std::ostream& err) {
+    for (const AdviceGroup& group : groups) {
+        std::string indexes;
+        for (int index : group.indexes) {
+            indexes += (indexes.empty() ? "" : ", ") + std::to_string(index);
+        }
+        char id[16];
+        std::snprintf(id, sizeof id, "%04x:%04x", group.first->vendorId, group.first->productId);
+        err << "zentor-probe: " << (group.indexes.size() > 1 ? "interfaces " : "interface ")
+            << indexes << " (USB ID " << id << ", interface " << group.first->interfaceNumber
+            << ") look" << (group.indexes.size() > 1 ? "" : "s")
+            << " like a Zentor device that the device list lacks.\n"
+            << "  Add the line of its kind to \"" << userList
+            << "\", then start Zentor Keyboard again:\n";
+        std::size_t width = 0;
+        for (const DeviceListAdvice& a : group.advice) {
+            width = std::max(width, a.line.size());
+        }
+        for (const DeviceListAdvice& a : group.advice) {
+            err << "    " << a.line << std::string(width - a.line.size() + 2, ' ') << "# "
+                << KindDescription(a.kind) << "\n";
+        }
+    }
+}
+
 }  // namespace
 
 int RunListCommand(const DeviceProbeOptions& options, std::ostream& out, std::ostream& err) {
@@ -129,16 +194,29 @@ int RunListCommand(const DeviceProbeOptions& options, std::ostream& out, std::os
         err << "zentor-probe: the HID interfaces cannot be listed\n";
         return 1;
     }
+    const std::string userList = device::UserDeviceListPath().string();
+    const device::DeviceListLoad deviceList =
+        device::LoadDeviceList(device::ShippedDeviceListPath(), userList);
+    for (const std::string& message : deviceList.messages) {
+        err << "zentor-probe: " << message << "\n";
+    }
     Json::Value list(Json::arrayValue);
-    int index = 0;
-    for (const platform::HidDeviceEntry& entry : hid.Entries()) {
-        Json::Value item = Describe(entry);
-        item["Index"] = index++;
+    std::vector<AdviceGroup> groups;
+    const std::vector<platform::HidDeviceEntry>& entries = hid.Entries();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        Json::Value item = Describe(entries[index], deviceList.rows);
+        item["Index"] = static_cast<int>(index);
+        const std::vector<DeviceListAdvice> advice = AdviceFor(entries, index, deviceList);
+        if (!advice.empty()) {
+            item["AddToDeviceList"] = AdviceJson(advice);
+            AddToGroups(groups, static_cast<int>(index), entries[index], advice);
+        }
         list.append(item);
     }
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "  ";
     out << Json::writeString(writer, list) << "\n";
+    PrintAdvice(groups, userList, err);
     return 0;
 }
 
@@ -219,7 +297,9 @@ int RunDeviceProbe(const std::vector<std::string>& args, std::ostream& out, std:
 const char* DeviceProbeUsage() {
     return "       zentor-probe --list [--simulate KINDS]\n"
            "       zentor-probe --info TARGET [--wireless] [--simulate KINDS]\n"
-           "  --list           list the HID collections (JSON) with the table rows they fit\n"
+           "  --list           list the HID collections (JSON) with the rows of the device\n"
+           "                   list they fit; for one that looks like a Zentor device but\n"
+           "                   fits no row, the lines that add it to the user's list\n"
            "  --simulate KINDS add simulated devices: keyboard, mouse, pad, headset, comma\n"
            "                   separated; KIND:receiver plugs one in through its receiver\n"
            "  --info TARGET    run Begin, ReadInfo, End on TARGET (a path, or an Index of\n"

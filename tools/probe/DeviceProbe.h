@@ -1,7 +1,8 @@
 // The device side of zentor-probe: lists the HID collections the program can
 // see (real ones through hidapi, and simulated ones when asked for), with the
-// rows of the supported-interface table each one fits, and runs a
-// Begin / ReadInfo / End transaction on one of them.
+// rows of the device list each one fits (and the lines that would add one
+// that looks like ours but fits none), and runs a Begin / ReadInfo / End
+// transaction on one of them.
 #pragma once
 
 #include <ostream>
@@ -14,8 +15,10 @@ struct DeviceProbeOptions {
     bool wireless = false;  // --wireless: run the link in 2.4G mode
 };
 
-// Prints every collection as one JSON object of an array. Returns the exit
-// status (0 success, 1 enumeration failed, 2 bad --simulate kinds).
+// Prints every collection as one JSON object of an array; on `err`, the
+// device list's messages and, in words, the lines that would add the
+// collections no row fits. Returns the exit status (0 success, 1 enumeration
+// failed, 2 bad --simulate kinds).
 int RunListCommand(const DeviceProbeOptions& options, std::ostream& out, std::ostream& err);
 
 // Opens the target as the link's slot, runs Begin, ReadInfo and End, and

@@ -2,7 +2,8 @@
 real hidapi path (umockdev, the shared tools' umockhid harness) and checks
 through its trace what it did with it.
 
-usage: run_program_fakehid.py SHARED_DIR PROGRAM RDESC_PRINTER RESPONDER [read-only]
+usage: run_program_fakehid.py SHARED_DIR PROGRAM RDESC_PRINTER RESPONDER
+                              [read-write | read-only | added-product PROBE]
 
 The fake hidraw node presents the keyboard's interface 1 (the report
 descriptor the simulated keyboard has, printed by RDESC_PRINTER) and every
@@ -11,9 +12,15 @@ With read-write access the program must find the keyboard's command and
 event collections, open both, complete Begin, ReadInfo and End with correct
 packets, and reread the keyboard when it sends the notification 0x0401.
 With "read-only" it must still find the keyboard, fail to open its command
-collection and give the permission notice. The program is then asked to end
-(SIGTERM) and must end cleanly. Exit status 77 when the harness is missing.
+collection and give the permission notice. With "added-product" the keyboard
+shows a product ID the shipped device list lacks: `PROBE --list` must mark
+its command and event collections with the line that adds a keyboard, and
+once that line is in the user's device list, the probe must fit them to the
+keyboard's rows and the program must do all that read-write asks. The
+program is then asked to end (SIGTERM) and must end cleanly. Exit status 77
+when the harness is missing.
 """
+import json
 import os
 import signal
 import subprocess
@@ -116,9 +123,61 @@ def check_read_only(run):
     run.expect('nothing is sent', '命令' not in run.lines)
 
 
+# The product ID of the keyboard in "added-product" runs: not in the shipped
+# device list.
+ADDED_PRODUCT = 0x5056
+
+
+def probe_list(probe, env):
+    """The JSON list of `PROBE --list` under the fake device, and its stderr."""
+    done = subprocess.run([probe, '--list'], env=env, capture_output=True, timeout=60)
+    return json.loads(done.stdout.decode()), done.stderr.decode('utf-8', 'replace')
+
+
+def collections(listed):
+    """The keyboard's command (col04) and event (col03) collections."""
+    found = {}
+    for item in listed:
+        for name, part in (('command', '&col04'), ('event', '&col03')):
+            if part in item['Path']:
+                found[name] = item
+    return found
+
+
+def add_through_probe(probe, env, data_home):
+    """Lists the device with the probe, adds the keyboard's line it prints to
+    the user's device list and lists it again; returns the failures."""
+    run = Run([])
+    listed, err = probe_list(probe, env)
+    before = collections(listed)
+    wanted = 'product keyboard 0x%04X' % ADDED_PRODUCT
+    run.expect('the probe lists both collections', set(before) == {'command', 'event'})
+    for name, item in before.items():
+        lines = {a['Kind']: a['Line'] for a in item.get('AddToDeviceList', [])}
+        run.expect('the probe marks the %s collection, fitting no row' % name,
+                   item['TableRows'] == [] and lines.get('keyboard') == wanted)
+    run.expect('the probe says in words what to add', wanted in err and 'DeviceList.txt' in err)
+    folder = os.path.join(data_home, 'Zentor Keyboard')
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, 'DeviceList.txt'), 'a') as user_list:
+        user_list.write(wanted + '\n')
+    after = collections(probe_list(probe, env)[0])
+    for name, row in (('command', 0), ('event', 1)):
+        item = after.get(name, {})
+        run.expect('with the line the %s collection fits row %d' % (name, row),
+                   [r['Row'] for r in item.get('TableRows', [])] == [row] and
+                   'AddToDeviceList' not in item)
+    if run.failures:
+        print('--- probe stderr ---')
+        print(err)
+    return run.failures
+
+
 def main():
     shared, program, printer, responder = sys.argv[1:5]
-    read_only = sys.argv[5:6] == ['read-only']
+    mode = (sys.argv[5:6] or ['read-write'])[0]
+    read_only = mode == 'read-only'
+    probe = sys.argv[6] if mode == 'added-product' else None
     fakehid = fakehid_support.load_harness(shared)
     if fakehid is None:
         return fakehid_support.SKIP
@@ -126,15 +185,20 @@ def main():
     fakehid_support.sanitizer_environment()
     ns = fakehid.load_responder(responder)
     lines = []
+    probe_failures = []
     with tempfile.TemporaryDirectory() as home, \
             fakehid.FakeHid(on_write=ns['on_write'], rdesc=rdesc, verbose=False,
-                            read_empty='per-open') as dev:
+                            read_empty='per-open',
+                            pid=ADDED_PRODUCT if probe else 0x5055) as dev:
         ns['setup'](dev)
         env = dev.env()
         env.update({'QT_QPA_PLATFORM': 'offscreen', 'ZENTOR_TRACE': '1',
                     'XDG_RUNTIME_DIR': home, 'XDG_DATA_HOME': os.path.join(home, 'data'),
                     'XDG_CONFIG_HOME': os.path.join(home, 'config')})
         os.chmod(home, 0o700)
+        if probe:
+            probe_failures = add_through_probe(probe, dict(env, ZENTOR_TRACE='0'),
+                                               env['XDG_DATA_HOME'])
         argv = [program]
         if read_only:
             argv = fakehid_support.make_read_only(dev, argv)
@@ -163,6 +227,7 @@ def main():
             return 125
 
     run = Run(list(lines))
+    run.failures += probe_failures
     run.expect('the program ran until asked to end', not ended_early)
     if read_only:
         check_read_only(run)

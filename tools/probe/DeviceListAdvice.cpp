@@ -76,8 +76,11 @@ std::vector<DeviceListAdvice> AdviceFor(const std::vector<platform::HidDeviceEnt
                                                           BesideVendorCollection(entries, seen)))) {
         return advice;
     }
+    // The vendor collection is a device's command interface, the consumer
+    // collection beside it its event interface.
+    const uint16_t role = IsVendorCollection(seen) ? device::kRoleCommand : device::kRoleEvent;
     for (const DeviceIdentity& row : list.rows) {
-        if (row.usagePage == seen.usagePage && row.usage == seen.usage &&
+        if (row.usagePage == seen.usagePage && row.usage == seen.usage && row.role == role &&
             !HasKind(advice, row.kind)) {
             DeviceIdentity added = seen;
             added.kind = row.kind;

@@ -27,7 +27,8 @@ struct DeviceListAdvice {
 // does not look like ours. A product line when shipped rows differ from it
 // only in the product ID (one line then covers the device's command and
 // event collections and keeps its pairing with its receiver), a row line
-// otherwise.
+// otherwise (of the command role for a vendor collection, of the event role
+// for a consumer collection).
 std::vector<DeviceListAdvice> AdviceFor(const std::vector<platform::HidDeviceEntry>& entries,
                                         std::size_t index, const device::DeviceListLoad& list);
 

@@ -1,10 +1,10 @@
 // The discovery worker: polls the system's HID interfaces every 100 ms while a
 // supported interface is absent, fills the device list (the program's copy of
 // the supported-interface table, device/DeviceList.h) and tells its sink which
-// entry appeared or went away. The sink is called on the worker thread and must handle the call
-// before it returns (the main window sends itself 3090 and 3091); the device
-// list may be touched by others only inside those calls or while the worker
-// is stopped.
+// entry appeared or went away. The sink is called on the worker thread and
+// must handle the call before it returns (the main window sends itself 3090
+// and 3091); the device list may be touched by others only inside those calls
+// or while the worker is stopped.
 #pragma once
 
 #include <atomic>

@@ -124,11 +124,15 @@ void PrintInfo(const uint8_t* info, std::ostream& out) {
 
 // Collections that want the same lines: the interfaces of one device.
 struct AdviceGroup {
-    std::vector<std::string> lines;
+    std::vector<DeviceListAdvice> advice;
     std::vector<int> indexes;
     const platform::HidDeviceEntry* first = nullptr;
-    std::vector<DeviceListAdvice> advice;
 };
+
+bool SameLines(const std::vector<DeviceListAdvice>& a, const std::vector<DeviceListAdvice>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.line == y.line; });
+}
 
 Json::Value AdviceJson(const std::vector<DeviceListAdvice>& advice) {
     Json::Value json(Json::arrayValue);
@@ -143,17 +147,13 @@ Json::Value AdviceJson(const std::vector<DeviceListAdvice>& advice) {
 
 void AddToGroups(std::vector<AdviceGroup>& groups, int index, const platform::HidDeviceEntry& entry,
                  const std::vector<DeviceListAdvice>& advice) {
-    std::vector<std::string> lines;
-    for (const DeviceListAdvice& a : advice) {
-        lines.push_back(a.line);
-    }
     for (AdviceGroup& group : groups) {
-        if (group.lines == lines) {
+        if (SameLines(group.advice, advice)) {
             group.indexes.push_back(index);
             return;
         }
     }
-    groups.push_back({lines, {index}, &entry, advice});
+    groups.push_back({advice, {index}, &entry});
 }
 
 // The advice in words, on stderr beside the JSON.

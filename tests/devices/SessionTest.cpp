@@ -303,7 +303,10 @@ TEST_F(SessionTest, ADeviceThatGoesAwayEndsItsWaitingTransfersAsGone) {
     firmware->Faults().latencyMs = 100;
     const devices::Ticket reading = keyboard.Sync();
     const devices::Ticket writing = keyboard.Commit();
-    std::this_thread::sleep_for(150ms);
+    // The read waits 50 ms, then takes four reports of 100 ms: 100 ms after
+    // it began it is within them, however late its thread began.
+    ASSERT_TRUE(simsession::WaitUntil([&] { return keyboard.Busy(); }));
+    std::this_thread::sleep_for(100ms);
     m_backend->Unplug(port);
     keyboard.Link().InterruptSlots();
     keyboard.Link().SetOpen(false);

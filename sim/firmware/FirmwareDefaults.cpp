@@ -187,7 +187,12 @@ void FirmwareModel::LoadDefaults() {
         case SimKind::kMousePad:
             m_info[0] = 0x03;
             for (int slot = kSlots - 1; slot >= 0; --slot) {
-                PutLighting(m_params.data() + slot * 25, 0, 0xFF, 0x00, 0x80);
+                uint8_t* block = m_params.data() + slot * 25;
+                PutLighting(block, 0, 0xFF, 0x00, 0x80);
+                // Bytes 9-20 are the pad firmware's own; the host gives them back.
+                for (int i = 9; i <= 20; ++i) {
+                    block[i] = static_cast<uint8_t>(0x30 + slot * 16 + i);
+                }
             }
             m_params[0] = 0;
             m_status = {0, 1, 0, 0, 0, 1};  // charging an iPhone

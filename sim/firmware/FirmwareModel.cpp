@@ -70,7 +70,7 @@ namespace {
 struct SettingName {
     const char* word;
     SimSetting setting;
-    int offset;  // in the keyboard's settings block
+    int offset;  // in the keyboard's (and the pad's) settings block
     int max;
 };
 
@@ -94,6 +94,15 @@ const SettingName* Find(SimSetting setting) {
     return nullptr;
 }
 
+// The pad's slots have the keyboard's shape; only their lighting (mode,
+// brightness, speed) is changed on the pad itself.
+constexpr int kLightingBytesEnd = 9;
+
+bool HasSetting(SimKind kind, const SettingName& entry) {
+    return kind == SimKind::kKeyboard ||
+           (kind == SimKind::kMousePad && entry.offset < kLightingBytesEnd);
+}
+
 }  // namespace
 
 bool ParseSimSetting(const std::string& text, SimSetting& setting) {
@@ -113,7 +122,7 @@ const char* SimSettingName(SimSetting setting) {
 
 bool FirmwareModel::ChangeSetting(SimSetting setting, int value) {
     const SettingName* entry = Find(setting);
-    if (m_kind != SimKind::kKeyboard || entry == nullptr || value < 0 || value > entry->max) {
+    if (entry == nullptr || value < 0 || value > entry->max || !HasSetting(m_kind, *entry)) {
         return false;
     }
     // The block keeps the speed level reversed: 4 is the slowest.

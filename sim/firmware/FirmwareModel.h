@@ -92,9 +92,10 @@ public:
     std::array<uint8_t, kStatusSize>& Status() { return m_status; }
     std::vector<uint8_t>& LastFrame() { return m_frame; }
 
-    // What the keyboard's own keys do to its memory. The settings block of a
-    // slot is 26 bytes at slot * 25 of the parameter memory (so byte 25 of a
-    // slot is byte 0 of the next, and byte 0 of slot 0 is the active slot).
+    // What the keyboard's own keys (and the mouse pad's button: mode,
+    // brightness, speed) do to its memory. The settings block of a slot is
+    // 26 bytes at slot * 25 of the parameter memory (so byte 25 of a slot is
+    // byte 0 of the next, and byte 0 of slot 0 is the active slot).
     // False when the kind has no such setting or the value is out of range
     // (brightness and speed levels 0..4, flags 0..1, polling rate 0..3).
     bool ChangeSetting(SimSetting setting, int value);

@@ -87,11 +87,16 @@ bool Valid(const SimControlCommand& command, std::string& error) {
         error = std::string("the ") + SimKindName(command.kind) + " has only its cable";
         return false;
     }
-    const bool keyboardOnly = command.op == SimControlOp::kSet ||
-                              command.op == SimControlOp::kReset ||
-                              command.op == SimControlOp::kSlot;
+    const bool keyboardOnly =
+        command.op == SimControlOp::kReset || command.op == SimControlOp::kSlot;
     if (keyboardOnly && command.kind != SimKind::kKeyboard) {
         error = std::string("only the keyboard takes \"") + OpWord(command.op) + "\"";
+        return false;
+    }
+    // The pad's lighting button changes its lighting; the rest is the keyboard's.
+    if (command.op == SimControlOp::kSet && command.kind != SimKind::kKeyboard &&
+        command.kind != SimKind::kMousePad) {
+        error = "only the keyboard and the pad take \"set\"";
         return false;
     }
     const bool mouseOnly = command.op == SimControlOp::kDpi || command.op == SimControlOp::kSensor;
@@ -284,6 +289,8 @@ const char* SimControlUsage() {
            "                                   (0 or 1), polling (0-3)\n"
            "  slot keyboard SLOT [SUBMODE]     a slot key (0x10s, or 0x11ts with a sub-mode)\n"
            "  reset keyboard                   a reset to the factory settings (0x0402)\n"
+           "On the mouse pad:\n"
+           "  set pad mode|brightness|speed VALUE  its lighting button (0x0401)\n"
            "On the mouse:\n"
            "  dpi mouse                        its DPI button: the next enabled stage (0x0401)\n"
            "  sensor mouse CODE STEP MAX MIN   its sensor: code, DPI per slider unit, largest\n"

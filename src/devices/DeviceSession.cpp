@@ -5,6 +5,7 @@
 #include "devices/KeyboardSession.h"
 #include "devices/KeyboardSettings.h"
 #include "devices/MouseSession.h"
+#include "devices/PadSession.h"
 #include "devices/TransferShapes.h"
 #include "platform/Trace.h"
 #include "profile/JsonAccess.h"
@@ -40,6 +41,8 @@ std::unique_ptr<DeviceSession> DeviceSession::Create(int kind) {
             return std::make_unique<KeyboardSession>();
         case kDeviceMouse:
             return std::make_unique<MouseSession>();
+        case kDeviceMousePad:
+            return std::make_unique<PadSession>();
         default:
             return std::make_unique<DeviceSession>(kind);
     }
@@ -361,12 +364,20 @@ platform::WorkerThread::StopOutcome DeviceSession::CloseEventInterface(int slot)
 }
 
 void DeviceSession::OnEvent(int slot, int code) {
-    if (code == DeviceEventReaders::kCodeSettingsChanged ||
-        code == DeviceEventReaders::kCodeDeviceReset) {
+    if (SyncsOnCode(code)) {
         Sync();
     } else if (code > DeviceEventReaders::kCodeDeviceReset) {
         OnDeviceCode(slot, code);
     }
+}
+
+bool DeviceSession::SyncsOnCode(int code) const {
+    return code == DeviceEventReaders::kCodeSettingsChanged ||
+           code == DeviceEventReaders::kCodeDeviceReset;
+}
+
+int DeviceSession::SyncDelayMs() const {
+    return kSyncDelayMs;
 }
 
 Ticket DeviceSession::PostJob(const std::string& name,
@@ -463,7 +474,7 @@ CommandOutcome DeviceSession::RunFirstContact(platform::Event&, uint64_t) {
 }
 
 CommandOutcome DeviceSession::RunSync(platform::Event& stop, uint64_t) {
-    if (stop.Wait(kSyncDelayMs) == platform::WaitResult::kSignaled) {
+    if (stop.Wait(SyncDelayMs()) == platform::WaitResult::kSignaled) {
         return {DeviceResult::kGone, {}, 0};
     }
     platform::TraceF("重读设备：种类 %d", m_kind);

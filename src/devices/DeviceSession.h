@@ -38,8 +38,8 @@ public:
     static constexpr int kStatusBytes = 6;
     using Status = std::array<uint8_t, kStatusBytes>;
 
-    // A session of the kind's class: keyboard, mouse, or the plain session
-    // of a mouse pad or headset.
+    // A session of the kind's class: keyboard, mouse, mouse pad, or the
+    // plain session of a headset.
     static std::unique_ptr<DeviceSession> Create(int kind);
     explicit DeviceSession(int kind);
     virtual ~DeviceSession();
@@ -249,6 +249,12 @@ protected:
     virtual int FillStreamBuffer(std::array<uint8_t, 512>& buffer);
     // A notification code above 0x0402, on the reader's thread.
     virtual void OnDeviceCode(int /*slot*/, int /*code*/) {}
+    // Whether a notification code means the device changed its settings
+    // (0x0401 and 0x0402 unless a kind says otherwise), and how long after
+    // it they are read again (further news of the same change is taken
+    // along meanwhile).
+    virtual bool SyncsOnCode(int code) const;
+    virtual int SyncDelayMs() const;
 
     // Posts a job to the queue with the trace name and merge key given.
     Ticket PostJob(const std::string& name, std::function<CommandOutcome(platform::Event&)> run,

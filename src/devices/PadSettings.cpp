@@ -1,0 +1,66 @@
+#include "devices/PadSettings.h"
+
+#include <algorithm>
+
+#include "devices/KeyboardSettings.h"
+
+namespace devices {
+namespace {
+
+// Block offsets.
+enum : int {
+    kByteSlot = 0,
+    kByteMode = 1,
+    kByteBrightness = 2,
+    kByteSpeed = 3,
+    kByteDirection = 4,
+    kByteMultiColor = 5,
+    kByteRed = 6,
+    kByteGreen = 7,
+    kByteBlue = 8,
+};
+
+uint8_t ModeCode(int mode, const std::vector<int>& modeCodes) {
+    if (mode < static_cast<int>(modeCodes.size())) {
+        return static_cast<uint8_t>(modeCodes[static_cast<std::size_t>(mode)]);
+    }
+    return static_cast<uint8_t>(mode);
+}
+
+uint8_t ModeIndex(uint8_t code, const std::vector<int>& modeCodes) {
+    const auto it = std::find(modeCodes.begin(), modeCodes.end(), code);
+    return it != modeCodes.end() ? static_cast<uint8_t>(it - modeCodes.begin()) : code;
+}
+
+}  // namespace
+
+PadBlock EncodePadBlock(const profile::LightInfo& light, const PadTail& tail,
+                        const std::vector<int>& modeCodes, uint8_t slot) {
+    PadBlock block{};
+    block[kByteSlot] = slot;
+    block[kByteMode] = ModeCode(light.selectItem, modeCodes);
+    block[kByteBrightness] = std::min(light.light, kMaxLevel);
+    block[kByteSpeed] = static_cast<uint8_t>(kMaxLevel - std::min(light.speed, kMaxLevel));
+    block[kByteDirection] = light.fx;
+    block[kByteMultiColor] = light.multiColor;
+    block[kByteRed] = light.red;
+    block[kByteGreen] = light.green;
+    block[kByteBlue] = light.blue;
+    std::copy(tail.begin(), tail.end(), block.begin() + kPadTailStart);
+    return block;
+}
+
+void DecodePadBlock(const PadBlockRead& block, const std::vector<int>& modeCodes,
+                    profile::LightInfo& light, PadTail& tail) {
+    light.selectItem = ModeIndex(block[kByteMode], modeCodes);
+    light.light = std::min(block[kByteBrightness], kMaxLevel);
+    light.speed = static_cast<uint8_t>(kMaxLevel - std::min(block[kByteSpeed], kMaxLevel));
+    light.fx = block[kByteDirection];
+    light.multiColor = block[kByteMultiColor];
+    light.red = block[kByteRed];
+    light.green = block[kByteGreen];
+    light.blue = block[kByteBlue];
+    std::copy(block.begin() + kPadTailStart, block.begin() + kPadBlockWritten, tail.begin());
+}
+
+}  // namespace devices

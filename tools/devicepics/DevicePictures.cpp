@@ -225,11 +225,21 @@ QImage MouseBody() {
     return image;
 }
 
-// ---- Mouse pad (520 x 340).
+// ---- Mouse pad, drawn on a 520 x 340 grid and shown at kPadScale, so that
+// the lighting editor fits beside it.
+constexpr double kPadScale = 0.7;
+constexpr int kPadWidth = 364;   // 520 * kPadScale
+constexpr int kPadHeight = 238;  // 340 * kPadScale
+
+int PadScaled(int v) {
+    return static_cast<int>(std::lround(v * kPadScale));
+}
+
 QImage PadBody() {
-    QImage image = NewImage(520, 340);
+    QImage image = NewImage(kPadWidth, kPadHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(kPadScale, kPadScale);
     p.fillPath(Rounded(QRectF(0.5, 0.5, 519, 339), 20), QColor(0x2a, 0x2d, 0x33));
     p.setPen(QPen(kCaseEdge, 1));
     p.drawPath(Rounded(QRectF(0.5, 0.5, 519, 339), 20));
@@ -431,7 +441,7 @@ QString PadChildren() {
             QString("    <DeviceKeyButton name=\"light_%1\" userdata=\"light_%1\" float=\"true\" "
                     "pos=\"%2\" %3/>")
                 .arg(n++)
-                .arg(Pos(l, t, r, b))
+                .arg(Pos(PadScaled(l), PadScaled(t), PadScaled(r), PadScaled(b)))
                 .arg(kLedAttributes));
     };
     // Top left to right, right side down, bottom right to left, left side up.
@@ -550,12 +560,12 @@ bool GenerateSkin(const std::string& skinFolder) {
                                 Picture("mouse_device_key_light", 300, 420, "40,72,0,0",
                                         "file='device/mouse_body.png'", MouseChildren()))) &&
          ok;
-    ok =
-        WriteLayout(layouts / "mousepaddevice.xml",
-                    PageLayout(PageKind::kMousePad, "VexmoorMousePadDevice", "mousepad_device_page",
-                               Picture("mousepad_device_key_light", 520, 340, "32,80,0,0",
-                                       "file='device/mousepad_body.png'", PadChildren()))) &&
-        ok;
+    ok = WriteLayout(
+             layouts / "mousepaddevice.xml",
+             PageLayout(PageKind::kMousePad, "VexmoorMousePadDevice", "mousepad_device_page",
+                        Picture("mousepad_device_key_light", kPadWidth, kPadHeight, "32,80,0,0",
+                                "file='device/mousepad_body.png'", PadChildren()))) &&
+         ok;
     ok = WriteLayout(layouts / "vo6533device.xml",
                      PageLayout(PageKind::kHeadset, "VexmoorVO6533Device", "vo6533_device_page",
                                 Picture("vo6533_device_key_light", 460, 380, "32,72,0,0",

@@ -221,10 +221,11 @@ void Panels(Writer& x, int indent, PageKind kind) {
     x.Line(indent, "<TabLayout name=\"device_function_switch\" padding=\"0,12,0,0\">");
     x.Line(indent + 2, "<TabLayout name=\"device_key_function_switch\">");
     // Every page's lighting editor, built from its own layout; the mouse's
-    // picture stands beside its panels, so its editor is in two columns.
+    // and the mouse pad's pictures stand beside their panels, so their
+    // editors are in two columns.
+    const bool narrow = kind == PageKind::kMouse || kind == PageKind::kMousePad;
     x.Line(indent + 4, "<VerticalLayout name=\"light_panel\">");
-    x.Line(indent + 6,
-           kind == PageKind::kMouse ? "<LightSetControlNarrowUI/>" : "<LightSetControlUI/>");
+    x.Line(indent + 6, narrow ? "<LightSetControlNarrowUI/>" : "<LightSetControlUI/>");
     x.Line(indent + 4, "</VerticalLayout>");
     const bool keys = kind == PageKind::kKeyboard || kind == PageKind::kMouse;
     if (keys) {

@@ -63,7 +63,7 @@ const std::array<DevicePageRow, kDeviceKindCount>& DevicePageTable() {
     static const std::array<DevicePageRow, kDeviceKindCount> table = {{
         {15, 11, 1, "XML/DeviceXml/mousedevice.xml", "tolvar_light"},
         {170, 170, 0, "XML/DeviceXml/keyboarddevice.xml", "tolvar_light"},
-        {15, 0, 0, "XML/DeviceXml/mousepaddevice.xml", "tolvar_light"},
+        {15, 0, 1, "XML/DeviceXml/mousepaddevice.xml", "tolvar_light"},
         {13, 0, 0, "XML/DeviceXml/vo6533device.xml", "tolvar_light"},
     }};
     return table;

@@ -1,5 +1,7 @@
 #include "pages/VexmoorMousePadDevice.h"
 
+#include "pages/PageEditors.h"
+
 namespace pages {
 
 std::string CVexmoorMousePadDevice::GetClass() const {
@@ -11,6 +13,16 @@ void* CVexmoorMousePadDevice::GetInterface(const std::string& name) {
         return this;
     }
     return CVexmoorUSBDevice::GetInterface(name);
+}
+
+void CVexmoorMousePadDevice::RefreshUi() {
+    if (!HasSession()) {
+        return;
+    }
+    Session().LoadNameLists();
+    if (auto* editor = dynamic_cast<IPageLightSetup*>(m_lightEditor)) {
+        editor->ShowLightSettings(Session().Lighting());
+    }
 }
 
 }  // namespace pages

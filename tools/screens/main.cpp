@@ -494,6 +494,34 @@ bool MainWindowIn(uint32_t languageId, const char* name) {
     return Written(scene.Pm(), name);
 }
 
+// The mouse pad's page, its lighting running on the picture and its
+// charger's status below, in both languages on a monitor of each size.
+bool PadLighting() {
+    struct Shot {
+        int width;
+        int height;
+        uint32_t language;
+        const char* name;
+    };
+    const Shot shots[] = {
+        {1366, 768, ui::kLanguageIdChinese, "pad_lighting"},
+        {1920, 1080, ui::kLanguageIdChinese, "pad_lighting_144"},
+        {1366, 768, ui::kLanguageIdEnglish, "pad_lighting_en"},
+        {1920, 1080, ui::kLanguageIdEnglish, "pad_lighting_144_en"},
+    };
+    bool ok = true;
+    for (const Shot& shot : shots) {
+        MainWindowScene scene("pad", shot.width, shot.height);
+        const int index =
+            ui::LanguageIndexOf(scene.Wnd().Aux().Language().Entries(), shot.language);
+        DuiLib::SendMessage(scene.Hwnd(), app::kMsgLanguageChanged,
+                            static_cast<DuiLib::WPARAM>(index));
+        Pump(6000);
+        ok = Written(scene.Pm(), shot.name) && ok;
+    }
+    return ok;
+}
+
 bool MainWindowChinese() {
     return MainWindowIn(ui::kLanguageIdChinese, "main_window_cn");
 }
@@ -591,6 +619,7 @@ const std::vector<Scene>& Scenes() {
         {"wireless_mouse_charging", WirelessMouseCharging},
         {"mouse_dpi", MouseDpi},
         {"mouse_lighting_and_keys", MouseLightingAndKeys},
+        {"pad_lighting", PadLighting},
         {"power_status_battery", [] { return PowerStatus(62, "power_status_battery"); }},
         {"battery_10", [] { return PowerStatus(10, "battery_10"); }},
         {"battery_85", [] { return PowerStatus(85, "battery_85"); }},

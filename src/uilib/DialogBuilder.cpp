@@ -1,12 +1,13 @@
 #include "uilib/DialogBuilder.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <unordered_map>
 
+#include "platform/FileStore.h"
 #include "platform/Trace.h"
 #include "uilib/ButtonUI.h"
 #include "uilib/CheckBoxUI.h"
@@ -102,12 +103,13 @@ CControlUI* CDialogBuilder::Create(const std::string& xml, const std::string&,
         if (!path.is_absolute()) {
             path = std::filesystem::path(CPaintManagerUI::GetResourcePath()) / path;
         }
-        QFile in(QString::fromStdString(path.string()));
-        if (!in.open(QIODevice::ReadOnly)) {
+        std::string text;
+        if (platform::ReadRegularFile(path, text, platform::kReadLimit) !=
+            platform::FileRead::kRead) {
             Report(0, "layout file cannot be read");
             return nullptr;
         }
-        data = in.readAll();
+        data = QByteArray::fromStdString(text);
     }
     QXmlStreamReader reader(data);
     CControlUI* root = Parse(reader, parent);

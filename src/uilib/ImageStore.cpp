@@ -1,5 +1,6 @@
 #include "uilib/ImageStore.h"
 
+#include "platform/FileStore.h"
 #include "platform/Trace.h"
 #include "uilib/PaintManagerUI.h"
 
@@ -28,7 +29,15 @@ CachedImage* CImageStore::LoadByPath(const std::string& file) {
     if (it != m_byPath.end()) {
         return it->second.get();
     }
-    QImage image(QString::fromStdString(path));
+    // The file is read by the program's reader, which opens nothing but a
+    // regular file and never waits: a background image the user chose may
+    // since have become a FIFO or a device.
+    std::string bytes;
+    QImage image;
+    if (platform::ReadRegularFile(path, bytes, platform::kReadLimit) == platform::FileRead::kRead) {
+        image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                           static_cast<int>(bytes.size()));
+    }
     if (image.isNull()) {
         platform::TraceF("image not found: %s", file.c_str());
         m_byPath.emplace(path, nullptr);

@@ -1,10 +1,11 @@
 #include "uilib/ResourceManager.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/FileStore.h"
 #include "platform/Trace.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/RenderEngine.h"
@@ -28,12 +29,13 @@ std::string Attr(const QXmlStreamReader& xml, const char* name) {
 // parse error.
 template <class Visit>
 bool ReadXml(const std::string& file, Visit visit) {
-    QFile in(QString::fromStdString(InResourceFolder(file)));
-    if (!in.open(QIODevice::ReadOnly)) {
+    std::string text;
+    if (platform::ReadRegularFile(InResourceFolder(file), text, platform::kReadLimit) !=
+        platform::FileRead::kRead) {
         platform::TraceF("%s: cannot be read", file.c_str());
         return false;
     }
-    QXmlStreamReader xml(&in);
+    QXmlStreamReader xml(QByteArray::fromStdString(text));
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement) {
             visit(xml);

@@ -1,9 +1,13 @@
 #include "profile/CBasicProfiledata.h"
 
+#include <cstring>
+
 #include "platform/FileStore.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 #include "profile/JsonMembers.h"
+#include "profile/ProfileList.h"
+#include "profile/UserFile.h"
 
 namespace profile {
 namespace fs = std::filesystem;
@@ -110,18 +114,31 @@ void EncodeKeyList(Json::Value& document, const std::vector<KeyEntry>& list) {
 }  // namespace
 
 bool CBasicProfiledata::Save() {
+    m_saveProblem.clear();
     if (m_profilePath.empty() || !UsableIndex(m_deviceIndex)) {
+        m_saveProblem = "the profile has no file";
         return false;
+    }
+    if (m_unreadable) {
+        m_saveProblem = "the file could not be read, so it is not written over";
+        return false;
+    }
+    // The defaults that stand in for a file set aside are written once the
+    // user changed them, not before.
+    if (m_held && m_profileDocument == m_heldDocument) {
+        return true;
     }
     Json::Value file;
     platform::FileStamp current;
     if (m_hasKeptFile && m_keptPath == m_profilePath &&
         platform::StampFile(m_profilePath, current) && current == m_keptStamp) {
         file.swap(m_keptFile);
-    } else {
-        file = ReadJsonFile(m_profilePath);
+    } else if (!ReadForWrite(m_profilePath, file)) {
+        m_hasKeptFile = false;
+        return false;
     }
     m_hasKeptFile = false;
+    NameFile(file, m_profilePath);
     // The document is lent to the file value instead of copied: a keyboard
     // profile is large and Save runs after every edit.
     Json::Value& slot =
@@ -130,10 +147,38 @@ bool CBasicProfiledata::Save() {
     platform::FileStamp written;
     bool ok = TryWriteJsonFile(file, m_profilePath, &written);
     slot.swap(m_profileDocument);
-    if (ok) {
-        KeepFile(m_profilePath, written, file);
+    if (!ok) {
+        m_saveProblem = std::strerror(platform::LastWriteError());
+        return false;
     }
-    return ok;
+    m_held = false;
+    m_heldDocument = Json::Value();
+    KeepFile(m_profilePath, written, file);
+    return true;
+}
+
+bool CBasicProfiledata::ReadForWrite(const fs::path& path, Json::Value& file) {
+    UserFileRead read = ReadUserFile(path, kProfileFileKind);
+    if (!MayWrite(read.state)) {
+        m_saveProblem = "the file could not be read, so it is not written over";
+        return false;
+    }
+    file =
+        read.state == UserFileState::kRead ? std::move(read.value) : Json::Value(Json::objectValue);
+    return true;
+}
+
+void CBasicProfiledata::NameFile(Json::Value& file, const fs::path& path) {
+    if (!file.isObject()) {
+        file = Json::Value(Json::objectValue);
+    }
+    const std::string id = path.stem().string();
+    if (!MemberOf(file, "profileUUID").isString()) {
+        file["profileUUID"] = id;
+    }
+    if (!MemberOf(file, "profilename").isString()) {
+        file["profilename"] = ProfileList::StoredName(path.parent_path(), id);
+    }
 }
 
 void CBasicProfiledata::KeepFile(const fs::path& path, const platform::FileStamp& stamp,
@@ -147,12 +192,21 @@ void CBasicProfiledata::KeepFile(const fs::path& path, const platform::FileStamp
 }
 
 bool CBasicProfiledata::SaveDocumentTo(const Json::Value& document, const fs::path& path) {
+    m_saveProblem.clear();
     if (path.empty() || !UsableIndex(m_deviceIndex)) {
         return false;
     }
-    Json::Value file = ReadJsonFile(path);
+    Json::Value file;
+    if (!ReadForWrite(path, file)) {
+        return false;
+    }
+    NameFile(file, path);
     ArrayElement(ObjectMember(file, "Device"), static_cast<uint32_t>(m_deviceIndex)) = document;
-    return TryWriteJsonFile(file, path);
+    if (!TryWriteJsonFile(file, path)) {
+        m_saveProblem = std::strerror(platform::LastWriteError());
+        return false;
+    }
+    return true;
 }
 
 bool CBasicProfiledata::SaveDefaultTo(const fs::path& path) {
@@ -175,35 +229,60 @@ void CBasicProfiledata::SetDefaultPath(const fs::path& path) {
     }
 }
 
-Json::Value CBasicProfiledata::LoadEntry(const fs::path& path, bool keep) {
-    // The stamp is taken before the read: a change in between makes the kept
-    // copy look outdated, never the other way round.
-    platform::FileStamp stamp;
-    bool stamped = platform::StampFile(path, stamp);
-    Json::Value file = ReadJsonFile(path);
-    const Json::Value& entry = ElementOf(MemberOf(file, "Device"), m_deviceIndex);
+Json::Value CBasicProfiledata::DefaultEntry() const {
+    const Json::Value defaultFile = ReadJsonFile(m_defaultPath);
+    return ElementOf(MemberOf(defaultFile, "Device"), m_deviceIndex);
+}
+
+Json::Value CBasicProfiledata::LoadEntry(const fs::path& path) {
     if (!UsableIndex(m_deviceIndex)) {
         return Json::Value();
     }
-    Json::Value taken;
-    if (entry.isObject()) {
-        taken.swap(file["Device"][static_cast<Json::ArrayIndex>(m_deviceIndex)]);
-        if (keep && stamped) {
-            KeepFile(path, stamp, file);
-        }
-        return taken;
+    // The stamp is taken before the read: a change in between makes the kept
+    // copy look outdated, never the other way round.
+    platform::FileStamp stamp;
+    const bool stamped = platform::StampFile(path, stamp);
+    UserFileRead read = ReadUserFile(path, kProfileFileKind);
+    switch (read.state) {
+        case UserFileState::kRead:
+            break;
+        case UserFileState::kMissing:
+            return SeedEntry(path, Json::Value(Json::objectValue));
+        case UserFileState::kSetAside:
+            // The file is kept aside; the defaults stand in for it until
+            // the user changes something.
+            m_held = true;
+            m_heldDocument = DefaultEntry();
+            return m_heldDocument;
+        case UserFileState::kUnreadable:
+            m_unreadable = true;
+            return DefaultEntry();
     }
-    // A device entry that is not an object (null, or of a wrong type) is
-    // missing: the default profile's entry takes its place in the file.
-    Json::Value defaultFile = ReadJsonFile(m_defaultPath);
-    taken = ElementOf(MemberOf(defaultFile, "Device"), m_deviceIndex);
+    Json::Value& file = read.value;
+    const Json::Value& entry = ElementOf(MemberOf(file, "Device"), m_deviceIndex);
+    if (!entry.isObject()) {
+        // A device entry that is not an object (null, or of a wrong type) is
+        // missing: the default profile's entry takes its place in the file.
+        return SeedEntry(path, std::move(file));
+    }
+    Json::Value taken;
+    taken.swap(file["Device"][static_cast<Json::ArrayIndex>(m_deviceIndex)]);
+    if (stamped) {
+        KeepFile(path, stamp, file);
+    }
+    return taken;
+}
+
+Json::Value CBasicProfiledata::SeedEntry(const fs::path& path, Json::Value file) {
+    Json::Value taken = DefaultEntry();
+    NameFile(file, path);
     Json::Value& slot =
         ArrayElement(ObjectMember(file, "Device"), static_cast<uint32_t>(m_deviceIndex));
     slot.swap(taken);
     platform::FileStamp written;
-    bool ok = TryWriteJsonFile(file, path, &written);
+    const bool ok = TryWriteJsonFile(file, path, &written);
     slot.swap(taken);
-    if (ok && keep) {
+    if (ok) {
         KeepFile(path, written, file);
     }
     return taken;
@@ -211,12 +290,18 @@ Json::Value CBasicProfiledata::LoadEntry(const fs::path& path, bool keep) {
 
 const Json::Value& CBasicProfiledata::LoadDocument(const fs::path& path) {
     m_hasKeptFile = false;
-    m_profileDocument = LoadEntry(path, true);
+    m_held = false;
+    m_heldDocument = Json::Value();
+    m_unreadable = false;
+    m_profileDocument = LoadEntry(path);
     return m_profileDocument;
 }
 
 const Json::Value& CBasicProfiledata::LoadDefaultDocument(const fs::path& path) {
-    m_defaultDocument = LoadEntry(path, false);
+    const Json::Value defaultFile = ReadJsonFile(path);
+    m_defaultDocument = UsableIndex(m_deviceIndex)
+                            ? ElementOf(MemberOf(defaultFile, "Device"), m_deviceIndex)
+                            : Json::Value();
     return m_defaultDocument;
 }
 

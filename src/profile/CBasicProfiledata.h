@@ -8,6 +8,7 @@
 #include <json/json.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/FileStore.h"
@@ -22,8 +23,11 @@ public:
     CBasicProfiledata(const CBasicProfiledata&) = delete;
     CBasicProfiledata& operator=(const CBasicProfiledata&) = delete;
 
-    // Writes the profile document into the profile file. False when the file
-    // could not be written; the old file then stays as it was.
+    // Writes the profile document into the profile file, with the profile's
+    // name and identifier (from the file, else from the folder's list).
+    // False when the file could not be written (SaveProblem says why); the
+    // old file then stays as it was. A file that could not be read is never
+    // written over.
     virtual bool Save();
     // Puts `document` as element device index of "Device" into the file at
     // `path`, keeping every other member and element of that file.
@@ -42,10 +46,19 @@ public:
     int GetDeviceIndex() const { return m_deviceIndex; }
 
     // Loads the device entry of the file at `path` and returns the loaded
-    // document (valid until the next load). A file without the entry gets it
-    // from the default profile and is written back at once.
+    // document (valid until the next load). A missing file, or one without
+    // the entry, gets it from the default profile and is written at once. A
+    // file that is no profile is set aside (UserFile.h): the default entry
+    // stands in for it and is written only once it changed. A file that
+    // cannot be read now gives the default entry and is never written.
     const Json::Value& LoadDocument(const std::filesystem::path& path);
+    // The device entry of the default profile at `path` (nothing is written).
     const Json::Value& LoadDefaultDocument(const std::filesystem::path& path);
+    // Whether the loaded profile can be kept: false while its file is there
+    // but cannot be read.
+    bool ProfileUsable() const { return !m_unreadable; }
+    // Why the last Save or SaveDocumentTo failed.
+    const std::string& SaveProblem() const { return m_saveProblem; }
     // The profile document becomes a copy of the default document (a profile
     // reset to its defaults; Save then writes it under the profile path).
     void TakeDefaultDocument() { m_profileDocument = m_defaultDocument; }
@@ -93,9 +106,16 @@ protected:
     int m_deviceIndex = 0;
 
 private:
-    // Reads the file and takes the device entry out of it; `keep` keeps the
-    // rest of the file for Save.
-    Json::Value LoadEntry(const std::filesystem::path& path, bool keep);
+    // Reads the file and takes the device entry out of it, keeping the rest
+    // of the file for Save.
+    Json::Value LoadEntry(const std::filesystem::path& path);
+    // Puts the default entry into file, writes it at path and returns the entry.
+    Json::Value SeedEntry(const std::filesystem::path& path, Json::Value file);
+    Json::Value DefaultEntry() const;
+    // The file a save builds on; false when it is there but cannot be read.
+    bool ReadForWrite(const std::filesystem::path& path, Json::Value& file);
+    // Gives the file its identifier (the base name) and name when it lacks them.
+    static void NameFile(Json::Value& file, const std::filesystem::path& path);
     void KeepFile(const std::filesystem::path& path, const platform::FileStamp& stamp,
                   Json::Value& file);
 
@@ -106,6 +126,11 @@ private:
     platform::FileStamp m_keptStamp;
     Json::Value m_keptFile;
     bool m_hasKeptFile = false;
+    // The default entry standing in for a file set aside, while unchanged.
+    bool m_held = false;
+    Json::Value m_heldDocument;
+    bool m_unreadable = false;
+    std::string m_saveProblem;
 };
 
 }  // namespace profile

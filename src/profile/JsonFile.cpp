@@ -1,7 +1,10 @@
 #include "profile/JsonFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "platform/TextCheck.h"
 #include "platform/Trace.h"
 
 namespace profile {
@@ -117,35 +120,118 @@ std::string WithUtf8Strings(const std::string& styled) {
 
 }  // namespace
 
+bool IsDamaged(JsonRead result) {
+    switch (result) {
+        case JsonRead::kRead:
+        case JsonRead::kMissing:
+        case JsonRead::kFailed:
+            return false;
+        case JsonRead::kNotAFile:
+        case JsonRead::kTooLarge:
+        case JsonRead::kNotUtf8:
+        case JsonRead::kTooDeep:
+        case JsonRead::kNotJson:
+            return true;
+    }
+    return false;
+}
+
+std::string JsonReadText(JsonRead result, int error) {
+    switch (result) {
+        case JsonRead::kRead:
+            return platform::FileReadText(platform::FileRead::kRead, 0);
+        case JsonRead::kMissing:
+            return platform::FileReadText(platform::FileRead::kMissing, 0);
+        case JsonRead::kFailed:
+            return platform::FileReadText(platform::FileRead::kFailed, error);
+        case JsonRead::kNotAFile:
+            return platform::FileReadText(platform::FileRead::kNotAFile, 0);
+        case JsonRead::kTooLarge:
+            return platform::FileReadText(platform::FileRead::kTooLarge, 0);
+        case JsonRead::kNotUtf8:
+            return "it is not UTF-8 text";
+        case JsonRead::kTooDeep:
+            return "it is nested deeper than any file of the program";
+        case JsonRead::kNotJson:
+            return "it is empty, cut short or not JSON";
+    }
+    return {};
+}
+
+JsonRead ParseJson(std::string_view text, Json::Value& value) {
+    value = Json::Value();
+    if (!platform::IsUtf8Text(text)) {
+        return JsonRead::kNotUtf8;
+    }
+    try {
+        // Comments are allowed (and kept); anything after the document is not.
+        static const Json::CharReaderBuilder builder = [] {
+            Json::CharReaderBuilder b;
+            b["stackLimit"] = kJsonDepthLimit;
+            b["failIfExtra"] = true;
+            return b;
+        }();
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        if (!reader->parse(text.data(), text.data() + text.size(), &value, nullptr)) {
+            value = Json::Value();
+            return JsonRead::kNotJson;
+        }
+    } catch (const std::exception&) {
+        // jsoncpp throws when the nesting goes beyond its stack limit.
+        value = Json::Value();
+        return JsonRead::kTooDeep;
+    }
+    return JsonRead::kRead;
+}
+
+JsonFileRead ReadJson(const fs::path& path, std::size_t maxBytes, bool keepBytes) {
+    JsonFileRead read;
+    std::string text;
+    const platform::FileRead file = platform::ReadRegularFile(path, text, maxBytes, &read.error);
+    platform::TraceF("readjsonFile 错误吗：：%d", read.error);
+    switch (file) {
+        case platform::FileRead::kRead:
+            break;
+        case platform::FileRead::kMissing:
+            read.result = JsonRead::kMissing;
+            return read;
+        case platform::FileRead::kNotAFile:
+            read.result = JsonRead::kNotAFile;
+            return read;
+        case platform::FileRead::kTooLarge:
+            read.result = JsonRead::kTooLarge;
+            return read;
+        case platform::FileRead::kFailed:
+            read.result = JsonRead::kFailed;
+            return read;
+    }
+    read.result = ParseJson(text, read.value);
+    if (read.result == JsonRead::kRead && keepBytes) {
+        read.bytes = std::move(text);
+    }
+    return read;
+}
+
 std::string ReadFileText(const fs::path& path) {
     std::string text;
     int error = 0;
-    platform::ReadWholeFile(path, text, error);
-    platform::TraceF("readjsonFile 错误吗：：%d\n", error);
+    platform::ReadRegularFile(path, text, kJsonFileLimit, &error);
+    platform::TraceF("readjsonFile 错误吗：：%d", error);
     return text;
 }
 
 Json::Value ReadJsonFile(const fs::path& path) {
-    std::string text = ReadFileText(path);
-    if (text.empty()) {
-        platform::Trace(path.string());
-        return Json::Value();
+    JsonFileRead read = ReadJson(path);
+    if (read.result != JsonRead::kRead) {
+        platform::TraceF("json read: %s: %s", path.c_str(),
+                         JsonReadText(read.result, read.error).c_str());
     }
-    return ParseJsonText(text);
+    return std::move(read.value);
 }
 
 Json::Value ParseJsonText(const std::string& text) {
     Json::Value root;
-    try {
-        static const Json::CharReaderBuilder builder;  // comments allowed and kept
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr)) {
-            return Json::Value();
-        }
-    } catch (const std::exception&) {
-        // jsoncpp throws when nesting is too deep; such a file is invalid here.
-        return Json::Value();
-    }
+    ParseJson(text, root);
     return root;
 }
 
@@ -189,7 +275,8 @@ bool TryWriteJsonFile(const Json::Value& value, const fs::path& path,
                       platform::FileStamp* written) {
     std::string text = RenderJsonFileText(value);
     if (text.empty() || !platform::ReplaceFile(path, text, written)) {
-        platform::TraceF("json write: %s not written, the old file stays", path.c_str());
+        platform::TraceF("json write: %s not written (%s), the old file stays", path.c_str(),
+                         std::strerror(text.empty() ? EINVAL : platform::LastWriteError()));
         return false;
     }
     return true;

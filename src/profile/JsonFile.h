@@ -6,18 +6,59 @@
 
 #include <json/json.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/FileStore.h"
 
 namespace profile {
 
-// The bytes of the whole file; empty when the file cannot be opened or read.
+// No JSON file of the program comes near this size; larger ones are not read.
+constexpr std::size_t kJsonFileLimit = std::size_t{16} << 20;
+// Nor does any nest deeper than this (a profile nests seven levels).
+constexpr int kJsonDepthLimit = 64;
+
+// What reading a JSON file found.
+enum class JsonRead {
+    kRead,
+    kMissing,
+    kFailed,    // it is there but could not be read now (no rights, I/O error)
+    kNotAFile,  // a folder, a FIFO or a device
+    kTooLarge,  // over the reader's limit
+    kNotUtf8,   // not UTF-8 text
+    kTooDeep,   // nested deeper than kJsonDepthLimit
+    kNotJson,   // empty, cut short or no JSON text
+};
+
+// Whether a read found something that is no JSON file of ours (as opposed to
+// nothing, or a file that could not be read now).
+bool IsDamaged(JsonRead result);
+// A phrase for what a read found, for traces and messages.
+std::string JsonReadText(JsonRead result, int error = 0);
+
+struct JsonFileRead {
+    JsonRead result = JsonRead::kMissing;
+    Json::Value value;  // null unless kRead
+    int error = 0;      // the system error code of kFailed
+    std::string bytes;  // the file's bytes, for kRead (when asked for)
+};
+
+// Every JSON read of the program comes here: the file is read only when it
+// is a regular file of at most maxBytes (never waiting on a FIFO or a
+// device), and parsed (comments allowed) only when it is UTF-8 nested at
+// most kJsonDepthLimit deep; the library's exceptions end here.
+JsonFileRead ReadJson(const std::filesystem::path& path, std::size_t maxBytes = kJsonFileLimit,
+                      bool keepBytes = false);
+// The parse step of ReadJson, for text already read.
+JsonRead ParseJson(std::string_view text, Json::Value& value);
+
+// The bytes of the whole file; empty when the file cannot be opened or read
+// (or is no regular file of at most kJsonFileLimit bytes).
 std::string ReadFileText(const std::filesystem::path& path);
 
-// The parsed file (comments allowed); a null value when the file is missing,
-// empty or not valid JSON.
+// The parsed file; a null value when ReadJson does not read it.
 Json::Value ReadJsonFile(const std::filesystem::path& path);
 
 // The parsed text, as ReadJsonFile parses a file's.
@@ -33,7 +74,8 @@ std::string RenderJsonString(const std::string& text);
 
 // Writes `value` to `path` in place of the old content. True when the new
 // content is in place (and `written`, when given, has its stamp); on false the
-// old file is unchanged.
+// old file is unchanged, and the failure is traced with the file and the
+// error (platform::LastWriteError()).
 bool TryWriteJsonFile(const Json::Value& value, const std::filesystem::path& path,
                       platform::FileStamp* written = nullptr);
 

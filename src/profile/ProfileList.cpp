@@ -10,6 +10,7 @@
 #include "profile/JsonMembers.h"
 #include "profile/ProfileId.h"
 #include "profile/ProfileNames.h"
+#include "profile/UserFile.h"
 
 namespace profile {
 namespace fs = std::filesystem;
@@ -125,7 +126,21 @@ bool ProfileList::TakeList(const Json::Value& list) {
 }
 
 bool ProfileList::Read() {
-    return TakeList(ReadJsonFile(ListPath()));
+    const UserFileRead list = ReadUserFile(ListPath(), kProfileListKind);
+    return list.state == UserFileState::kRead && TakeList(list.value);
+}
+
+std::string ProfileList::StoredName(const fs::path& folder, const std::string& id) {
+    ProfileList list;
+    list.SetPaths(folder, {});
+    if (list.Read()) {
+        for (const ProfileEntry& entry : list.Entries()) {
+            if (entry.id == id) {
+                return entry.name;
+            }
+        }
+    }
+    return id;
 }
 
 std::vector<ProfileEntry> ProfileList::ProfilesInFolder() const {
@@ -133,24 +148,48 @@ std::vector<ProfileEntry> ProfileList::ProfilesInFolder() const {
     std::error_code error;
     for (fs::directory_iterator it(m_folder, error), end; !error && it != end;
          it.increment(error)) {
-        if (it->path().extension() != kProfileFileExtension) {
+        const std::string id = it->path().stem().string();
+        if (it->path().extension() != kProfileFileExtension || !UsableId(id)) {
             continue;
         }
-        const Json::Value document = ReadJsonFile(it->path());
-        ProfileEntry entry = EntryOf(document);
-        if (IsProfileDocument(document) && UsableId(entry.id) &&
-            entry.id == it->path().stem().string()) {
-            found.push_back(entry);
+        // Every profile file is listed, named as it names itself; one that
+        // cannot be read (or is set aside now) keeps its identifier as its
+        // name, and gets the default content when it is next loaded.
+        const UserFileRead read = ReadUserFile(it->path(), kProfileFileKind);
+        ProfileEntry entry = EntryOf(read.value);
+        entry.id = id;
+        entry.link = 0;
+        entry.linkName.clear();
+        if (entry.name.empty()) {
+            entry.name = id;
         }
+        found.push_back(entry);
     }
     // Identifiers are time stamps: their order is the order the profiles were made in.
     std::sort(found.begin(), found.end(),
               [](const ProfileEntry& a, const ProfileEntry& b) { return a.id < b.id; });
+    // Names stay told apart: a name met twice becomes "name(2)", ...
+    std::vector<std::string> names;
+    for (ProfileEntry& entry : found) {
+        const std::string base = entry.name;
+        entry.name = UniqueName(base, names, [&base](const std::string&, int n) {
+            return base + "(" + std::to_string(n + 1) + ")";
+        });
+        names.push_back(entry.name);
+    }
     return found;
 }
 
 bool ProfileList::Load() {
-    const Json::Value stored = ReadJsonFile(ListPath());
+    const UserFileRead read = ReadUserFile(ListPath(), kProfileListKind);
+    const Json::Value& stored = read.value;
+    if (read.state == UserFileState::kUnreadable) {
+        // The list is there but cannot be read now: the profiles of the
+        // folder are shown, and the list file is left as it is.
+        m_entries = ProfilesInFolder();
+        m_selected = 0;
+        return !m_entries.empty();
+    }
     if (TakeList(stored) && !m_entries.empty()) {
         // A list that lost entries or whose selection lay outside it is
         // written as it is used.
@@ -247,15 +286,19 @@ const ProfileText* ProfileList::DefaultText() const {
     return &m_kept.back().text;
 }
 
-bool ProfileList::ReadProfileText(const fs::path& path, ProfileText& text) const {
-    std::string bytes = ReadFileText(path);
+ProfileList::FileState ProfileList::ReadProfileText(const fs::path& path, ProfileText& text) const {
+    UserFileRead read = ReadUserFile(path, kProfileFileKind, true);
+    if (read.state != UserFileState::kRead) {
+        return read.state == UserFileState::kUnreadable ? FileState::kUnreadable : FileState::kGone;
+    }
+    std::string& bytes = read.bytes;
     if (const ProfileText* kept = KeptText(path, bytes)) {
         text = *kept;
-        return true;
+        return FileState::kRead;
     }
-    const Json::Value document = ParseJsonText(bytes);
-    if (!document.isObject() || !text.Make(document)) {
-        return false;
+    const Json::Value& document = read.value;
+    if (!text.Make(document)) {
+        return FileState::kUnreadable;
     }
     // A file as this program writes it is kept for the next operation.
     const Json::Value& name = MemberOf(document, "profilename");
@@ -263,7 +306,7 @@ bool ProfileList::ReadProfileText(const fs::path& path, ProfileText& text) const
     if (name.isString() && id.isString() && text.Text(name.asString(), id.asString()) == bytes) {
         KeepText(path, std::move(bytes), text);
     }
-    return true;
+    return FileState::kRead;
 }
 
 Json::Value ProfileList::ReadDefault() const {
@@ -340,7 +383,7 @@ ProfileChange ProfileList::Copy(int index) {
         return {};
     }
     ProfileText source;
-    if (!ReadProfileText(ProfilePath(m_entries[index].id), source)) {
+    if (ReadProfileText(ProfilePath(m_entries[index].id), source) != FileState::kRead) {
         platform::TraceF("profile copy: %s cannot be read", m_entries[index].id.c_str());
         return {ProfileResult::kFileFailed, -1};
     }
@@ -372,10 +415,17 @@ RenameResult ProfileList::Rename(int index, const std::string& name) {
     // The list holds the name; the profile file repeats it for an export.
     const ProfileEntry& entry = m_entries[index];
     ProfileText text;
-    if (ReadProfileText(ProfilePath(entry.id), text)) {
-        WriteProfileText(text, entry);
-    } else {
-        WriteProfile(Json::Value(), entry);
+    switch (ReadProfileText(ProfilePath(entry.id), text)) {
+        case FileState::kRead:
+            WriteProfileText(text, entry);
+            break;
+        case FileState::kGone:
+            WriteProfile(Json::Value(), entry);
+            break;
+        case FileState::kUnreadable:
+            // A file that cannot be read is never written over; the list
+            // holds the new name.
+            break;
     }
     return RenameResult::kRenamed;
 }
@@ -401,8 +451,13 @@ ProfileChange ProfileList::Delete(int index) {
 
 ProfileChange ProfileList::Import(const fs::path& file) {
     Read();
-    const Json::Value document = ReadJsonFile(file);
-    if (!IsProfileDocument(document)) {
+    const JsonFileRead read = ReadJson(file, kProfileFileKind.maxBytes);
+    const Json::Value& document = read.value;
+    if (read.result != JsonRead::kRead || !IsProfileDocument(document)) {
+        platform::TraceF("profile import: %s is refused: %s", file.c_str(),
+                         read.result != JsonRead::kRead
+                             ? JsonReadText(read.result, read.error).c_str()
+                             : "it is not a profile");
         return {ProfileResult::kNotAProfile, -1};
     }
     const std::string name = UniqueName(
@@ -417,17 +472,16 @@ ProfileResult ProfileList::Export(int index, const fs::path& file) const {
         return ProfileResult::kRefused;
     }
     const ProfileEntry& entry = m_entries[index];
-    const std::string bytes = ReadFileText(ProfilePath(entry.id));
-    if (KeptText(ProfilePath(entry.id), bytes) != nullptr) {
-        // The file is as this program writes it: its bytes are the export.
-        return platform::ReplaceFile(file, bytes) ? ProfileResult::kDone
-                                                  : ProfileResult::kFileFailed;
-    }
-    const Json::Value document = ParseJsonText(bytes);
-    if (!document.isObject()) {
+    const UserFileRead read = ReadUserFile(ProfilePath(entry.id), kProfileFileKind, true);
+    if (read.state != UserFileState::kRead) {
         return ProfileResult::kFileFailed;
     }
-    return TryWriteJsonFile(document, file) ? ProfileResult::kDone : ProfileResult::kFileFailed;
+    if (KeptText(ProfilePath(entry.id), read.bytes) != nullptr) {
+        // The file is as this program writes it: its bytes are the export.
+        return platform::ReplaceFile(file, read.bytes) ? ProfileResult::kDone
+                                                       : ProfileResult::kFileFailed;
+    }
+    return TryWriteJsonFile(read.value, file) ? ProfileResult::kDone : ProfileResult::kFileFailed;
 }
 
 ProfileResult ProfileList::Reset(int index, int deviceKind) {
@@ -447,7 +501,11 @@ ProfileResult ProfileList::Reset(int index, int deviceKind) {
         return ProfileResult::kFileFailed;
     }
     if (deviceKind == kHeadsetKind) {
-        const Json::Value old = ReadJsonFile(ProfilePath(entry.id));
+        const UserFileRead oldFile = ReadUserFile(ProfilePath(entry.id), kProfileFileKind);
+        if (!MayWrite(oldFile.state)) {
+            return ProfileResult::kFileFailed;
+        }
+        const Json::Value& old = oldFile.value;
         const Json::Value& oldDevice = ElementOf(MemberOf(old, kDevice), 0);
         Json::Value& device = ArrayElement(ObjectMember(document, kDevice), 0);
         for (const char* key : kKeptByHeadsetReset) {

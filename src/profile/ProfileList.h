@@ -66,12 +66,15 @@ public:
     std::filesystem::path ListPath() const;
     std::filesystem::path ProfilePath(const std::string& id) const;
 
-    // Reads the list. A list without entries (no file, an unreadable one, an
-    // empty list) is made anew from the profile files of the folder, or, in
-    // a folder without any, as one profile "profile1" with the default
-    // content. Entries without a usable identifier are left out, and a stored
-    // selection outside the list is taken as the nearest entry. False when
-    // the first profile could not be written.
+    // Reads the list. A list without entries (no file, an empty list, or one
+    // that is no list, which is set aside) is made anew from every profile
+    // file of the folder, those that cannot be read included, or, in a
+    // folder without any, as one profile "profile1" with the default
+    // content. A list that is there but cannot be read now is left as it is
+    // and the folder's profiles are shown. Entries without a usable
+    // identifier are left out, and a stored selection outside the list is
+    // taken as the nearest entry. False when the first profile could not be
+    // written.
     bool Load();
 
     // Reads the list file again without writing anything (the list last
@@ -108,6 +111,10 @@ public:
     // display name, the identifier and the device entry.
     static bool IsProfileDocument(const Json::Value& document);
 
+    // The name the list file of folder gives the profile id; id itself when
+    // the list does not name it.
+    static std::string StoredName(const std::filesystem::path& folder, const std::string& id);
+
 private:
     // Takes the usable entries and the selection of a list document; false
     // when it holds no list (the list last read stays).
@@ -131,9 +138,11 @@ private:
     // The text kept for a file that holds bytes; null when none is.
     const ProfileText* KeptText(const std::filesystem::path& path, const std::string& bytes) const;
     void KeepText(const std::filesystem::path& path, std::string bytes, ProfileText text) const;
-    // The text of a profile file (an object), kept or read; false when the
-    // file cannot be read or is no object.
-    bool ReadProfileText(const std::filesystem::path& path, ProfileText& text) const;
+    // The text of a profile file, kept or read. kGone: there is no profile
+    // file (none, or it was no profile and is set aside); kUnreadable: it is
+    // there but cannot be read, and must not be written over.
+    enum class FileState { kRead, kGone, kUnreadable };
+    FileState ReadProfileText(const std::filesystem::path& path, ProfileText& text) const;
     // The default profile's text, rendered once while its file is unchanged.
     const ProfileText* DefaultText() const;
     // Writes the profile file of entry from the text, keeping it.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "platform/FileNotices.h"
 #include "profile/JsonFile.h"
 #include "support/TempFolder.h"
 
@@ -29,6 +32,8 @@ protected:
     CBasicProfiledata m_profile;
 };
 
+// The file made names itself: its identifier is its base name, and without a
+// list that names it, so is its name.
 TEST_F(BasicProfileTest, FirstLoadCreatesTheUserProfileFromTheDefaultByteForByte) {
     WriteDefault(R"({"Device": [{"LightInfo": {"SelectItem": 3, "Red": 255},
                                   "KeyList": [{"DefaultAssignment": 2, "Assignment": 1}]}],
@@ -50,7 +55,9 @@ TEST_F(BasicProfileTest, FirstLoadCreatesTheUserProfileFromTheDefaultByteForByte
         "            \"SelectItem\" : 3\r\n"
         "         }\r\n"
         "      }\r\n"
-        "   ]\r\n"
+        "   ],\r\n"
+        "   \"profileUUID\" : \"user\",\r\n"
+        "   \"profilename\" : \"user\"\r\n"
         "}\r\n"
         "\r\n";
     EXPECT_EQ(m_folder.Read("user.Json"), expected);
@@ -118,12 +125,48 @@ TEST_F(BasicProfileTest, ADeviceEntryOfTheWrongTypeIsReplacedByTheDefault) {
 TEST_F(BasicProfileTest, WithoutAnyEntryTheFileGetsANullEntryThatTheFirstWriteFills) {
     WriteDefault("{}");
     EXPECT_TRUE(LoadUser().isNull());
-    EXPECT_EQ(UserFile(), ReadJsonFile(m_folder.Write("expect.json", R"({"Device": [null]})")));
+    EXPECT_EQ(
+        UserFile(),
+        ReadJsonFile(m_folder.Write(
+            "expect.json", R"({"Device": [null], "profileUUID": "user", "profilename": "user"})")));
     EXPECT_EQ(m_profile.ReadLightInfo().light, 0);
 
     m_profile.WriteLightInfo(0x00000300, 0, 0, 0);
     ASSERT_TRUE(m_profile.Save());
     EXPECT_EQ(UserFile()["Device"][0]["LightInfo"]["Light"].asInt(), 3);
+}
+
+// A profile file that is no profile is never written over: it is kept aside
+// byte for byte and told, the defaults stand in for it, and a file is written
+// only once the user changed them, with the name the list gives the profile
+// and its identifier.
+TEST_F(BasicProfileTest, AFileThatIsNoProfileIsKeptAsideAndTheDefaultsAreSavedOnlyOnceChanged) {
+    WriteDefault(R"({"Device": [{"LightInfo": {"Light": 4}}]})");
+    const std::string id = "2024_02_02_10_00_00_000";
+    m_folder.Write("ProfileList.ini",
+                   R"({"profilelist": [{"profilename": "Game", "profileUUID": ")" + id +
+                       R"("}], "profileselect": 0})");
+    const std::string damaged = R"({"profilename": "Game", "Device": [{"LightInfo": )";
+    const std::filesystem::path file = m_folder.Write(id + ".Json", damaged);
+    platform::TakeFileNotices();
+    m_profile.SetProfilePath(file);
+    EXPECT_EQ(m_profile.LoadDocument(file)["LightInfo"]["Light"].asInt(), 4);
+    EXPECT_TRUE(m_profile.ProfileUsable());
+    const std::vector<platform::FileNotice> notices = platform::TakeFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].file, file);
+    EXPECT_EQ(m_folder.Read(notices[0].keptAs.filename().string()), damaged);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    EXPECT_TRUE(m_profile.Save()) << "nothing changed: nothing to write";
+    EXPECT_FALSE(std::filesystem::exists(file));
+    m_profile.WriteLightInfo(0x00000200, 0, 0, 0);
+    ASSERT_TRUE(m_profile.Save());
+    const Json::Value saved = ReadJsonFile(file);
+    EXPECT_EQ(saved["profilename"], "Game");
+    EXPECT_EQ(saved["profileUUID"], id);
+    EXPECT_EQ(saved["Device"][0]["LightInfo"]["Light"].asInt(), 2);
+    EXPECT_EQ(m_folder.Read(notices[0].keptAs.filename().string()), damaged);
 }
 
 TEST_F(BasicProfileTest, AFailedSaveKeepsThePreviousFileAndReportsIt) {
@@ -135,6 +178,7 @@ TEST_F(BasicProfileTest, AFailedSaveKeepsThePreviousFileAndReportsIt) {
         [](platform::FileWriteStep step) { return step != platform::FileWriteStep::kWrite; });
     EXPECT_FALSE(m_profile.Save());
     platform::SetFileWriteHook(previous);
+    EXPECT_EQ(m_profile.SaveProblem(), std::strerror(ENOSPC));
     EXPECT_EQ(m_folder.Read("user.Json"), before);
     EXPECT_TRUE(m_profile.Save());
     EXPECT_EQ(UserFile()["Device"][0]["LightInfo"]["SelectItem"].asInt(), 9);

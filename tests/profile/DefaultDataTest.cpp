@@ -113,7 +113,8 @@ TEST(DefaultKeyCodes, SpotChecksAcrossTheTable) {
 }
 
 // The shipped profiles are kept in the form the program writes, so the user
-// profile a first load creates is the shipped file byte for byte.
+// profile a first load creates is the shipped file byte for byte, with the
+// profile's name and identifier set in.
 TEST(DefaultData, FirstLoadCopiesEachDefaultProfileByteForByte) {
     for (const char* name : kProfiles) {
         TempFolder user;
@@ -121,7 +122,12 @@ TEST(DefaultData, FirstLoadCopiesEachDefaultProfileByteForByte) {
         profile.SetDefaultPath(kDefaultData / name);
         Json::Value document = profile.LoadDocument(user / name);
         EXPECT_TRUE(document.isObject()) << name;
-        EXPECT_EQ(user.Read(name), ReadFileText(kDefaultData / name)) << name;
+        Json::Value shipped = ReadJsonFile(kDefaultData / name);
+        EXPECT_EQ(RenderJsonFileText(shipped), ReadFileText(kDefaultData / name)) << name;
+        const std::string id = std::filesystem::path(name).stem().string();
+        shipped["profileUUID"] = id;
+        shipped["profilename"] = id;
+        EXPECT_EQ(user.Read(name), RenderJsonFileText(shipped)) << name;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/Trace.h"
@@ -116,6 +118,53 @@ TEST(ReadJsonFile, MissingEmptyAndInvalidFilesReadAsNull) {
         }
         EXPECT_TRUE(ReadJsonFile(folder / c.name).isNull()) << c.name;
     }
+}
+
+// Every JSON read says what it found, and nothing it meets crashes it or
+// holds it: a member nested 100,000 deep, bytes that are no UTF-8, a file
+// over the limit, a FIFO without a writer.
+TEST(ReadJson, SaysWhatItFoundAndNeverThrowsOrWaits) {
+    TempFolder folder;
+    const std::string deepMember = R"({"Device": [{"LightInfo": )" + std::string(100000, '[') +
+                                   std::string(100000, ']') + "}]}";
+    struct Case {
+        const char* name;
+        std::string content;  // "fifo", "folder" or "missing" for those
+        JsonRead expected;
+    };
+    const Case cases[] = {
+        {"comments", "// kept\n{\"a\": 1 /* x */}\n", JsonRead::kRead},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF{\"a\": \"\xC3\xA9\"}", JsonRead::kRead},
+        {"nested 64 deep", std::string(63, '[') + std::string(63, ']'), JsonRead::kRead},
+        {"missing", "missing", JsonRead::kMissing},
+        {"empty", "", JsonRead::kNotJson},
+        {"cut short", "{\"Device\": [ {\"LightInfo\": ", JsonRead::kNotJson},
+        {"something after the document", "{\"a\": 1} {\"b\": 2}", JsonRead::kNotJson},
+        {"a member nested 100,000 deep", deepMember, JsonRead::kTooDeep},
+        {"nested 65 deep", std::string(65, '[') + std::string(65, ']'), JsonRead::kTooDeep},
+        {"a name that is no UTF-8", "{\"profilename\": \"caf\xE9\"}", JsonRead::kNotUtf8},
+        {"a surrogate written as UTF-8", "{\"a\": \"\xED\xA0\x80\"}", JsonRead::kNotUtf8},
+        {"over the limit", "[" + std::string(1024 * 1024 - 1, ' ') + "]", JsonRead::kTooLarge},
+        {"a FIFO", "fifo", JsonRead::kNotAFile},
+        {"a folder", "folder", JsonRead::kNotAFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = folder / c.name;
+        if (c.content == "fifo") {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        } else if (c.content == "folder") {
+            std::filesystem::create_directory(path);
+        } else if (c.content != "missing") {
+            folder.Write(c.name, c.content);
+        }
+        const JsonFileRead read = ReadJson(path, 1024 * 1024);
+        EXPECT_EQ(read.result, c.expected) << JsonReadText(read.result);
+        EXPECT_EQ(read.value.isNull(), c.expected != JsonRead::kRead);
+        EXPECT_EQ(IsDamaged(read.result),
+                  c.expected != JsonRead::kRead && c.expected != JsonRead::kMissing);
+    }
+    EXPECT_EQ(ReadJson(folder / "over the limit", 1024 * 1024 + 1).result, JsonRead::kRead);
 }
 
 TEST(ReadJsonFile, AcceptsCommentsAndCrLf) {

@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 
+#include "platform/FileNotices.h"
 #include "platform/FileStore.h"
 #include "profile/JsonFile.h"
 #include "profile/ProfileNames.h"
@@ -124,19 +125,44 @@ TEST_F(ProfileListTest, EntriesThatWouldNameAFileOutsideTheFolderAreLeftOut) {
     EXPECT_EQ(ReadJsonFile(list.ListPath())["profilelist"].size(), 2u);
 }
 
-TEST_F(ProfileListTest, AListThatCannotBeReadIsRebuiltFromTheProfileFiles) {
+// A list that is no list is kept aside and made again from every profile
+// file of the folder, in the order they were made: those that name another
+// identifier or none, and those that cannot be read, are listed too (by their
+// file name), so no profile drops out of the program.
+TEST_F(ProfileListTest, AListThatCannotBeReadIsRebuiltFromEveryProfileFile) {
     user.Write("2024_05_01_08_00_00_000.Json", ProfileText("Work", "2024_05_01_08_00_00_000"));
     user.Write("2023_01_01_08_00_00_000.Json", ProfileText("Game", "2023_01_01_08_00_00_000"));
-    // Not profiles of the list: a file naming another one, and one naming none.
-    user.Write("copy.Json", ProfileText("Stray", "2023_01_01_08_00_00_000"));
+    user.Write("copy.Json", ProfileText("Game", "2023_01_01_08_00_00_000"));
     user.Write("profile1.Json", R"({"Device": [{}]})");
-    user.Write("ProfileList.ini", R"({"profilelist": [ {"profilename": )");
+    user.Write("2024_06_01_08_00_00_000.Json", "[1, 2, 3]");
+    const std::string damaged = R"({"profilelist": [ {"profilename": )";
+    user.Write("ProfileList.ini", damaged);
+    platform::TakeFileNotices();
     ASSERT_TRUE(list.Load());
-    ASSERT_EQ(list.Count(), 2);
-    EXPECT_EQ(list.Entries()[0].name, "Game") << "oldest first";
-    EXPECT_EQ(list.Entries()[1].name, "Work");
-    EXPECT_EQ(ReadJsonFile(list.ListPath())["profilelist"][1]["profileUUID"],
-              "2024_05_01_08_00_00_000");
+    std::vector<std::string> names;
+    std::vector<std::string> ids;
+    for (const ProfileEntry& entry : list.Entries()) {
+        names.push_back(entry.name);
+        ids.push_back(entry.id);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Game", "Work", "2024_06_01_08_00_00_000", "Game(2)",
+                                               "profile1"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"2023_01_01_08_00_00_000", "2024_05_01_08_00_00_000",
+                                             "2024_06_01_08_00_00_000", "copy", "profile1"}));
+    EXPECT_EQ(ReadJsonFile(list.ListPath())["profilelist"].size(), 5u);
+    // The damaged list and the profile that is no profile are kept aside,
+    // byte for byte, and the user hears of both.
+    std::map<std::string, std::string> kept;
+    for (const auto& entry : fs::directory_iterator(user.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".damaged-") != std::string::npos) {
+            kept[name.substr(0, name.find(".damaged-"))] = user.Read(name);
+        }
+    }
+    EXPECT_EQ(kept,
+              (std::map<std::string, std::string>{{"2024_06_01_08_00_00_000.Json", "[1, 2, 3]"},
+                                                  {"ProfileList.ini", damaged}}));
+    EXPECT_EQ(platform::TakeFileNotices().size(), 2u);
 }
 
 TEST_F(ProfileListTest, AnOperationWhoseWriteFailsLeavesEveryFileAsItWas) {

@@ -1,7 +1,9 @@
 #include "devices/KeyboardMacros.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "platform/Trace.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
 
@@ -54,24 +56,95 @@ KeyTableMap KeyboardMap(const KeyboardTables& tables) {
     return {tables.keyTable, tables.positionMap.data(), kKeyPositions, kNoKey};
 }
 
+bool IsMacroIndex(const Json::Value& root) {
+    return root.isObject() && profile::MemberOf(root, "MacroInfo").isArray();
+}
+
+bool IsMacroFile(const Json::Value& root) {
+    const Json::Value& events = profile::MemberOf(root, "Events");
+    return root.isObject() && events.isArray() &&
+           events.size() <= static_cast<Json::ArrayIndex>(kMaxMacroEvents);
+}
+
+bool SameLetters(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// A name longer than any the editor lets the user type is not taken from a file.
+constexpr std::size_t kMaxRebuiltName = 256;
+
+// The macro files of a folder as index entries, in the order they were made.
+std::vector<MacroStoreEntry> MacroFilesIn(const std::filesystem::path& folder) {
+    std::vector<MacroStoreEntry> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string guid = it->path().stem().string();
+        if (it->path().extension() == ".mac" && UsableMacroGuid(guid)) {
+            found.push_back({{}, guid});
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const MacroStoreEntry& a, const MacroStoreEntry& b) { return a.guid < b.guid; });
+    std::vector<std::string> names;
+    for (MacroStoreEntry& entry : found) {
+        const profile::UserFileRead macro =
+            profile::ReadUserFile(folder / (entry.guid + ".mac"), kMacroFileKind);
+        std::string name = profile::StringOf(profile::MemberOf(macro.value, "MacroName"));
+        const bool taken = std::any_of(names.begin(), names.end(), [&name](const std::string& n) {
+            return SameLetters(n, name);
+        });
+        entry.name = name.empty() || name.size() > kMaxRebuiltName || taken ? entry.guid : name;
+        names.push_back(entry.name);
+    }
+    return found;
+}
+
 }  // namespace
+
+const profile::UserFileKind kMacroIndexKind = {"macro index", 64 * 1024, IsMacroIndex};
+const profile::UserFileKind kMacroFileKind = {"macro file", std::size_t{1} << 20, IsMacroFile};
 
 StoreRead ReadMacroStore(const std::filesystem::path& path, std::vector<MacroStoreEntry>& entries) {
     entries.clear();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error) && !error) {
+    const profile::UserFileRead read = profile::ReadUserFile(path, kMacroIndexKind);
+    switch (read.state) {
+        case profile::UserFileState::kRead:
+            for (const Json::Value& entry : profile::MemberOf(read.value, "MacroInfo")) {
+                entries.push_back({profile::StringOf(profile::MemberOf(entry, "MacroName")),
+                                   profile::StringOf(profile::MemberOf(entry, "Guid"))});
+            }
+            return StoreRead::kRead;
+        case profile::UserFileState::kUnreadable:
+            return StoreRead::kUnreadable;
+        case profile::UserFileState::kMissing:
+        case profile::UserFileState::kSetAside:
+            break;
+    }
+    entries = MacroFilesIn(path.parent_path());
+    if (entries.empty()) {
         return StoreRead::kMissing;
     }
-    const Json::Value store = profile::ReadJsonFile(path);
-    const Json::Value& info = profile::MemberOf(store, "MacroInfo");
-    if (!info.isArray()) {
-        return StoreRead::kUnreadable;
-    }
-    for (const Json::Value& entry : info) {
-        entries.push_back({profile::StringOf(profile::MemberOf(entry, "MacroName")),
-                           profile::StringOf(profile::MemberOf(entry, "Guid"))});
-    }
+    platform::TraceF("macro store: %s made again from %zu macro files", path.c_str(),
+                     entries.size());
+    WriteMacroStore(path, entries);
     return StoreRead::kRead;
+}
+
+bool WriteMacroStore(const std::filesystem::path& path,
+                     const std::vector<MacroStoreEntry>& entries) {
+    Json::Value root(Json::objectValue);
+    Json::Value& info = root["MacroInfo"] = Json::Value(Json::arrayValue);
+    for (const MacroStoreEntry& entry : entries) {
+        Json::Value element(Json::objectValue);
+        element["Guid"] = entry.guid;
+        element["MacroName"] = entry.name;
+        info.append(element);
+    }
+    return profile::TryWriteJsonFile(root, path);
 }
 
 std::vector<int> CollectMacroRefs(const std::vector<profile::KeyEntry>& keys,
@@ -127,11 +200,11 @@ std::vector<uint8_t> BuildKeyTable(const std::vector<profile::KeyEntry>& keys,
 
 bool ReadMacroEvents(const std::filesystem::path& path, std::vector<MacroEventBytes>& events) {
     events.clear();
-    const Json::Value macro = profile::ReadJsonFile(path);
-    const Json::Value& list = profile::MemberOf(macro, "Events");
-    if (!list.isArray()) {
+    const profile::UserFileRead macro = profile::ReadUserFile(path, kMacroFileKind);
+    if (macro.state != profile::UserFileState::kRead) {
         return false;
     }
+    const Json::Value& list = profile::MemberOf(macro.value, "Events");
     for (const Json::Value& event : list) {
         const uint32_t delay = DelayOf(profile::MemberOf(event, "Delay"));
         uint8_t type = static_cast<uint8_t>(profile::IntegerOf(profile::MemberOf(event, "Type")));

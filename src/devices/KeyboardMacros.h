@@ -16,6 +16,7 @@
 
 #include "devices/KeyboardTables.h"
 #include "profile/ProfileRecords.h"
+#include "profile/UserFile.h"
 
 namespace devices {
 
@@ -30,12 +31,30 @@ struct MacroStoreEntry {
 enum class StoreRead {
     kRead,
     kMissing,     // no store yet: there are no macros
-    kUnreadable,  // a file is there but it is not a store: the macros are unknown
+    kUnreadable,  // a file is there but cannot be read now: the macros are unknown
 };
 
-// Reads the macro store. A store that cannot be read is not taken for an
-// empty one: that would switch every macro key back to its default.
+// The macro index ("macro.config", an object whose "MacroInfo" is an array,
+// at most 64 KB) and a macro file ("<Guid>.mac", an object whose "Events"
+// is an array of at most kMaxMacroEvents events, at most 1 MB), as user
+// files (profile/UserFile.h).
+constexpr int kMaxMacroEvents = 4000;
+extern const profile::UserFileKind kMacroIndexKind;
+extern const profile::UserFileKind kMacroFileKind;
+
+// Reads the macro store. An index that is missing or no index (which is set
+// aside and told) is made again from the macro files beside it, in the order
+// of their identifiers (the order they were made in), each named as its file
+// names it (its identifier when that name is taken, too long or missing),
+// and written; without macro files the store is empty (kMissing). An index
+// that cannot be read now is not taken for an empty one: that would switch
+// every macro key back to its default.
 StoreRead ReadMacroStore(const std::filesystem::path& path, std::vector<MacroStoreEntry>& entries);
+
+// Writes the index of these entries; false when it could not be written (the
+// old index then stays).
+bool WriteMacroStore(const std::filesystem::path& path,
+                     const std::vector<MacroStoreEntry>& entries);
 
 // A device's key table and the device key of each key position of its
 // picture (noKey for a position the device has no key for); the keyboard's
@@ -68,8 +87,8 @@ std::vector<uint8_t> BuildKeyTable(const std::vector<profile::KeyEntry>& keys,
 using MacroEventBytes = std::array<uint8_t, 4>;
 
 // Reads the "Events" of a macro file; false when the file cannot be read or
-// has no event list. Delays above 65535 ms are held at 65535, buttons and
-// distances at 0..255.
+// has no event list (a file that is no macro file is set aside and told). Delays above 65535 ms are
+// held at 65535, buttons and distances at 0..255.
 bool ReadMacroEvents(const std::filesystem::path& path, std::vector<MacroEventBytes>& events);
 
 // The size of the image of these macros, and the image itself: a 16-byte

@@ -37,13 +37,19 @@ int64_t DelayOf(const Json::Value& value) {
     return delay;
 }
 
+bool IsPatternFile(const Json::Value& root) {
+    const Json::Value& events = profile::MemberOf(root, "Events");
+    return root.isObject() && events.isArray() &&
+           events.size() <= static_cast<Json::ArrayIndex>(kRecoilPatternEvents);
+}
+
 bool ReadPattern(const std::filesystem::path& path, std::vector<MacroEventBytes>& events) {
     events.clear();
-    const Json::Value pattern = profile::ReadJsonFile(path);
-    const Json::Value& list = profile::MemberOf(pattern, "Events");
-    if (!list.isArray()) {
+    const profile::UserFileRead pattern = profile::ReadUserFile(path, kRecoilPatternKind);
+    if (pattern.state != profile::UserFileState::kRead) {
         return false;
     }
+    const Json::Value& list = profile::MemberOf(pattern.value, "Events");
     for (const Json::Value& event : list) {
         const auto delay = static_cast<uint16_t>(
             std::clamp<int64_t>(DelayOf(profile::MemberOf(event, "Delay")), 0, kLargestDelay));
@@ -61,6 +67,8 @@ bool ReadPattern(const std::filesystem::path& path, std::vector<MacroEventBytes>
 }
 
 }  // namespace
+
+const profile::UserFileKind kRecoilPatternKind = {"recoil pattern", 256 * 1024, IsPatternFile};
 
 std::filesystem::path RecoilPatternPath(const std::filesystem::path& folder, int gun) {
     return folder / ("ShootData_" + std::to_string(gun) + ".Shoot");

@@ -11,10 +11,17 @@
 #include <vector>
 
 #include "device/DeviceLink.h"
+#include "profile/UserFile.h"
 
 namespace devices {
 
 constexpr int kRecoilGuns = 4;
+// A pattern holds 30 bullets of six events.
+constexpr int kRecoilPatternEvents = 180;
+
+// A pattern file as a user file (profile/UserFile.h): an object whose
+// "Events" is an array of at most kRecoilPatternEvents events, at most 256 KB.
+extern const profile::UserFileKind kRecoilPatternKind;
 
 // folder + "ShootData_" + gun + ".Shoot".
 std::filesystem::path RecoilPatternPath(const std::filesystem::path& folder, int gun);
@@ -22,7 +29,8 @@ std::filesystem::path RecoilPatternPath(const std::filesystem::path& folder, int
 // The image of the four pattern files: each event as its delay (0..65535),
 // its type with bit 7 for "down" (in any letter case) and its button or
 // distance (0..255). False, and no image, when a file cannot be read or has
-// no event list: a gun is never sent empty in place of its pattern.
+// no event list (one that is no pattern is set aside and told): a gun is
+// never sent empty in place of its pattern.
 bool BuildRecoilImage(const std::filesystem::path& folder, std::vector<uint8_t>& image);
 
 // Writes the image: device information, Begin, the recoil command, End. Over

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/FileNotices.h"
 #include "platform/FileStore.h"
 #include "platform/Trace.h"
 #include "profile/JsonAccess.h"
@@ -48,7 +49,9 @@ fs::path MacroStore::MacroPath(int index) const {
 }
 
 void MacroStore::Load() {
-    if (devices::ReadMacroStore(IndexPath(), m_entries) != devices::StoreRead::kRead) {
+    const devices::StoreRead read = devices::ReadMacroStore(IndexPath(), m_entries);
+    m_unreadable = read == devices::StoreRead::kUnreadable;
+    if (read != devices::StoreRead::kRead) {
         m_entries.clear();
     }
 }
@@ -77,17 +80,15 @@ std::string MacroStore::NextName() const {
 }
 
 bool MacroStore::WriteIndex(const std::vector<MacroStoreEntry>& entries) const {
-    Json::Value root(Json::objectValue);
-    Json::Value& info = root["MacroInfo"] = Json::Value(Json::arrayValue);
-    for (const MacroStoreEntry& entry : entries) {
-        Json::Value element(Json::objectValue);
-        element["Guid"] = entry.guid;
-        element["MacroName"] = entry.name;
-        info.append(element);
+    if (m_unreadable) {
+        // The index on disk could not be read: writing the entries known
+        // here would drop the macros it holds.
+        platform::ReportNotSaved(IndexPath(), "it could not be read, so it is not written over");
+        return false;
     }
     std::error_code error;
     fs::create_directories(m_folder, error);
-    return profile::TryWriteJsonFile(root, IndexPath());
+    return devices::WriteMacroStore(IndexPath(), entries);
 }
 
 std::string MacroStore::Add(std::chrono::system_clock::time_point now, const std::string& name) {
@@ -152,8 +153,10 @@ std::vector<MacroEvent> MacroStore::LoadEvents(int index) const {
     if (file.empty()) {
         return events;
     }
-    const Json::Value document = profile::ReadJsonFile(file);
-    const Json::Value& list = profile::MemberOf(document, "Events");
+    // A file that is no macro file is set aside and told; the macro then has
+    // no events until it is saved again.
+    const profile::UserFileRead read = profile::ReadUserFile(file, devices::kMacroFileKind);
+    const Json::Value& list = profile::MemberOf(read.value, "Events");
     if (list.isArray()) {
         events.reserve(list.size());
         for (const Json::Value& element : list) {
@@ -178,16 +181,19 @@ ImportResult MacroStore::Import(const fs::path& source, std::chrono::system_cloc
     if (Count() >= kMaxMacros) {
         return ImportResult::kFull;
     }
-    std::string bytes;
-    int error = 0;
-    if (source.empty() || !platform::ReadWholeFile(source, bytes, error)) {
+    if (source.empty()) {
         return ImportResult::kNotAMacro;
     }
-    Json::Value document;
-    Json::Reader reader;
-    if (!reader.parse(bytes, document, false) || !profile::MemberOf(document, "Events").isArray()) {
+    const profile::JsonFileRead read =
+        profile::ReadJson(source, devices::kMacroFileKind.maxBytes, true);
+    if (read.result != profile::JsonRead::kRead || !devices::kMacroFileKind.fits(read.value)) {
+        platform::TraceF("macro import: %s is refused: %s", source.c_str(),
+                         read.result != profile::JsonRead::kRead
+                             ? profile::JsonReadText(read.result, read.error).c_str()
+                             : "it is not a macro file of at most 4000 events");
         return ImportResult::kNotAMacro;
     }
+    const std::string& bytes = read.bytes;
     const std::vector<MacroStoreEntry> before = m_entries;
     name = Add(now);
     if (name.empty()) {
@@ -208,13 +214,15 @@ bool MacroStore::Export(int index, const fs::path& target) const {
     if (file.empty() || target.empty()) {
         return false;
     }
-    std::string bytes;
-    int error = 0;
-    if (!platform::ReadWholeFile(file, bytes, error)) {
-        bytes =
+    profile::UserFileRead read = profile::ReadUserFile(file, devices::kMacroFileKind, true);
+    if (read.state == profile::UserFileState::kUnreadable) {
+        return false;
+    }
+    if (read.state != profile::UserFileState::kRead) {
+        read.bytes =
             profile::RenderJsonFileText(MacroDocument(m_entries[static_cast<size_t>(index)], {}));
     }
-    return platform::ReplaceFile(target, bytes);
+    return platform::ReplaceFile(target, read.bytes);
 }
 
 }  // namespace macro

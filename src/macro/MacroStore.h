@@ -45,7 +45,9 @@ public:
     // The macro's file; empty when its identifier cannot name a file here.
     std::filesystem::path MacroPath(int index) const;
 
-    // Reads "macro.config"; a missing or unreadable index is an empty store.
+    // Reads "macro.config" (devices::ReadMacroStore: an index that is missing
+    // or no index is made again from the macro files). An index that cannot
+    // be read now is shown as an empty store, and no operation writes over it.
     void Load();
     const std::vector<MacroStoreEntry>& Entries() const { return m_entries; }
     int Count() const { return static_cast<int>(m_entries.size()); }
@@ -65,13 +67,14 @@ public:
     bool Remove(int index);
 
     // The macro's events; none when it was never saved or its file is not a
-    // macro.
+    // macro (that file is set aside and told).
     std::vector<MacroEvent> LoadEvents(int index) const;
     // Writes the macro's file with these events (delays held at 0..65535).
     bool SaveEvents(int index, const std::vector<MacroEvent>& events) const;
 
     // Adds a macro whose file is a copy of `source`, which must be a macro
-    // file (an object with an "Events" list). `name` receives the new name.
+    // file (an object with an "Events" list of at most 4000 events, at most
+    // 1 MB). `name` receives the new name.
     ImportResult Import(const std::filesystem::path& source,
                         std::chrono::system_clock::time_point now, std::string& name);
     // Copies the macro's file to `target` (a macro never saved is exported
@@ -84,6 +87,7 @@ private:
 
     std::filesystem::path m_folder;
     std::vector<MacroStoreEntry> m_entries;
+    bool m_unreadable = false;
 };
 
 }  // namespace macro

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdint>
 
+#include "devices/MouseRecoil.h"
 #include "profile/JsonFile.h"
+#include "profile/UserFile.h"
 #include "ui/ChartViewUI.h"
 #include "uilib/OptionUI.h"
 #include "uilib/PaintManagerUI.h"
@@ -80,9 +82,13 @@ void CShootControlUI::Bind() {
     m_delayEdit = Child("bullet_delay_eidt");
     m_chart = dynamic_cast<DuiLib::CChartViewUI*>(Child("shoot_pattern_chart"));
     for (int g = 0; g < kGuns; ++g) {
-        // A file that is missing, empty or no JSON gets the default; one
-        // that reads keeps what the user gave it.
-        if (profile::ReadJsonFile(GunFile(g)).isNull()) {
+        // A missing file gets the default, and so does one that is no
+        // pattern once it is set aside (kept and told); one that reads keeps
+        // what the user gave it, one that cannot be read now is left alone.
+        const profile::UserFileState state =
+            profile::ReadUserFile(GunFile(g), devices::kRecoilPatternKind).state;
+        if (state == profile::UserFileState::kMissing ||
+            state == profile::UserFileState::kSetAside) {
             RestoreDefault(g);
         }
     }
@@ -112,7 +118,8 @@ void CShootControlUI::SelectBullet(int bullet) {
 void CShootControlUI::ShowBullet(int gun, int bullet) {
     gun = std::clamp(gun, 0, kGuns - 1);
     bullet = std::clamp(bullet, 0, kBulletsPerGun - 1);
-    const Json::Value document = profile::ReadJsonFile(GunFile(gun));
+    const Json::Value document =
+        profile::ReadUserFile(GunFile(gun), devices::kRecoilPatternKind).value;
     const Bullet b = ReadBullet(document, bullet);
     Select(m_xCheck, b.left);
     Select(m_yCheck, b.up);
@@ -136,7 +143,12 @@ Bullet CShootControlUI::TypedBullet() const {
 
 bool CShootControlUI::StoreBullet() {
     const int bullet = std::clamp(m_bullet, 0, kBulletsPerGun - 1);
-    Json::Value document = profile::ReadJsonFile(GunFile(m_gun));
+    profile::UserFileRead read = profile::ReadUserFile(GunFile(m_gun), devices::kRecoilPatternKind);
+    if (!profile::MayWrite(read.state)) {
+        ShowBullet(m_gun, bullet);
+        return false;
+    }
+    Json::Value& document = read.value;
     macro::StoreBullet(document, bullet, TypedBullet());
     const bool written = profile::TryWriteJsonFile(document, GunFile(m_gun));
     ShowBullet(m_gun, bullet);

@@ -147,8 +147,10 @@ bool IsPatternDocument(const Json::Value& document) {
 }
 
 PatternCopy CopyPattern(const std::filesystem::path& source, const std::filesystem::path& target) {
-    const Json::Value document = profile::ReadJsonFile(source);
-    if (!IsPatternDocument(document)) {
+    const profile::JsonFileRead read =
+        profile::ReadJson(source, devices::kRecoilPatternKind.maxBytes);
+    const Json::Value& document = read.value;
+    if (read.result != profile::JsonRead::kRead || !IsPatternDocument(document)) {
         return PatternCopy::kNotAPattern;
     }
     return profile::TryWriteJsonFile(document, target) ? PatternCopy::kCopied

@@ -2,6 +2,8 @@
 // page reads it, and the macro image.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "devices/KeyboardMacros.h"
@@ -84,7 +86,11 @@ TEST(KeyboardMacrosTest, UnmappedPositionsAreNotWritten) {
     EXPECT_EQ(devices::BuildKeyTable(keys, tables, 5)[9], 0x20) << "Esc's device key unchanged";
 }
 
-TEST(KeyboardMacrosTest, StoreThatCannotBeReadIsNotAnEmptyStore) {
+// A store that is no store is not taken for an empty one: it is kept aside
+// and made again from the macro files beside it, in the order they were made,
+// each named as its file names it (by its identifier when that name is taken,
+// too long, missing, or the file is no macro file), and written.
+TEST(KeyboardMacrosTest, AStoreThatIsNoStoreIsMadeAgainFromTheMacroFiles) {
     testing_support::TempFolder folder;
     std::vector<devices::MacroStoreEntry> entries;
     EXPECT_EQ(devices::ReadMacroStore(folder / "macro.config", entries), StoreRead::kMissing);
@@ -97,9 +103,9 @@ TEST(KeyboardMacrosTest, StoreThatCannotBeReadIsNotAnEmptyStore) {
         {R"({"MacroInfo": [{"MacroName": "a", "Guid": "g1"}, {"MacroName": "b", "Guid": "g2"}]})",
          StoreRead::kRead, 2},
         {R"({"MacroInfo": []})", StoreRead::kRead, 0},
-        {"", StoreRead::kUnreadable, 0},
-        {"{ \"MacroInfo\": [ ", StoreRead::kUnreadable, 0},
-        {R"({"MacroInfo": 3})", StoreRead::kUnreadable, 0},
+        {"", StoreRead::kMissing, 0},
+        {"{ \"MacroInfo\": [ ", StoreRead::kMissing, 0},
+        {R"({"MacroInfo": 3})", StoreRead::kMissing, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,7 +113,42 @@ TEST(KeyboardMacrosTest, StoreThatCannotBeReadIsNotAnEmptyStore) {
         EXPECT_EQ(devices::ReadMacroStore(folder / "macro.config", entries), c.read);
         EXPECT_EQ(entries.size(), c.count);
     }
-    EXPECT_EQ(entries.size(), 0u);
+}
+
+TEST(KeyboardMacrosTest, AStoreMadeAgainKeepsEveryMacroFileInTheOrderMade) {
+    testing_support::TempFolder folder;
+    std::vector<devices::MacroStoreEntry> entries;
+    folder.Write("2024_01_02_00_00_00_000.mac", R"({"MacroName": "Fire", "Events": []})");
+    folder.Write("2024_01_01_00_00_00_000.mac", R"({"MacroName": "Jump", "Events": []})");
+    folder.Write("2024_01_03_00_00_00_000.mac", R"({"MacroName": "JUMP", "Events": []})");
+    folder.Write("2024_01_04_00_00_00_000.mac", "[1, 2, 3]");
+    folder.Write("2024_01_05_00_00_00_000.mac",
+                 R"({"MacroName": ")" + std::string(300, 'n') + R"(", "Events": []})");
+    folder.Write("notes.txt", "not a macro");
+    const std::string damaged = R"({"MacroInfo": [{"MacroName": "Jump", "Gu)";
+    folder.Write("macro.config", damaged);
+    ASSERT_EQ(devices::ReadMacroStore(folder / "macro.config", entries), StoreRead::kRead);
+    std::vector<std::string> names;
+    for (const devices::MacroStoreEntry& entry : entries) {
+        names.push_back(entry.name + "=" + entry.guid);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Jump=2024_01_01_00_00_00_000",
+                                               "Fire=2024_01_02_00_00_00_000",
+                                               "2024_01_03_00_00_00_000=2024_01_03_00_00_00_000",
+                                               "2024_01_04_00_00_00_000=2024_01_04_00_00_00_000",
+                                               "2024_01_05_00_00_00_000=2024_01_05_00_00_00_000"}));
+    std::vector<devices::MacroStoreEntry> again;
+    EXPECT_EQ(devices::ReadMacroStore(folder / "macro.config", again), StoreRead::kRead);
+    EXPECT_EQ(again.size(), 5u) << "the store made again is written";
+    std::size_t kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("macro.config.damaged-", 0) == 0) {
+            EXPECT_EQ(folder.Read(name), damaged);
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 1u);
 }
 
 TEST(KeyboardMacrosTest, EventsCarryDelayTypeWithPressBitAndButton) {

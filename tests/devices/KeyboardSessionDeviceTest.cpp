@@ -330,8 +330,8 @@ TEST_F(KeyboardSessionDeviceTest, AProfileWritesItsMacrosAndTheKeysThatUseThem) 
     const Case cases[] = {
         {"both macros fit", 12, 13, nullptr, DeviceResult::kDone, "", 0, true},
         {"one event too many", 13, 13, nullptr, DeviceResult::kFailed, "message_text_16", 2, false},
-        {"a store that cannot be read", 1, 1, "{ broken", DeviceResult::kFailed,
-         "macro_store_unreadable_text", 0, false},
+        {"a store that is no store, made again from the macro files", 12, 13, "{ broken",
+         DeviceResult::kDone, "", 0, true},
         {"a macro file that cannot be read", -1, 1, nullptr, DeviceResult::kFailed,
          "macro_store_unreadable_text", 0, false},
     };
@@ -388,8 +388,12 @@ TEST_F(KeyboardSessionDeviceTest, MacroKeysGoBackToTheirDefaultOnlyWhenTheStoreS
     ASSERT_TRUE(keyboard.Save());
     keyboard.LoadProfile();
     ASSERT_EQ(keyboard.Keys()[kEsc].code.type, 0x70);
+    // A store that is no store is not an empty one: it is made again from
+    // the macro files beside it.
+    m_user.Write("keyboard/a.mac", MacroText(2));
+    m_user.Write("keyboard/b.mac", MacroText(2));
     m_user.Write("keyboard/macro.config", "not a store");
-    EXPECT_EQ(keyboard.OnMacrosChanged(), devices::MacroRepair::kStoreUnreadable);
+    EXPECT_EQ(keyboard.OnMacrosChanged(), devices::MacroRepair::kUnchanged);
     EXPECT_EQ(keyboard.Keys()[kEsc].code.type, 0x70);
     m_user.Write("keyboard/macro.config", R"({"MacroInfo": [{"MacroName": "A", "Guid": "a"}]})");
     EXPECT_EQ(keyboard.OnMacrosChanged(), devices::MacroRepair::kChanged);

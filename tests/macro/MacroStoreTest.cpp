@@ -2,6 +2,7 @@
 // rename, import and export, and what stays as it was when a file cannot be
 // written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
@@ -9,7 +10,9 @@
 
 #include "../support/MacroStoreFiles.h"
 #include "../support/TempFolder.h"
+#include "../support/Watchdog.h"
 #include "macro/MacroStore.h"
+#include "platform/FileNotices.h"
 #include "platform/FileStore.h"
 #include "profile/JsonFile.h"
 #include "profile/ProfileId.h"
@@ -215,6 +218,91 @@ TEST_F(MacroStoreTest, ImportTakesOnlyMacroFilesAndCopiesThemUnchanged) {
     ASSERT_EQ(store.Import(elsewhere / "empty.mac", kMoment, name), ImportResult::kImported);
     EXPECT_TRUE(store.LoadEvents(2).empty());
     EXPECT_FALSE(store.Export(5, elsewhere / "none.mac"));
+}
+
+// An import reads only what a macro file can be, and nothing it is given
+// crashes or holds the program: a member nested 100,000 deep, more events
+// than a macro holds, a file over the size limit, bytes that are no UTF-8, a
+// FIFO or a folder.
+TEST_F(MacroStoreTest, ImportRefusesWhatNoMacroFileIsWithoutCrashingOrWaiting) {
+    using namespace std::chrono_literals;
+    testing_support::Watchdog watchdog(30s, "macro import");
+    TempFolder elsewhere;
+    const std::string event = R"({"Action":"down","Type":10,"Button":4,"Delay":"1"})";
+    std::string events4001 = R"({"Events":[)" + event;
+    for (int i = 1; i < 4001; ++i) {
+        events4001 += "," + event;
+    }
+    events4001 += "]}";
+    struct Case {
+        const char* name;
+        std::string text;  // "fifo" or "folder" for those
+    };
+    const Case cases[] = {
+        {"a member nested 100,000 deep", R"({"Events":[], "MacroName":)" +
+                                             std::string(100000, '[') + std::string(100000, ']') +
+                                             "}"},
+        {"4001 events", events4001},
+        {"over 1 MB", R"({"Events":[)" + std::string(1 << 20, ' ') + "]}"},
+        {"not UTF-8", "{\"Events\":[], \"MacroName\":\"\xff\xfe\"}"},
+        {"a FIFO", "fifo"},
+        {"a folder", "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path source = elsewhere / c.name;
+        if (c.text == "fifo") {
+            ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+        } else if (c.text == "folder") {
+            std::filesystem::create_directory(source);
+        } else {
+            elsewhere.Write(c.name, c.text);
+        }
+        std::string name;
+        EXPECT_EQ(store.Import(source, kMoment, name), ImportResult::kNotAMacro);
+        EXPECT_TRUE(name.empty());
+        EXPECT_EQ(store.Count(), 0);
+        EXPECT_TRUE(std::filesystem::exists(source)) << "the user's file stays where it is";
+    }
+    EXPECT_EQ(folder.Listing(), "");
+    // 4000 events are a macro.
+    std::string events4000 = events4001;
+    events4000.erase(events4000.rfind("," + event), event.size() + 1);
+    const auto source = elsewhere.Write("4000.mac", events4000);
+    std::string name;
+    EXPECT_EQ(store.Import(source, kMoment, name), ImportResult::kImported);
+    EXPECT_EQ(store.LoadEvents(0).size(), 4000u);
+}
+
+// An index that is no index is kept aside and the store is made again from
+// its macro files, so adding a macro keeps every other one; a macro file that
+// is no macro file is kept aside and the macro is empty until saved again.
+TEST_F(MacroStoreTest, ADamagedIndexOrMacroFileLosesNoMacro) {
+    platform::TakeFileNotices();
+    folder.Write("2024_01_01_00_00_00_000.mac",
+                 R"({"MacroName":"Jump","Guid":"2024_01_01_00_00_00_000","Events":[]})");
+    folder.Write("2024_01_02_00_00_00_000.mac",
+                 R"({"MacroName":"Fire","Guid":"2024_01_02_00_00_00_000","Events":[]})");
+    folder.Write("macro.config", R"({"MacroInfo":[{"MacroName":"Jump","Guid":"2024_01)");
+    store.Load();
+    EXPECT_EQ(store.Names(), (std::vector<std::string>{"Jump", "Fire"}));
+    ASSERT_EQ(store.Add(kMoment), "macro_1");
+    MacroStore again;
+    again.SetFolder(folder.Path());
+    again.Load();
+    EXPECT_EQ(again.Names(), (std::vector<std::string>{"Jump", "Fire", "macro_1"}));
+    EXPECT_EQ(again.Entries()[1].guid, "2024_01_02_00_00_00_000");
+
+    const std::string damaged = "{\"MacroName\":\"Fire\",\"Events\":[{\"Act";
+    folder.Write("2024_01_02_00_00_00_000.mac", damaged);
+    EXPECT_TRUE(store.LoadEvents(1).empty());
+    std::vector<platform::FileNotice> notices = platform::TakeFileNotices();
+    ASSERT_EQ(notices.size(), 2u) << "the index and the macro file";
+    EXPECT_EQ(notices[1].file, folder / "2024_01_02_00_00_00_000.mac");
+    EXPECT_EQ(folder.Read(notices[1].keptAs.filename().string()), damaged);
+    ASSERT_TRUE(store.SaveEvents(1, {{true, 10, 4, 5}}));
+    EXPECT_EQ(store.LoadEvents(1), (std::vector<MacroEvent>{{true, 10, 4, 5}}));
+    EXPECT_EQ(folder.Read(notices[1].keptAs.filename().string()), damaged);
 }
 
 TEST_F(MacroStoreTest, AFailedWriteLeavesTheStoreAsItWas) {

@@ -1,13 +1,15 @@
 #include "lighting/ColourOptionFile.h"
 
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
+#include "platform/FileNotices.h"
+#include "platform/FileStore.h"
 #include "platform/Paths.h"
 #include "platform/Trace.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
+#include "profile/UserFile.h"
 
 namespace lighting {
 namespace {
@@ -25,7 +27,7 @@ constexpr char kColour[] = "color";
 constexpr char kUserData[] = "UserData";
 
 // What a file on disk is to the dialog.
-enum class FileState { kMissing, kUnreadable, kNotColourFile, kGood };
+enum class FileState { kMissing, kUnreadable, kGood };
 
 struct ReadResult {
     FileState state = FileState::kMissing;
@@ -33,20 +35,35 @@ struct ReadResult {
 };
 
 // A colour file is a JSON object whose "coloroptioninfo" is an object.
-ReadResult ReadColourFile(const fs::path& path) {
-    std::error_code error;
-    if (!fs::exists(path, error)) {
-        return {error ? FileState::kUnreadable : FileState::kMissing, {}};
+bool IsColourFile(const Json::Value& root) {
+    return MemberOf(root, kRoot).isObject();
+}
+
+const profile::UserFileKind kColourFileKind = {"colour file", 256 * 1024, IsColourFile};
+
+// The user's file: one that is no colour file is set aside (kept and told)
+// and reads as missing; one that cannot be read now is never replaced.
+ReadResult ReadUserColourFile(const fs::path& path) {
+    profile::UserFileRead read = profile::ReadUserFile(path, kColourFileKind);
+    switch (read.state) {
+        case profile::UserFileState::kRead:
+            return {FileState::kGood, std::move(read.value)};
+        case profile::UserFileState::kUnreadable:
+            return {FileState::kUnreadable, {}};
+        case profile::UserFileState::kMissing:
+        case profile::UserFileState::kSetAside:
+            break;
     }
-    // Something other than a file in its place is never replaced either.
-    if (!fs::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary).is_open()) {
-        return {FileState::kUnreadable, {}};
+    return {FileState::kMissing, {}};
+}
+
+// The shipped copy is the program's: it is only read.
+ReadResult ReadShippedColourFile(const fs::path& path) {
+    profile::JsonFileRead read = profile::ReadJson(path, kColourFileKind.maxBytes);
+    if (read.result != profile::JsonRead::kRead || !IsColourFile(read.value)) {
+        return {FileState::kMissing, {}};
     }
-    Json::Value document = profile::ReadJsonFile(path);
-    if (!MemberOf(document, kRoot).isObject()) {
-        return {FileState::kNotColourFile, {}};
-    }
-    return {FileState::kGood, std::move(document)};
+    return {FileState::kGood, std::move(read.value)};
 }
 
 std::optional<uint32_t> ColourOf(const Json::Value& entry) {
@@ -119,11 +136,11 @@ ColourOptionFile ColourOptionFile::ForUser() {
 }
 
 std::optional<ColourOptions> ColourOptionFile::Peek() const {
-    ReadResult user = ReadColourFile(m_user);
+    ReadResult user = ReadUserColourFile(m_user);
     if (user.state == FileState::kGood) {
         return Decode(user.document);
     }
-    ReadResult shipped = ReadColourFile(m_default);
+    ReadResult shipped = ReadShippedColourFile(m_default);
     if (shipped.state == FileState::kGood) {
         return Decode(shipped.document);
     }
@@ -131,18 +148,17 @@ std::optional<ColourOptions> ColourOptionFile::Peek() const {
 }
 
 std::optional<ColourOptions> ColourOptionFile::Load() const {
-    ReadResult user = ReadColourFile(m_user);
+    ReadResult user = ReadUserColourFile(m_user);
     if (user.state == FileState::kGood) {
         return Decode(user.document);
     }
-    ReadResult shipped = ReadColourFile(m_default);
+    ReadResult shipped = ReadShippedColourFile(m_default);
     if (shipped.state != FileState::kGood) {
         platform::TraceF("%s: no colour file to start from", m_default.string().c_str());
         return std::nullopt;
     }
     // A file that is there but cannot be read may be good: it is left alone.
-    if (user.state != FileState::kUnreadable &&
-        !profile::TryWriteJsonFile(shipped.document, m_user)) {
+    if (user.state == FileState::kMissing && !profile::TryWriteJsonFile(shipped.document, m_user)) {
         platform::TraceF("%s: the colour file could not be written", m_user.string().c_str());
     }
     return Decode(shipped.document);
@@ -153,17 +169,26 @@ namespace {
 // The document a save starts from: the user file, else the shipped copy,
 // else an empty one; nullopt when the user file is there but unreadable.
 std::optional<Json::Value> SaveBase(const fs::path& user, const fs::path& shipped) {
-    ReadResult current = ReadColourFile(user);
+    ReadResult current = ReadUserColourFile(user);
     if (current.state == FileState::kGood) {
         return std::move(current.document);
     }
     if (current.state == FileState::kUnreadable) {
-        platform::TraceF("%s cannot be read; it is not replaced", user.string().c_str());
+        platform::ReportNotSaved(user, "it could not be read, so it is not written over");
         return std::nullopt;
     }
-    ReadResult base = ReadColourFile(shipped);
+    ReadResult base = ReadShippedColourFile(shipped);
     return base.state == FileState::kGood ? std::move(base.document)
                                           : Json::Value(Json::objectValue);
+}
+
+// A colour the user picked that does not reach the file is told.
+bool Write(const Json::Value& document, const fs::path& user) {
+    if (profile::TryWriteJsonFile(document, user)) {
+        return true;
+    }
+    platform::ReportNotSaved(user, platform::LastWriteError());
+    return false;
 }
 
 }  // namespace
@@ -183,7 +208,7 @@ bool ColourOptionFile::SaveSwatches(
         }
     }
     root[kSwatchIndex] = swatchIndex;
-    return profile::TryWriteJsonFile(*document, m_user);
+    return Write(*document, m_user);
 }
 
 bool ColourOptionFile::SaveCollected(
@@ -203,7 +228,7 @@ bool ColourOptionFile::SaveCollected(
         }
     }
     root[kCollectedIndex] = collectedIndex;
-    return profile::TryWriteJsonFile(*document, m_user);
+    return Write(*document, m_user);
 }
 
 }  // namespace lighting

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/FileNotices.h"
 #include "platform/FileStore.h"
+#include "platform/TextCheck.h"
+#include "platform/Trace.h"
 
 namespace platform {
 namespace {
@@ -64,17 +67,54 @@ bool SetsKey(const std::string& line, const std::string& key, std::string* value
     return true;
 }
 
+enum class IniState { kRead, kMissing, kUnreadable };
+
+// The lines of the file. A file that is no INI text (not a regular file, too
+// large, not UTF-8) is set aside and reads as missing; one that cannot be
+// read now is kUnreadable and must not be written over. A line that is
+// neither a section nor a key is passed over, and kept by a write.
+IniState LoadLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
+    lines.clear();
+    std::string text;
+    int error = 0;
+    const FileRead read = ReadRegularFile(file, text, kIniFileLimit, &error);
+    switch (read) {
+        case FileRead::kMissing:
+            return IniState::kMissing;
+        case FileRead::kFailed:
+            TraceF("ini: %s %s", file.c_str(), FileReadText(read, error).c_str());
+            return IniState::kUnreadable;
+        case FileRead::kNotAFile:
+        case FileRead::kTooLarge:
+            return SetFileAside(file, FileReadText(read, error)).empty() ? IniState::kUnreadable
+                                                                         : IniState::kMissing;
+        case FileRead::kRead:
+            break;
+    }
+    if (!IsUtf8Text(text)) {
+        return SetFileAside(file, "it is not the text of a settings file").empty()
+                   ? IniState::kUnreadable
+                   : IniState::kMissing;
+    }
+    lines = Lines(text);
+    return IniState::kRead;
+}
+
 }  // namespace
+
+bool CheckIniFile(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    return LoadLines(file, lines) != IniState::kUnreadable;
+}
 
 std::optional<std::string> ReadIniValue(const std::filesystem::path& file,
                                         const std::string& section, const std::string& key) {
-    std::string text;
-    int error = 0;
-    if (!ReadWholeFile(file, text, error)) {
+    std::vector<std::string> lines;
+    if (LoadLines(file, lines) != IniState::kRead) {
         return std::nullopt;
     }
     bool inSection = false;
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : lines) {
         if (std::optional<std::string> name = SectionOf(line)) {
             inSection = SameName(*name, section);
             continue;
@@ -92,11 +132,10 @@ bool WriteIniValue(const std::filesystem::path& file, const std::string& section
     if (value.find_first_of("\r\n") != std::string::npos) {
         return false;
     }
-    std::string text;
-    int error = 0;
     std::vector<std::string> lines;
-    if (ReadWholeFile(file, text, error)) {
-        lines = Lines(text);
+    if (LoadLines(file, lines) == IniState::kUnreadable) {
+        ReportNotSaved(file, "it could not be read, so it is not written over");
+        return false;
     }
     const std::string entry = key + "=" + value;
     // Where the section's last line is, and whether the key was replaced.
@@ -135,7 +174,11 @@ bool WriteIniValue(const std::filesystem::path& file, const std::string& section
         out += line;
         out += '\n';
     }
-    return ReplaceFile(file, out);
+    if (!ReplaceFile(file, out)) {
+        ReportNotSaved(file, LastWriteError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

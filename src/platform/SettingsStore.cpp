@@ -1,6 +1,10 @@
 #include "platform/SettingsStore.h"
 
 #include <QSettings>
+#include <QStandardPaths>
+
+#include "platform/FileNotices.h"
+#include "platform/IniFile.h"
 
 namespace platform {
 namespace {
@@ -8,9 +12,24 @@ namespace {
 const char kName[] = "Zentor Keyboard";
 const char kLanguage[] = "LANGUAGE";
 
+// QSettings opens its file without looking at it first (a FIFO in its place
+// would hold the program) and writes over a file it cannot parse; the file is
+// looked at here before QSettings touches it.
+bool StoreUsable() {
+    return CheckIniFile(SettingsStoreFile());
+}
+
 }  // namespace
 
+std::filesystem::path SettingsStoreFile() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::filesystem::path(folder.toStdString()) / kName / (std::string(kName) + ".conf");
+}
+
 std::optional<uint32_t> ReadLanguageSetting() {
+    if (!StoreUsable()) {
+        return std::nullopt;
+    }
     QSettings settings(kName, kName);
     QVariant value = settings.value(kLanguage);
     if (!value.isValid()) {
@@ -25,10 +44,18 @@ std::optional<uint32_t> ReadLanguageSetting() {
 }
 
 bool WriteLanguageSetting(uint32_t languageId) {
+    if (!StoreUsable()) {
+        ReportNotSaved(SettingsStoreFile(), "it could not be read, so it is not written over");
+        return false;
+    }
     QSettings settings(kName, kName);
     settings.setValue(kLanguage, static_cast<qulonglong>(languageId));
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    if (settings.status() != QSettings::NoError) {
+        ReportNotSaved(SettingsStoreFile(), "the settings store could not be written");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

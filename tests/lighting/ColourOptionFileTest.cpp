@@ -98,12 +98,27 @@ TEST_F(ColourOptionFileTest, IsWrittenByTheProgramsJsonWriter) {
     EXPECT_EQ(bytes.find("abcdef"), std::string::npos);
 }
 
+// The one thing kept aside for the user file, as its bytes (or what the
+// folder kept aside holds); empty when nothing was kept.
+std::string KeptAside(const testing_support::TempFolder& folder) {
+    std::string kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("user.config.damaged-", 0) == 0) {
+            EXPECT_TRUE(kept.empty()) << "kept twice";
+            kept = entry.is_directory() ? folder.Read(name + "/kept") : folder.Read(name);
+            std::filesystem::remove_all(entry.path());
+        }
+    }
+    return kept;
+}
+
 // Files the dialog cannot use: the shipped copy stands in and becomes the
-// user file, unless the user file is there but cannot be read.
-TEST_F(ColourOptionFileTest, AFileThatIsNoColourFileIsReplacedByTheShippedCopy) {
+// user file; what stood there is kept aside byte for byte, never replaced.
+TEST_F(ColourOptionFileTest, AFileThatIsNoColourFileIsKeptAsideAndTheShippedCopyStandsIn) {
     const struct {
         const char* name;
-        const char* text;  // nullptr: no file
+        const char* text;  // nullptr: no file; "/": a folder holding "kept"
     } rows[] = {
         {"missing", nullptr},
         {"empty", ""},
@@ -111,12 +126,19 @@ TEST_F(ColourOptionFileTest, AFileThatIsNoColourFileIsReplacedByTheShippedCopy) 
         {"an array", "[1, 2]"},
         {"no colour object", "{\"coloroptioninfo\": 5}"},
         {"other members only", "{\"something\": {}}"},
+        {"a folder", "/"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::filesystem::remove(folder / "user.config");
-        if (row.text != nullptr) {
-            folder.Write("user.config", row.text);
+        std::filesystem::remove_all(folder / "user.config");
+        std::string before;
+        if (row.text != nullptr && std::string(row.text) == "/") {
+            std::filesystem::create_directory(folder / "user.config");
+            before = "what the folder holds";
+            folder.Write("user.config/kept", before);
+        } else if (row.text != nullptr) {
+            before = row.text;
+            folder.Write("user.config", before);
         }
         std::optional<ColourOptions> options = File().Load();
         ASSERT_TRUE(options);
@@ -124,52 +146,32 @@ TEST_F(ColourOptionFileTest, AFileThatIsNoColourFileIsReplacedByTheShippedCopy) 
         EXPECT_EQ(options->swatchIndex, 4);
         EXPECT_EQ(profile::ParseJsonText(folder.Read("user.config")),
                   profile::ParseJsonText(ShippedText()));
+        EXPECT_EQ(KeptAside(folder), before);
     }
     std::filesystem::remove(folder / "shipped.config");
     folder.Write("user.config", "not json");
     EXPECT_FALSE(File().Load()) << "nothing to load, yet colours were found";
-    EXPECT_EQ(folder.Read("user.config"), "not json");
+    EXPECT_EQ(KeptAside(folder), "not json");
+    EXPECT_FALSE(std::filesystem::exists(folder / "user.config"));
 }
 
-// A user file without read rights, or a folder in its place: the shipped
-// colours are shown meanwhile, and nothing is written over it.
+// A user file without read rights: the shipped colours are shown meanwhile,
+// and nothing is written over it.
 TEST_F(ColourOptionFileTest, AUserFileThatCannotBeReadIsNeverReplaced) {
-    const std::string good = "{\"coloroptioninfo\":{\"palletDialogcoloroption\":[]}}";
-    const struct {
-        const char* name;
-        std::function<bool()> make;  // false: the case cannot be made here
-        std::function<std::string()> content;
-    } rows[] = {
-        {"no read rights",
-         [&] {
-             // Root reads every file.
-             return ::geteuid() != 0 && ::chmod(folder.Write("user.config", good).c_str(), 0) == 0;
-         },
-         [&] {
-             ::chmod((folder / "user.config").c_str(), 0600);
-             return folder.Read("user.config");
-         }},
-        {"a folder",
-         [&] {
-             std::filesystem::create_directory(folder / "user.config");
-             return !folder.Write("user.config/kept", good).empty();
-         },
-         [&] { return folder.Read("user.config/kept"); }},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::filesystem::remove_all(folder / "user.config");
-        if (!row.make()) {
-            continue;
-        }
-        std::optional<ColourOptions> options = File().Load();
-        ASSERT_TRUE(options);
-        EXPECT_EQ(options->swatches[0], 0xFF000000u);
-        std::array<std::optional<uint32_t>, kColourSlotCount> swatches{};
-        swatches[0] = 0xFF112233;
-        EXPECT_FALSE(File().SaveSwatches(swatches, 0));
-        EXPECT_EQ(row.content(), good);
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
     }
+    const std::string good = "{\"coloroptioninfo\":{\"palletDialogcoloroption\":[]}}";
+    ASSERT_EQ(::chmod(folder.Write("user.config", good).c_str(), 0), 0);
+    std::optional<ColourOptions> options = File().Load();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->swatches[0], 0xFF000000u);
+    std::array<std::optional<uint32_t>, kColourSlotCount> swatches{};
+    swatches[0] = 0xFF112233;
+    EXPECT_FALSE(File().SaveSwatches(swatches, 0));
+    ::chmod((folder / "user.config").c_str(), 0600);
+    EXPECT_EQ(folder.Read("user.config"), good);
+    EXPECT_EQ(KeptAside(folder), "");
 }
 
 // Entries of the wrong kind, bad colour texts, short arrays and indexes out of

@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <fstream>
 
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "platform/FileNotices.h"
 #include "support/TempFolder.h"
+#include "support/Watchdog.h"
 
 namespace {
 
@@ -46,6 +53,36 @@ TEST_F(SettingsStore, ValueThatIsNotANumberReadsAsNothing) {
     EXPECT_FALSE(platform::ReadLanguageSetting().has_value());
     QSettings("Zentor Keyboard", "Zentor Keyboard").setValue("LANGUAGE", "99999999999");
     EXPECT_FALSE(platform::ReadLanguageSetting().has_value());
+}
+
+// The store's file as QSettings would meet it: a FIFO (which QSettings would
+// open and wait on) or bytes that are no settings text are kept aside and
+// told before QSettings reads or writes; the choice is then stored anew.
+TEST_F(SettingsStore, AStoreFileThatIsNoSettingsTextIsKeptAsideNotWaitedOn) {
+    using namespace std::chrono_literals;
+    testing_support::Watchdog watchdog(20s, "settings store that is no file");
+    const std::filesystem::path file = platform::SettingsStoreFile();
+    EXPECT_EQ(file, s_home->Path() / "Zentor Keyboard" / "Zentor Keyboard.conf");
+    platform::TakeFileNotices();
+    for (const char* damage : {"fifo", "bytes"}) {
+        SCOPED_TRACE(damage);
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::remove(file);
+        if (std::string(damage) == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else {
+            std::ofstream(file, std::ios::binary) << "[General]\nLANGUAGE=\xff\xfe\n";
+        }
+        EXPECT_FALSE(platform::ReadLanguageSetting().has_value());
+        const std::vector<platform::FileNotice> notices = platform::TakeFileNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].file, file);
+        EXPECT_TRUE(std::filesystem::exists(notices[0].keptAs));
+        EXPECT_FALSE(std::filesystem::exists(file));
+        ASSERT_TRUE(platform::WriteLanguageSetting(522));
+        EXPECT_EQ(platform::ReadLanguageSetting(), 522u);
+        std::filesystem::remove_all(notices[0].keptAs);
+    }
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ struct BusMessage {
 
 enum class BusFrameKind : uint8_t { kPost = 1, kAck = 2 };
 
-// Frames larger than this are refused: nothing on the bus needs more.
-constexpr std::size_t kMaxBusFrame = 16u * 1024u * 1024u;
+// Frames larger than this are refused: the largest message on the bus (a
+// registered name with a WM_COPYDATA-style block of a few hundred bytes)
+// needs far less.
+constexpr std::size_t kMaxBusFrame = 64u * 1024u;
 
 // Encodes one frame: length (4 bytes, little-endian, not counting itself),
 // kind, name length (2), name (UTF-8), wParam (8), lParam (8), data length (4),

@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 
@@ -107,7 +108,22 @@ void MessageBus::OnNewConnection() {
             socket->deleteLater();
             continue;
         }
+        if (static_cast<int>(m_clients.size()) >= kMaxConnections) {
+            TraceF("消息总线：已有 %d 个连接，拒绝进程 %d 的连接", kMaxConnections,
+                   static_cast<int>(peer.pid));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         m_clients.push_back(socket);
+        // The time a begun frame has to arrive whole; started by the first
+        // byte of a frame, stopped when no frame is pending.
+        auto* frameTimer = new QTimer(socket);
+        frameTimer->setObjectName("frameTimer");
+        frameTimer->setSingleShot(true);
+        frameTimer->setInterval(kFrameTimeMs);
+        QObject::connect(frameTimer, &QTimer::timeout, m_context.get(),
+                         [this, socket] { Drop(socket, "一帧数据未在时限内收齐"); });
         QObject::connect(socket, &QLocalSocket::readyRead, m_context.get(),
                          [this, socket] { OnReadyRead(socket); });
         QObject::connect(socket, &QLocalSocket::disconnected, m_context.get(), [this, socket] {
@@ -136,8 +152,7 @@ void MessageBus::OnReadyRead(QLocalSocket* socket) {
             break;
         }
         if (result == BusDecode::kBad || kind != BusFrameKind::kPost) {
-            Trace("消息总线：收到无效数据，断开连接");
-            socket->abort();
+            Drop(socket, "收到无效数据");
             return;
         }
         offset += consumed;
@@ -147,7 +162,24 @@ void MessageBus::OnReadyRead(QLocalSocket* socket) {
         socket->write(reinterpret_cast<const char*>(frame.data()),
                       static_cast<qint64>(frame.size()));
     }
-    socket->setProperty("pending", pending.mid(static_cast<qsizetype>(offset)));
+    pending = pending.mid(static_cast<qsizetype>(offset));
+    socket->setProperty("pending", pending);
+    if (auto* frameTimer = socket->findChild<QTimer*>("frameTimer")) {
+        if (pending.isEmpty()) {
+            frameTimer->stop();
+        } else if (!frameTimer->isActive()) {
+            frameTimer->start();
+        }
+    }
+}
+
+void MessageBus::Drop(QLocalSocket* socket, const char* why) {
+    TraceF("消息总线：%s，断开连接", why);
+    socket->setProperty("pending", QByteArray());
+    if (auto* frameTimer = socket->findChild<QTimer*>("frameTimer")) {
+        frameTimer->stop();
+    }
+    socket->abort();
 }
 
 bool MessageBus::Deliver(const BusMessage& message) {

@@ -23,6 +23,12 @@ std::string BusSocketPath(const std::string& serverName);
 
 class MessageBus {
 public:
+    // At most this many connections at once; more are closed unanswered.
+    static constexpr int kMaxConnections = 16;
+    // A frame begun must be whole within this time, or its connection is
+    // closed: a sender that stalls mid-frame holds nothing of the bus.
+    static constexpr int kFrameTimeMs = 3000;
+
     // The handler gets each message whose name is registered in this process,
     // with its number; it runs on the thread that owns the bus (the UI thread).
     using Handler = std::function<void(uint32_t number, const BusMessage& message)>;
@@ -34,7 +40,10 @@ public:
 
     // Starts listening under serverName. The caller must hold the instance lock:
     // a socket file found there is then a stale one of a crashed instance and is
-    // replaced. Connections from processes of other users are closed unanswered.
+    // replaced. Connections from processes of other users, and connections
+    // beyond kMaxConnections, are closed unanswered; a connection that sends
+    // a frame larger than kMaxBusFrame, or stalls mid-frame for kFrameTimeMs,
+    // is closed.
     bool Listen(const std::string& serverName);
     void Close();
     bool IsListening() const;
@@ -47,6 +56,7 @@ public:
 private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
+    void Drop(QLocalSocket* socket, const char* why);
     bool Deliver(const BusMessage& message);
 
     // Owns the server and is the context of every connection, so nothing of

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "platform/RegisteredMessage.h"
@@ -107,6 +108,13 @@ protected:
     static void PumpUntil(Done done) {
         auto deadline = std::chrono::steady_clock::now() + 5s;
         while (!done() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+
+    static void PumpFor(std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
     }
@@ -228,6 +236,71 @@ TEST_F(MessageBus, GarbageFromOneClientDropsItAndTheBusGoesOn) {
     message.name = "Game_Death";
     EXPECT_EQ(PostWhilePumping(message), PostResult::kDelivered);
     EXPECT_EQ(handled, 1);
+}
+
+// What one process of the user can hold of the bus is bounded: a frame
+// larger than any message, a frame that stalls halfway and connections
+// beyond the limit are dropped, and the bus goes on serving.
+TEST_F(MessageBus, OversizedStalledAndSurplusConnectionsAreDropped) {
+    Watchdog watchdog(40s, "greedy clients");
+    platform::MessageBus bus;
+    ASSERT_TRUE(bus.Listen(kServer));
+    platform::RegisterMessage("Game_Death");
+    int handled = 0;
+    bus.SetHandler([&](uint32_t, const BusMessage&) { ++handled; });
+    const QString path = QString::fromStdString(platform::BusSocketPath(kServer));
+    const auto connect = [&path](QLocalSocket& socket) {
+        socket.connectToServer(path);
+        return socket.waitForConnected(1000);
+    };
+
+    // A length of one byte more than a frame may have: dropped at its header.
+    QLocalSocket oversized;
+    ASSERT_TRUE(connect(oversized));
+    const uint32_t tooLong = static_cast<uint32_t>(platform::kMaxBusFrame + 1);
+    oversized.write(reinterpret_cast<const char*>(&tooLong), 4);
+    oversized.write(QByteArray(1024, 'x'));
+    oversized.flush();
+    PumpUntil([&] { return oversized.state() == QLocalSocket::UnconnectedState; });
+    EXPECT_EQ(oversized.state(), QLocalSocket::UnconnectedState);
+
+    // Half a message, then nothing: dropped once its time is up.
+    BusMessage message;
+    message.name = "Game_Death";
+    const std::vector<uint8_t> frame =
+        platform::EncodeBusFrame(platform::BusFrameKind::kPost, message);
+    QLocalSocket stalled;
+    ASSERT_TRUE(connect(stalled));
+    stalled.write(reinterpret_cast<const char*>(frame.data()),
+                  static_cast<qint64>(frame.size() / 2));
+    stalled.flush();
+    const auto start = std::chrono::steady_clock::now();
+    PumpUntil([&] { return stalled.state() == QLocalSocket::UnconnectedState; });
+    EXPECT_EQ(stalled.state(), QLocalSocket::UnconnectedState);
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(platform::MessageBus::kFrameTimeMs / 2))
+        << "a frame on its way is given its time";
+
+    // Connections beyond the limit are closed; one that leaves makes room.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < platform::MessageBus::kMaxConnections; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        ASSERT_TRUE(connect(*idle.back()));
+    }
+    PumpFor(300ms);
+    QLocalSocket surplus;
+    surplus.connectToServer(path);
+    surplus.waitForConnected(1000);
+    PumpUntil([&] { return surplus.state() == QLocalSocket::UnconnectedState; });
+    EXPECT_EQ(surplus.state(), QLocalSocket::UnconnectedState);
+    for (const auto& socket : idle) {
+        EXPECT_EQ(socket->state(), QLocalSocket::ConnectedState);
+    }
+    idle.back()->disconnectFromServer();
+    idle.pop_back();
+    PumpFor(300ms);
+    EXPECT_EQ(PostWhilePumping(message), PostResult::kDelivered);
+    EXPECT_EQ(handled, 1) << "nothing of the dropped connections was delivered";
 }
 
 }  // namespace

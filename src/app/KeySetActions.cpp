@@ -9,7 +9,6 @@
 #include "pages/VexmoorKeyboardDevice.h"
 #include "platform/InputCapture.h"
 #include "platform/Trace.h"
-#include "profile/JsonFile.h"
 #include "ui/MsgWnd.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/ResourceManager.h"
@@ -118,9 +117,10 @@ void CKeySetActions::OnKeyButtonClick(TNotifyUI&, const ControlName& name) {
     page->SelectKey(name.index);
 }
 
-// A key is chosen only from a profile that can be read.
+// A key is chosen only from a profile that can be kept (its file read, or set
+// aside with the defaults standing in for it).
 bool CKeySetActions::CanSelectKey(pages::CKeyedDevicePage& page) {
-    if (!profile::ReadJsonFile(page.Session().ProfilePath()).isObject()) {
+    if (!page.Session().ProfileUsable()) {
         platform::Trace("配置文件无法读取，按键不可选");
         return false;
     }

@@ -64,6 +64,7 @@ CMainWnd::CMainWnd()
                  [this](const std::string& file) { return BuildLayout(file); }),
       m_aux(*this),
       m_teller(m_pm),
+      m_fileNotices(m_pm),
       m_keySet(m_pm, m_strip, m_teller, [this] { return m_dpi; }),
       m_light(m_pm, m_strip, m_teller),
       m_lightAudio(m_pm, m_strip),
@@ -110,6 +111,9 @@ void CMainWnd::InitWindow() {
     auto& resources = DuiLib::CResourceManager::GetInstance();
     resources.SetTextQueryInterface(this);
     resources.LoadLanguage("lan_cn.xml");
+    // What start-up found wrong with the user's files is told once the
+    // window's loop runs.
+    m_fileNotices.Start(GetHWND());
     m_aux.RestoreSkin();
     SetIcon(kAppIconResource);
     CreateTray();
@@ -325,6 +329,7 @@ void CMainWnd::Shutdown() {
         return;
     }
     m_shutDown = true;
+    m_fileNotices.Stop();
     ShowWindow(false);
     m_workers.Shutdown();
     // The devices' transfers and lighting end before the pages that show
@@ -552,6 +557,9 @@ CMainWnd::LRESULT CMainWnd::HandleInternalMessage(UINT msg, WPARAM wParam, LPARA
             return 0;
         case kMsgAccessNotice:
             ShowAccessNotice();
+            return 0;
+        case kMsgFileNotice:
+            m_fileNotices.ShowPending();
             return 0;
         case kMsgOpenSettings:
             m_aux.OpenSettings(true);

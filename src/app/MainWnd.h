@@ -17,6 +17,7 @@
 #include "app/DesktopSettings.h"
 #include "app/DeviceDiscovery.h"
 #include "app/DiscoveryMessages.h"
+#include "app/FileNoticeTeller.h"
 #include "app/KeySetActions.h"
 #include "app/LightActions.h"
 #include "app/LightAudioActions.h"
@@ -166,6 +167,7 @@ private:
     CAuxWindows m_aux;
     COutcomeTeller m_teller;
     CDesktopSettings m_desktop;
+    CFileNoticeTeller m_fileNotices;
     CKeySetActions m_keySet;
     CLightActions m_light;
     CLightAudioActions m_lightAudio;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "devices/KeyboardMacros.h"
 #include "devices/KeyboardSession.h"
 #include "devices/KeyboardSettings.h"
 #include "devices/MouseSession.h"
 #include "devices/PadSession.h"
 #include "devices/TransferShapes.h"
+#include "platform/FileNotices.h"
 #include "platform/Trace.h"
 #include "profile/JsonAccess.h"
 #include "profile/JsonFile.h"
@@ -169,7 +171,17 @@ void DeviceSession::ResetProfile() {
 
 bool DeviceSession::Save() {
     auto lock = StateLock();
-    return m_profileData->Save();
+    if (m_profileData->Save()) {
+        return true;
+    }
+    // What the user changed (and the device holds) did not reach the file.
+    platform::ReportNotSaved(m_profileData->GetProfilePath(), m_profileData->SaveProblem());
+    return false;
+}
+
+bool DeviceSession::ProfileUsable() const {
+    auto lock = StateLock();
+    return m_profileData->ProfileUsable();
 }
 
 void DeviceSession::ApplyProfile() {
@@ -218,14 +230,11 @@ uint8_t DeviceSession::ListedMode(uint8_t mode, uint8_t fallback) const {
 
 void DeviceSession::LoadNameLists() {
     auto lock = StateLock();
-    const Json::Value macros = profile::ReadJsonFile(m_folders.MacroStorePath());
+    std::vector<MacroStoreEntry> macros;
+    ReadMacroStore(m_folders.MacroStorePath(), macros);
     m_names.macros.clear();
-    const Json::Value& macroInfo = profile::MemberOf(macros, "MacroInfo");
-    if (macroInfo.isArray()) {
-        for (Json::ArrayIndex i = 0; i < macroInfo.size(); ++i) {
-            m_names.macros.push_back(
-                profile::StringOf(profile::MemberOf(macroInfo[i], "MacroName")));
-        }
+    for (const MacroStoreEntry& macro : macros) {
+        m_names.macros.push_back(macro.name);
     }
 
     const Json::Value definitions = profile::ReadJsonFile(m_folders.LightDefinitionsPath());

@@ -85,10 +85,13 @@ public:
     // LoadProfile takes the current profile's file into the session (made
     // from the default profile when missing); ResetProfile gives it the
     // default content and saves it. Save writes the profile file (false when
-    // it could not be written; the file then stays as it was).
+    // it could not be written; the file then stays as it was, and the user
+    // is told through platform/FileNotices.h). ProfileUsable is false while
+    // the profile file is there but cannot be read (nothing is kept then).
     virtual void LoadProfile();
     virtual void ResetProfile();
     bool Save();
+    bool ProfileUsable() const;
     void LoadNameLists();
     SessionNames Names() const;
 

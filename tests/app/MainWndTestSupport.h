@@ -15,6 +15,7 @@
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
 #include "pages/PageClasses.h"
+#include "platform/FileNotices.h"
 #include "support/QtApp.h"
 #include "support/TempFolder.h"
 #include "ui/MsgWnd.h"
@@ -122,6 +123,8 @@ public:
     }
     ~MainWndHarness() {
         wnd.reset();
+        // Notices the window did not get to show go with it.
+        platform::TakeFileNotices();
         app::CMainWnd::SetTrayMode(app::CMainWnd::TrayMode::kAuto);
         DuiLib::CControlFactory::GetInstance().Clear();
     }

@@ -9,6 +9,7 @@
 #include "app/RegisteredMessages.h"
 #include "app/SimulatedDevices.h"
 #include "pages/PageClasses.h"
+#include "platform/FileStore.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBus.h"
 #include "platform/Paths.h"
@@ -222,8 +223,18 @@ int RunProgram(int argc, char** argv) {
     }
     platform::InstanceLock instance;
     if (!instance.Acquire(kAppTitle)) {
+        if (!instance.Problem().empty()) {
+            std::fprintf(stderr, "Zentor Keyboard: %s\n", instance.Problem().c_str());
+            return 1;
+        }
         NotifyRunningInstance();
         return 0;
+    }
+    // Saves that a crash or a kill interrupted left their temporary files;
+    // with the instance held, no other instance writes there now.
+    const int stale = platform::RemoveStaleTemporaries(platform::UserDataFolder(), 1);
+    if (stale > 0) {
+        platform::TraceF("%d temporary files of interrupted saves removed", stale);
     }
 
     platform::MessageBus bus;

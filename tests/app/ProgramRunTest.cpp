@@ -3,12 +3,17 @@
 // exit code 0). Installed under a prefix it finds its data in
 // share/zentor-keyboard, and missing data ends it with a message and code 1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QProcess>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/Paths.h"
 #include "support/ProgramProcesses.h"
@@ -92,6 +97,58 @@ TEST(ProgramRunTest, InstalledUnderAPrefixFindsItsDataOrSaysWhichFolderIsMissing
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_TRUE(QImage(png).isNull()) << "a window was shown";
     }
+}
+
+// FIFOs in place of the user's files (the profile list, the colour file,
+// main.ini, the settings store) hold nothing: the program starts, keeps each
+// aside and says so, and a termination signal ends it. Temporary files that
+// ended saves left behind are removed at start; one of a process that still
+// runs is not.
+TEST(ProgramRunTest, FifosInPlaceOfUserFilesHoldNothingAndStaleTemporariesGo) {
+    testing_support::Watchdog watchdog(90s, "FIFOs at start");
+    namespace fs = std::filesystem;
+    testing_support::ProgramProcesses processes;
+    const fs::path user = processes.Root() / "data" / "Zentor Keyboard";
+    fs::create_directories(user / "keyboard");
+    fs::create_directories(processes.Root() / "config" / "Zentor Keyboard");
+    const std::vector<fs::path> fifos = {
+        user / "keyboard" / "ProfileList.ini", user / "color_option_info.config", user / "main.ini",
+        processes.Root() / "config" / "Zentor Keyboard" / "Zentor Keyboard.conf"};
+    for (const fs::path& fifo : fifos) {
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << fifo;
+    }
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    const fs::path stale =
+        user / "keyboard" / (".macro.config.tmp." + std::to_string(ended) + ".0");
+    const fs::path running = user / (".main.ini.tmp." + std::to_string(::getpid()) + ".3");
+    std::ofstream(stale) << "half a save";
+    std::ofstream(running) << "a save under way";
+
+    QProcess* program = processes.StartProgram({"--simulate", "keyboard"});
+    std::string trace;
+    for (const fs::path& fifo : fifos) {
+        EXPECT_TRUE(testing_support::ProgramProcesses::WaitForTrace(
+            program, "file notice: " + fifo.string(), &trace))
+            << fifo;
+    }
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(10000)) << "the termination signal was not heard";
+    EXPECT_EQ(program->exitCode(), 0);
+    for (const fs::path& fifo : fifos) {
+        bool kept = false;
+        for (const auto& entry : fs::directory_iterator(fifo.parent_path())) {
+            kept = kept || (entry.path().filename().string().rfind(
+                                fifo.filename().string() + ".damaged-", 0) == 0 &&
+                            fs::is_fifo(entry.path()));
+        }
+        EXPECT_TRUE(kept) << fifo;
+    }
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(running));
 }
 
 }  // namespace

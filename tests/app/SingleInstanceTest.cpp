@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/ProgramProcesses.h"
@@ -158,6 +159,57 @@ TEST_F(SingleInstance, EveryProgramRefusesAFallbackFolderThatIsALinkAndSaysSo) {
     EXPECT_EQ(::poll(&pending, 1, 0), 0) << "a program connected to the other user's server";
     EXPECT_FALSE(std::filesystem::exists(theirs / "Zentor Keyboard.lock"));
     ::close(server);
+}
+
+// What stands at the instance lock's name and is no file of this user (a
+// folder, or a lock another user planted in a shared fallback folder before
+// the program narrowed it to 0700) never passes for a running instance: the
+// program says what is wrong and how to fix it, and ends with 1.
+TEST_F(SingleInstance, ALockThatIsNoFileOfTheUserStopsTheStartWithAMessage) {
+    Watchdog watchdog(60s, "refused lock");
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool fallback;  // the lock in /tmp/zentor-<uid> instead of XDG_RUNTIME_DIR
+        bool otherUser;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder", false, false, "is a folder, not a file"},
+        {"another user's file in the fallback folder", true, true, "belongs to user 65534"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherUser && ::geteuid() != 0) {
+            continue;  // only root can give a file to another user
+        }
+        ProgramProcesses processes;
+        fs::path folder = processes.Root();
+        if (c.fallback) {
+            const fs::path tmp = processes.Root() / "tmp";
+            folder = tmp / ("zentor-" + std::to_string(::geteuid()));
+            fs::create_directories(folder);
+            fs::permissions(folder, fs::perms::all);
+            processes.Environment().remove("XDG_RUNTIME_DIR");
+            processes.Environment().insert("TMPDIR", QString::fromStdString(tmp.string()));
+        }
+        const fs::path lock = folder / "Zentor Keyboard.lock";
+        if (c.otherUser) {
+            std::ofstream(lock).put('x');
+            ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+        } else {
+            fs::create_directory(lock);
+        }
+        QProcess* program = processes.Start("zentor-keyboard");
+        ASSERT_TRUE(program->waitForFinished(20000));
+        const std::string err = program->readAllStandardError().toStdString();
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program->exitCode(), 1) << err;
+        EXPECT_NE(err.find(lock.string()), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(err.find("remove it"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(folder / "Zentor Keyboard")) << "no bus was opened";
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/LocalTime.h"
+#include "platform/Trace.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -55,6 +56,11 @@ bool StepAllowed(FileWriteStep step) {
 bool Failed() {
     t_lastWriteError = errno != 0 ? errno : EIO;
     return false;
+}
+
+void TraceNotWritten(const fs::path& path) {
+    TraceF("file write: %s not written (%s); the old file stays", path.c_str(),
+           std::strerror(t_lastWriteError));
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -204,7 +210,9 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, FileStamp* writte
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
     if (fd < 0) {
-        return Failed();
+        Failed();
+        TraceNotWritten(path);
+        return false;
     }
     bool ok = true;
     if (StepAllowed(FileWriteStep::kWrite)) {
@@ -228,6 +236,7 @@ bool ReplaceFile(const fs::path& path, std::string_view bytes, FileStamp* writte
           Failed());
     if (!ok) {
         ::unlink(temporary.c_str());
+        TraceNotWritten(path);
         return false;
     }
     if (written != nullptr) {
@@ -301,6 +310,7 @@ int ReplaceGroup(FileReplacement* const* files, size_t count) {
                         Failed());
         if (!p.ok) {
             ::unlink(p.temporary.c_str());
+            TraceNotWritten(p.file->path);
             continue;
         }
         p.file->done = true;

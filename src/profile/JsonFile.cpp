@@ -1,7 +1,5 @@
 #include "profile/JsonFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "platform/TextCheck.h"
@@ -274,12 +272,15 @@ std::string RenderJsonString(const std::string& text) {
 bool TryWriteJsonFile(const Json::Value& value, const fs::path& path,
                       platform::FileStamp* written) {
     std::string text = RenderJsonFileText(value);
-    if (text.empty() || !platform::ReplaceFile(path, text, written)) {
-        platform::TraceF("json write: %s not written (%s), the old file stays", path.c_str(),
-                         std::strerror(text.empty() ? EINVAL : platform::LastWriteError()));
+    if (text.empty()) {
+        platform::TraceF(
+            "json write: %s not written (the document cannot be written as "
+            "text); the old file stays",
+            path.c_str());
         return false;
     }
-    return true;
+    // A failed replacement is traced with the file and the error where it fails.
+    return platform::ReplaceFile(path, text, written);
 }
 
 int WriteJsonFile(const Json::Value& value, const fs::path& path) {

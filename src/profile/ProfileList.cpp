@@ -245,7 +245,6 @@ bool ProfileList::WriteProfileText(const ProfileText& text, const ProfileEntry& 
     const fs::path path = ProfilePath(entry.id);
     std::string bytes = text.Text(entry.name, entry.id);
     if (bytes.empty() || !platform::ReplaceFile(path, bytes)) {
-        platform::TraceF("profile write: %s not written, the old file stays", path.c_str());
         return false;
     }
     KeepText(path, std::move(bytes), text);

@@ -28,7 +28,7 @@ bool IsProfileList(const Json::Value& root) {
 }  // namespace
 
 const UserFileKind kProfileFileKind = {"profile", std::size_t{4} << 20, IsProfileFile};
-const UserFileKind kProfileListKind = {"profile list", std::size_t{1} << 20, IsProfileList};
+const UserFileKind kProfileListKind = {"profile list", 256 * 1024, IsProfileList};
 
 UserFileRead ReadUserFile(const std::filesystem::path& path, const UserFileKind& kind,
                           bool keepBytes) {

@@ -48,7 +48,7 @@ inline bool MayWrite(UserFileState state) {
 
 // The profile library's own user files. A profile file ("<id>.Json", at most
 // 4 MB) is an object whose "Device" is an array and whose name and
-// identifier are texts; the list file ("ProfileList.ini", at most 1 MB) is an
+// identifier are texts; the list file ("ProfileList.ini", at most 256 KB) is an
 // object with the array "profilelist".
 extern const UserFileKind kProfileFileKind;
 extern const UserFileKind kProfileListKind;

@@ -84,7 +84,7 @@ const UserFile kUserFiles[] = {
     {"profile", [](const fs::path& d) { return FileEndingIn(Folder(d, "keyboard"), ".Json"); },
      "keyboard", std::size_t{4} << 20, true},
     {"profile list", [](const fs::path& d) { return Folder(d, "keyboard") / "ProfileList.ini"; },
-     "keyboard", std::size_t{1} << 20, true},
+     "keyboard", 256 * 1024, true},
     {"macro index", [](const fs::path& d) { return Folder(d, "keyboard") / "macro.config"; },
      "keyboard", 64 * 1024, true},
     {"macro file",

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <regex>
 
 #include "platform/FileStore.h"
+#include "platform/Trace.h"
 #include "support/TempFolder.h"
 #include "support/Watchdog.h"
 #include "support/WriteFault.h"
@@ -109,8 +111,11 @@ TEST(FileStoreTest, AFailedWriteSaysWhyAndLeavesTheOldFile) {
           Case{platform::FileWriteStep::kRename, EIO}}) {
         SCOPED_TRACE(static_cast<int>(c.step));
         testing_support::ScopedWriteFault fault(c.step);
+        platform::ScopedTraceCapture trace;
         EXPECT_FALSE(platform::ReplaceFile(folder / "p.Json", "new"));
         EXPECT_EQ(platform::LastWriteError(), c.error);
+        EXPECT_TRUE(trace.Contains((folder / "p.Json").string()));
+        EXPECT_TRUE(trace.Contains(std::strerror(c.error)));
         EXPECT_EQ(folder.Read("p.Json"), "old");
     }
     EXPECT_FALSE(platform::ReplaceFile(folder / "no folder" / "p.Json", "new"));

@@ -12,9 +12,9 @@ namespace {
 const char kName[] = "Zentor Keyboard";
 const char kLanguage[] = "LANGUAGE";
 
-// QSettings opens its file without looking at it first (a FIFO in its place
-// would hold the program) and writes over a file it cannot parse; the file is
-// looked at here before QSettings touches it.
+// QSettings opens its file without looking at what it is (a FIFO in its place
+// would hold the program); the file is looked at here before QSettings touches
+// it, and one that is no settings text is set aside.
 bool StoreUsable() {
     return CheckIniFile(SettingsStoreFile());
 }

@@ -20,11 +20,13 @@
 
 #include "MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
+#include "devices/KeyboardMacros.h"
 #include "lighting/ColourOptionFile.h"
 #include "pages/VexmoorKeyboardDevice.h"
 #include "platform/FileNotices.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "profile/ProfileList.h"
 #include "support/Watchdog.h"
 #include "support/WriteFault.h"
 #include "ui/DeviceOptionUI.h"
@@ -367,6 +369,20 @@ TEST_P(FileDamageWindowTest, TheBrokenFileIsKeptAsideAndToldAndNothingElseChange
             for (const auto& [path, content] : others) {
                 EXPECT_TRUE(fs::exists(path)) << path << " went away";
                 EXPECT_TRUE(ReadBytes(path) == content) << path << " changed";
+            }
+            // The index and the list are made again with every macro and
+            // profile there is.
+            if (std::string(file.name) == "macro index") {
+                std::vector<devices::MacroStoreEntry> entries;
+                EXPECT_EQ(devices::ReadMacroStore(target, entries), devices::StoreRead::kRead);
+                EXPECT_EQ(entries.size(), 2u);
+            }
+            if (std::string(file.name) == "profile list") {
+                profile::ProfileList list;
+                list.SetPaths(target.parent_path(), {});
+                ASSERT_TRUE(list.Refresh());
+                ASSERT_EQ(list.Count(), 1);
+                EXPECT_EQ(list.Entries()[0].name, "profile1");
             }
         }
         std::error_code error;

@@ -90,8 +90,7 @@ TEST(IniFile, RefusesAValueThatWouldBreakTheFileAndAFolderItCannotWrite) {
 }
 
 // A file that is no INI text is read as missing and written anew only once
-// it is kept aside, byte for byte, and the user is told; a file that is
-// there but cannot be read is never written over.
+// it is kept aside, byte for byte, and the user is told.
 TEST(IniFile, AFileThatIsNoIniTextIsKeptAsideBeforeItIsWritten) {
     testing_support::Watchdog watchdog(20s, "INI file that is no text");
     platform::TakeFileNotices();
@@ -138,7 +137,12 @@ TEST(IniFile, AFileThatIsNoIniTextIsKeptAsideBeforeItIsWritten) {
         EXPECT_TRUE(platform::WriteIniValue(file, "SKINIMAGE", "FLAGS", "1"));
         EXPECT_EQ(folder.Read("main.ini"), "[SKINIMAGE]\nFLAGS=1\n");
     }
+}
 
+// A file that is there but cannot be read is never written over, and the
+// failed save is told.
+TEST(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+    platform::TakeFileNotices();
     TempFolder folder;
     const fs::path file = folder.Write("main.ini", "[SKINIMAGE]\nIMAGE=a.png\n");
     fs::permissions(file, fs::perms::none);

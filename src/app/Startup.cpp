@@ -239,9 +239,12 @@ int RunProgram(int argc, char** argv) {
 
     platform::MessageBus bus;
     if (!bus.Listen(kAppTitle)) {
-        std::fprintf(stderr, "Zentor Keyboard: cannot open the message bus socket %s\n",
-                     platform::BusSocketPath(kAppTitle).c_str());
-        return 0;
+        const std::string socket = platform::BusSocketPath(kAppTitle);
+        std::fprintf(stderr,
+                     "Zentor Keyboard: cannot open the message bus socket %s; remove what is "
+                     "there (rm -r '%s') and start the program again.\n",
+                     socket.c_str(), socket.c_str());
+        return 1;
     }
 
     DuiLib::CPaintManagerUI::SetInstancePath(platform::ProgramFolder().string() + "/");

@@ -163,8 +163,9 @@ TEST_F(SingleInstance, EveryProgramRefusesAFallbackFolderThatIsALinkAndSaysSo) {
 
 // What stands at the instance lock's name and is no file of this user (a
 // folder, or a lock another user planted in a shared fallback folder before
-// the program narrowed it to 0700) never passes for a running instance: the
-// program says what is wrong and how to fix it, and ends with 1.
+// the program narrowed it to 0700) never passes for a running instance, and a
+// folder at the bus socket's name is no reason to end quietly: the program
+// says what is wrong and how to fix it, and ends with 1.
 TEST_F(SingleInstance, ALockThatIsNoFileOfTheUserStopsTheStartWithAMessage) {
     Watchdog watchdog(60s, "refused lock");
     namespace fs = std::filesystem;
@@ -173,10 +174,13 @@ TEST_F(SingleInstance, ALockThatIsNoFileOfTheUserStopsTheStartWithAMessage) {
         bool fallback;  // the lock in /tmp/zentor-<uid> instead of XDG_RUNTIME_DIR
         bool otherUser;
         const char* says;
+        const char* planted = "Zentor Keyboard.lock";
     };
     const Case cases[] = {
         {"a folder", false, false, "is a folder, not a file"},
         {"another user's file in the fallback folder", true, true, "belongs to user 65534"},
+        {"a folder in place of the bus socket", false, false, "cannot open the message bus",
+         "Zentor Keyboard"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +197,7 @@ TEST_F(SingleInstance, ALockThatIsNoFileOfTheUserStopsTheStartWithAMessage) {
             processes.Environment().remove("XDG_RUNTIME_DIR");
             processes.Environment().insert("TMPDIR", QString::fromStdString(tmp.string()));
         }
-        const fs::path lock = folder / "Zentor Keyboard.lock";
+        const fs::path lock = folder / c.planted;
         if (c.otherUser) {
             std::ofstream(lock).put('x');
             ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
@@ -207,8 +211,8 @@ TEST_F(SingleInstance, ALockThatIsNoFileOfTheUserStopsTheStartWithAMessage) {
         EXPECT_EQ(program->exitCode(), 1) << err;
         EXPECT_NE(err.find(lock.string()), std::string::npos) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
-        EXPECT_NE(err.find("remove it"), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(folder / "Zentor Keyboard")) << "no bus was opened";
+        EXPECT_NE(err.find("remove"), std::string::npos) << err;
+        EXPECT_FALSE(fs::is_socket(folder / "Zentor Keyboard")) << "no bus was opened";
     }
 }
 

@@ -27,9 +27,14 @@ uint8_t ModeCode(int mode, const std::vector<int>& modeCodes) {
     return static_cast<uint8_t>(mode);
 }
 
+// A code the list does not name is taken as the mode index itself, as long
+// as that index lies within the list; any other code falls back to mode 0.
 uint8_t ModeIndex(uint8_t code, const std::vector<int>& modeCodes) {
     const auto it = std::find(modeCodes.begin(), modeCodes.end(), code);
-    return it != modeCodes.end() ? static_cast<uint8_t>(it - modeCodes.begin()) : code;
+    if (it != modeCodes.end()) {
+        return static_cast<uint8_t>(it - modeCodes.begin());
+    }
+    return modeCodes.empty() || code < modeCodes.size() ? code : 0;
 }
 
 }  // namespace

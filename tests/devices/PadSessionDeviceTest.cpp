@@ -155,6 +155,28 @@ TEST_F(PadSessionDeviceTest, FirstContactReadsTheInformationAndTheActiveSlotInto
     EXPECT_TRUE(SameLighting(SavedLighting(pad), light));
 }
 
+// A mode the pad's mode list hides (the custom effect) never becomes the
+// page's mode: the page keeps the one it showed. A code the list does not
+// know, beyond its length, is the first mode.
+TEST_F(PadSessionDeviceTest, AHiddenOrUnknownModeOnThePadIsNotShown) {
+    Slot(0)[1] = 3;  // static
+    PadSession& pad = Contact();
+    ASSERT_EQ(pad.Lighting().selectItem, 3);
+    struct Case {
+        uint8_t code;
+        uint8_t mode;
+    };
+    uint8_t level = 0;
+    for (const Case c : {Case{5, 3}, Case{200, 0}}) {
+        SCOPED_TRACE(int(c.code));
+        Slot(0)[1] = c.code;
+        Slot(0)[2] = ++level;
+        ASSERT_TRUE(pad.Sync().Wait().Done());
+        EXPECT_EQ(pad.Lighting().selectItem, c.mode);
+        EXPECT_EQ(pad.Lighting().light, level);  // the rest of the block is taken
+    }
+}
+
 // A pad on slot 2 is read at offset 50; a write goes to slot 0 with byte 0
 // = 0, so the pad shows the slot written and a later read finds the user's
 // lighting there. The firmware's bytes 9-20 go back as they were read.
@@ -308,21 +330,45 @@ TEST_F(PadSessionDeviceTest, AClosedLinkIsNeitherReadNorWritten) {
 }
 
 // Mode codes: a code the list names is its index, any other code the index
-// itself; an index beyond the list is written as itself.
+// itself while that lies within the list, else mode 0; an index beyond the
+// list is written as itself.
 TEST(PadSettingsTest, ModeCodesAndTheirIndexes) {
     const std::vector<int> codes = {10, 11, 12};
     struct Case {
         uint8_t code;
         uint8_t index;
+        uint8_t written;
     };
-    for (const Case c : {Case{11, 1}, Case{12, 2}, Case{7, 7}}) {
+    for (const Case c :
+         {Case{11, 1, 11}, Case{12, 2, 12}, Case{1, 1, 11}, Case{7, 0, 10}, Case{255, 0, 10}}) {
         devices::PadBlockRead block{};
         block[1] = c.code;
         profile::LightInfo light;
         devices::PadTail tail{};
         devices::DecodePadBlock(block, codes, light, tail);
         EXPECT_EQ(light.selectItem, c.index) << int(c.code);
-        EXPECT_EQ(devices::EncodePadBlock(light, tail, codes, 0)[1], c.code);
+        EXPECT_EQ(devices::EncodePadBlock(light, tail, codes, 0)[1], c.written) << int(c.code);
+    }
+    profile::LightInfo light;
+    light.selectItem = 7;
+    devices::PadTail tail{};
+    EXPECT_EQ(devices::EncodePadBlock(light, tail, codes, 0)[1], 7);
+}
+
+// The speed byte counts down from 4; a byte above 4 is the slowest speed
+// rather than a wrapped-around one.
+TEST(PadSettingsTest, SpeedByteIsHeldWithinTheLevels) {
+    struct Case {
+        uint8_t byte;
+        uint8_t speed;
+    };
+    for (const Case c : {Case{0, 4}, Case{4, 0}, Case{5, 0}, Case{255, 0}}) {
+        devices::PadBlockRead block{};
+        block[3] = c.byte;
+        profile::LightInfo light;
+        devices::PadTail tail{};
+        devices::DecodePadBlock(block, {}, light, tail);
+        EXPECT_EQ(light.speed, c.speed) << int(c.byte);
     }
 }
 

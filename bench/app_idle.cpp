@@ -1,11 +1,13 @@
-// CPU use of the whole program while nothing happens: the main window with a
-// simulated keyboard and mouse by cable, their pages streaming frames and
-// their lighting workers running in the default modes, discovery polling.
+// CPU use of the whole program while nothing happens: the main window with
+// simulated devices by cable (a keyboard and mouse, or all four kinds), their
+// pages streaming frames and their lighting workers running in the default
+// modes, the pad's and headset's status polled, discovery polling.
 // Measured over 10 s of wall time each once both devices are shown, with the
 // window hidden (as after its close button) and then shown (offscreen, so not
 // active: the pictures do not animate); in percent of one core.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -32,12 +34,16 @@ void UseScratchDataFolder() {
     }
 }
 
-// The program's own event loop for a while (the tests' waiting loop wakes
-// every millisecond and would be measured too).
+// The program's own event handling for a while, waking only for events (the
+// tests' waiting loop wakes every millisecond and would be measured too). Not
+// a QEventLoop: once an earlier case's window has quit the application, a
+// new one would return at once.
 void RunEventLoop(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    bool over = false;
+    QTimer::singleShot(ms, [&over] { over = true; });
+    while (!over) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 // Percent of one core the process uses over ms of its own event loop.
@@ -50,12 +56,13 @@ double CpuPercentOver(int ms) {
 }
 
 // One window for both figures: the hidden one first (the program's state
-// after its close button), then shown.
-void BM_IdleCpu(benchmark::State& state) {
+// after its close button), then shown. kinds: the simulated devices, count
+// of them.
+void BM_IdleCpu(benchmark::State& state, const char* kinds, int count) {
     UseScratchDataFolder();
     apptest::EnsureApp();
     app::SimulatedDevices devices;
-    if (!devices.Install("keyboard,mouse")) {
+    if (!devices.Install(kinds)) {
         state.SkipWithError("the simulator did not start");
         return;
     }
@@ -63,7 +70,15 @@ void BM_IdleCpu(benchmark::State& state) {
     auto shown = [&h](int i) {
         return h->wnd->Strip().Option(i) != nullptr && h->wnd->Strip().Option(i)->IsShown();
     };
-    if (!h->WaitShown() || !apptest::WaitUntil([&] { return shown(0) && shown(1); }, 5000)) {
+    auto allShown = [&] {
+        for (int i = 0; i < count; ++i) {
+            if (!shown(i)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!h->WaitShown() || !apptest::WaitUntil(allShown, 10000)) {
         state.SkipWithError("the devices did not show up");
         return;
     }
@@ -80,6 +95,13 @@ void BM_IdleCpu(benchmark::State& state) {
     }
     h.reset();
 }
-BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_IdleCpu, keyboard_mouse, "keyboard,mouse", 2)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_IdleCpu, four_devices, "keyboard,mouse,pad,headset", 4)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

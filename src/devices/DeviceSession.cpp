@@ -482,6 +482,20 @@ CommandOutcome DeviceSession::RunFirstContact(platform::Event&, uint64_t) {
     return {};
 }
 
+int DeviceSession::TakeProfileAndSettings(uint64_t edits) {
+    {
+        auto lock = StateLock();
+        if (!EditedSince(edits)) {
+            LoadProfile();
+        }
+        LoadNameLists();
+    }
+    const int settings = ReadSettings(edits);
+    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
+    StartLightWorker();
+    return settings;
+}
+
 CommandOutcome DeviceSession::RunSync(platform::Event& stop, uint64_t) {
     if (stop.Wait(SyncDelayMs()) == platform::WaitResult::kSignaled) {
         return {DeviceResult::kGone, {}, 0};

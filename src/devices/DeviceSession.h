@@ -234,6 +234,15 @@ protected:
     // after that is newer than what the device answers.
     virtual CommandOutcome RunFirstContact(platform::Event& stop, uint64_t edits);
     virtual CommandOutcome RunSync(platform::Event& stop, uint64_t edits);
+    // The device's settings into the state and the profile (saved), unless
+    // the user changed them since edits; a link result code. Kinds that
+    // read settings give their own.
+    virtual int ReadSettings(uint64_t) { return device::kResultSuccess; }
+    // The end of a first contact: the profile (unless the user changed it
+    // since edits: then it is the newest there is), the mode list the
+    // settings are decoded with, the settings read; the observer told and
+    // the lighting worker started. The settings read's result.
+    int TakeProfileAndSettings(uint64_t edits);
     virtual CommandOutcome RunCommit();
     virtual CommandOutcome RunWriteProfile();
     CommandOutcome RunStatusPoll();

@@ -116,19 +116,7 @@ CommandOutcome KeyedSession::RunFirstContact(platform::Event& stop, uint64_t edi
         return open;
     }
     const int tables = ReadTables();
-    {
-        // A profile the user changed since is the newest there is: kept as
-        // it is, not read again from its file.
-        auto lock = StateLock();
-        if (!EditedSince(edits)) {
-            LoadProfile();
-        }
-        // The settings read are decoded with the mode list.
-        LoadNameLists();
-    }
-    const int settings = ReadSettings(edits);
-    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
-    StartLightWorker();
+    const int settings = TakeProfileAndSettings(edits);
     return {ResultOfLink(tables != device::kResultSuccess ? tables : settings, m_link), {}, 0};
 }
 

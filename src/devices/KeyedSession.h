@@ -81,7 +81,7 @@ protected:
     // into the state and saved, only when every read succeeded and the user
     // changed nothing since edits (Edits() when the read was asked for).
     virtual int ReadTables() = 0;
-    virtual int ReadSettings(uint64_t edits) = 0;
+    int ReadSettings(uint64_t edits) override = 0;
     // What the device said last before a read of its settings (a reset).
     virtual void BeforeSync() {}
     // The device information read again: its macro area in bytes.

@@ -45,21 +45,11 @@ CommandOutcome PadSession::RunFirstContact(platform::Event& stop, uint64_t edits
     }
     Info info{};
     const int read = ReadPadInfo(m_link, info);
-    {
+    if (read == device::kResultSuccess) {
         auto lock = StateLock();
-        if (read == device::kResultSuccess) {
-            m_info = info;
-        }
-        // A profile the user changed since is the newest there is.
-        if (!EditedSince(edits)) {
-            LoadProfile();
-        }
-        // The settings read are decoded with the mode list.
-        LoadNameLists();
+        m_info = info;
     }
-    const int settings = ReadSettings(edits);
-    Tell([](ISessionObserver& o) { o.OnSessionRefresh(); });
-    StartLightWorker();
+    const int settings = TakeProfileAndSettings(edits);
     return {ResultOfLink(read != device::kResultSuccess ? read : settings, m_link), {}, 0};
 }
 

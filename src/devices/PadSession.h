@@ -36,11 +36,11 @@ protected:
     int SyncDelayMs() const override { return kPadSyncDelayMs; }
     bool SyncsOnCode(int code) const override;
 
-private:
     // The active slot's block into the lighting (and the profile, which is
     // saved), unless the user changed the settings since edits.
-    int ReadSettings(uint64_t edits);
+    int ReadSettings(uint64_t edits) override;
 
+private:
     Info m_info{};
     int m_activeSlot = 0;
     PadTail m_tail{};

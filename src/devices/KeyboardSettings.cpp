@@ -8,13 +8,6 @@ namespace {
 // Block offsets.
 enum : int {
     kByteMode = 1,
-    kByteBrightness = 2,
-    kByteSpeed = 3,
-    kByteDirection = 4,
-    kByteMultiColor = 5,
-    kByteRed = 6,
-    kByteGreen = 7,
-    kByteBlue = 8,
     kByteZzccMode = 18,
     kByteWFlag = 19,
     kByteKey6Flag = 20,
@@ -76,6 +69,28 @@ int OptionIndex(int value, int count) {
     return value >= 0 && value < count ? value : 0;
 }
 
+void PutLightBytes(const profile::LightInfo& light, uint8_t* block) {
+    uint8_t* at = block + kLightBytesStart;
+    at[0] = std::min(light.light, kMaxLevel);
+    at[1] = static_cast<uint8_t>(kMaxLevel - std::min(light.speed, kMaxLevel));
+    at[2] = light.fx;
+    at[3] = light.multiColor;
+    at[4] = light.red;
+    at[5] = light.green;
+    at[6] = light.blue;
+}
+
+void TakeLightBytes(const uint8_t* block, profile::LightInfo& light) {
+    const uint8_t* at = block + kLightBytesStart;
+    light.light = std::min(at[0], kMaxLevel);
+    light.speed = static_cast<uint8_t>(kMaxLevel - std::min(at[1], kMaxLevel));
+    light.fx = at[2];
+    light.multiColor = at[3];
+    light.red = at[4];
+    light.green = at[5];
+    light.blue = at[6];
+}
+
 void KeyboardMirror::Take(const profile::LightInfo& light) {
     mode = light.selectItem;
     brightness = light.light;
@@ -92,13 +107,7 @@ SettingsBlock EncodeSettingsBlock(const profile::LightInfo& light, const SystemS
     SettingsBlock block{};
     block[0] = byte0;
     block[kByteMode] = ModeCode(light.selectItem, modeCodes);
-    block[kByteBrightness] = std::min(light.light, kMaxLevel);
-    block[kByteSpeed] = static_cast<uint8_t>(kMaxLevel - std::min(light.speed, kMaxLevel));
-    block[kByteDirection] = light.fx;
-    block[kByteMultiColor] = light.multiColor;
-    block[kByteRed] = light.red;
-    block[kByteGreen] = light.green;
-    block[kByteBlue] = light.blue;
+    PutLightBytes(light, block.data());
     block[kByteZzccMode] = light.zzccLedMode;
     block[kByteWFlag] = Flag(system.wFlag);
     block[kByteKey6Flag] = Flag(system.key6Flag);
@@ -115,13 +124,7 @@ void DecodeSettingsBlock(const SettingsBlock& block, const std::vector<int>& mod
     if (mode >= 0) {
         light.selectItem = static_cast<uint8_t>(mode);
     }
-    light.light = std::min(block[kByteBrightness], kMaxLevel);
-    light.speed = static_cast<uint8_t>(kMaxLevel - std::min(block[kByteSpeed], kMaxLevel));
-    light.fx = block[kByteDirection];
-    light.multiColor = block[kByteMultiColor];
-    light.red = block[kByteRed];
-    light.green = block[kByteGreen];
-    light.blue = block[kByteBlue];
+    TakeLightBytes(block.data(), light);
     light.zzccLedMode = block[kByteZzccMode];
     if (block[kByteCustomGroup] < kCustomGroupCount) {
         light.customGroup = block[kByteCustomGroup];

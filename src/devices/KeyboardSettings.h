@@ -72,6 +72,13 @@ struct KeyboardMirror {
     void Take(const profile::LightInfo& light);
 };
 
+// Bytes 2 to 8 of a settings block, the same in the keyboard's, the mouse's
+// and the pad's: brightness (0..4), 4 - speed, direction, seven colours, red,
+// green, blue. Levels beyond 4 are held at 4 both ways.
+constexpr int kLightBytesStart = 2;
+void PutLightBytes(const profile::LightInfo& light, uint8_t* block);
+void TakeLightBytes(const uint8_t* block, profile::LightInfo& light);
+
 // The block for the lighting and system settings. modeCodes are the device
 // codes of the mode indexes (the light definitions' "value"s; an index beyond
 // them is its own code); byte 0 is given because it is not the slot's own.

@@ -10,13 +10,6 @@ namespace {
 // Block offsets.
 enum : int {
     kByteMode = 1,
-    kByteBrightness = 2,
-    kByteSpeed = 3,
-    kByteDirection = 4,
-    kByteMultiColor = 5,
-    kByteRed = 6,
-    kByteGreen = 7,
-    kByteBlue = 8,
     kByteReportRate = 11,
     kByteStage = 12,
     kByteStages = 14,
@@ -82,13 +75,7 @@ MouseBlock EncodeMouseBlock(const MouseBlockContent& content, const std::vector<
     const profile::LightInfo& light = content.light;
     block[0] = value;
     block[kByteMode] = ModeCode(light.selectItem, modeCodes);
-    block[kByteBrightness] = std::min(light.light, kMaxLevel);
-    block[kByteSpeed] = static_cast<uint8_t>(kMaxLevel - std::min(light.speed, kMaxLevel));
-    block[kByteDirection] = light.fx;
-    block[kByteMultiColor] = light.multiColor;
-    block[kByteRed] = light.red;
-    block[kByteGreen] = light.green;
-    block[kByteBlue] = light.blue;
+    PutLightBytes(light, block.data());
     block[kByteReportRate] =
         static_cast<uint8_t>(OptionIndex(content.reportRate, kReportRateOptions));
     block[kByteStage] = static_cast<uint8_t>(StageIndex(content.currentStage));
@@ -122,13 +109,7 @@ void DecodeMouseBlock(const MouseBlockRead& block, const std::vector<int>& modeC
     } else if (code < kMouseModeCount) {
         light.selectItem = code;
     }
-    light.light = std::min(block[kByteBrightness], kMaxLevel);
-    light.speed = static_cast<uint8_t>(kMaxLevel - std::min(block[kByteSpeed], kMaxLevel));
-    light.fx = block[kByteDirection];
-    light.multiColor = block[kByteMultiColor];
-    light.red = block[kByteRed];
-    light.green = block[kByteGreen];
-    light.blue = block[kByteBlue];
+    TakeLightBytes(block.data(), light);
     if (block[kByteReportRate] < kReportRateOptions) {
         content.reportRate = block[kByteReportRate];
     }

@@ -11,13 +11,6 @@ namespace {
 enum : int {
     kByteSlot = 0,
     kByteMode = 1,
-    kByteBrightness = 2,
-    kByteSpeed = 3,
-    kByteDirection = 4,
-    kByteMultiColor = 5,
-    kByteRed = 6,
-    kByteGreen = 7,
-    kByteBlue = 8,
 };
 
 uint8_t ModeCode(int mode, const std::vector<int>& modeCodes) {
@@ -44,13 +37,7 @@ PadBlock EncodePadBlock(const profile::LightInfo& light, const PadTail& tail,
     PadBlock block{};
     block[kByteSlot] = slot;
     block[kByteMode] = ModeCode(light.selectItem, modeCodes);
-    block[kByteBrightness] = std::min(light.light, kMaxLevel);
-    block[kByteSpeed] = static_cast<uint8_t>(kMaxLevel - std::min(light.speed, kMaxLevel));
-    block[kByteDirection] = light.fx;
-    block[kByteMultiColor] = light.multiColor;
-    block[kByteRed] = light.red;
-    block[kByteGreen] = light.green;
-    block[kByteBlue] = light.blue;
+    PutLightBytes(light, block.data());
     std::copy(tail.begin(), tail.end(), block.begin() + kPadTailStart);
     return block;
 }
@@ -58,13 +45,7 @@ PadBlock EncodePadBlock(const profile::LightInfo& light, const PadTail& tail,
 void DecodePadBlock(const PadBlockRead& block, const std::vector<int>& modeCodes,
                     profile::LightInfo& light, PadTail& tail) {
     light.selectItem = ModeIndex(block[kByteMode], modeCodes);
-    light.light = std::min(block[kByteBrightness], kMaxLevel);
-    light.speed = static_cast<uint8_t>(kMaxLevel - std::min(block[kByteSpeed], kMaxLevel));
-    light.fx = block[kByteDirection];
-    light.multiColor = block[kByteMultiColor];
-    light.red = block[kByteRed];
-    light.green = block[kByteGreen];
-    light.blue = block[kByteBlue];
+    TakeLightBytes(block.data(), light);
     std::copy(block.begin() + kPadTailStart, block.begin() + kPadBlockWritten, tail.begin());
 }
 

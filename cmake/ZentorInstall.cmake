@@ -15,6 +15,10 @@ foreach(program ${ZENTOR_INSTALLED_PROGRAMS})
     endif()
 endforeach()
 
+# The headset library, where the program looks for it beside its data.
+if(TARGET osConfLib)
+    install(TARGETS osConfLib LIBRARY DESTINATION ${ZENTOR_SHARE_DIR}/SDK/${ZENTOR_SDK_ARCH}/linux)
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/skin ${CMAKE_SOURCE_DIR}/DefaultData
         DESTINATION ${ZENTOR_SHARE_DIR})
 # A link to a font under the same prefix is relative (/usr/share/zentor-keyboard/

@@ -1,5 +1,15 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# The architecture folder of "SDK/<arch>/<os>/", where the program looks for
+# the headset library: x64, arm64 or x86.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+    set(ZENTOR_SDK_ARCH arm64)
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(ZENTOR_SDK_ARCH x86)
+else()
+    set(ZENTOR_SDK_ARCH x64)
+endif()
+
 # Compile options every target of ours gets.
 function(zentor_target_options target)
     get_target_property(type ${target} TYPE)

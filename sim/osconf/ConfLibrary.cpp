@@ -44,13 +44,20 @@ std::string JoinFeatures(const std::vector<std::string>& features) {
 ConfLibrary::~ConfLibrary() {
     // Not UnInit: at the process's end the simulated headset a backend logs
     // to may be gone already.
+    Release();
+}
+
+void ConfLibrary::Release() {
     if (m_backend) {
         m_backend->Close();
+        m_backend.reset();
     }
+    m_devices.clear();
+    ++m_generation;
 }
 
 ConfResult ConfLibrary::Init(std::unique_ptr<ConfBackend> backend) {
-    UnInit();
+    Release();
     if (!backend) {
         return kConfNotInitialised;
     }
@@ -69,10 +76,7 @@ ConfResult ConfLibrary::UnInit() {
         return kConfNotInitialised;
     }
     m_backend->Record("uninit", {});
-    m_backend->Close();
-    m_backend.reset();
-    m_devices.clear();
-    ++m_generation;
+    Release();
     return kConfSuccess;
 }
 

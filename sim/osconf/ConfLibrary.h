@@ -46,6 +46,8 @@ public:
     void* CallbackContext() const { return m_callbackContext; }
 
 private:
+    // Closes the backend, if any, and retires every descriptor handed out.
+    void Release();
     const BackendDevice* FindDevice(const ConfDevice& descriptor) const;
     std::vector<const BackendDevice*> DevicesOf(int32_t deviceClass) const;
     ConfResult Read(const BackendDevice& device, const PropertySpec& spec, void* value,

@@ -53,6 +53,8 @@ void ConfLibrary::Release() {
         m_backend.reset();
     }
     m_devices.clear();
+    m_callback = nullptr;
+    m_callbackContext = nullptr;
     ++m_generation;
 }
 

@@ -46,7 +46,8 @@ public:
     void* CallbackContext() const { return m_callbackContext; }
 
 private:
-    // Closes the backend, if any, and retires every descriptor handed out.
+    // Closes the backend, if any, retires every descriptor handed out and
+    // forgets the callback (its context may not outlive the caller's use).
     void Release();
     const BackendDevice* FindDevice(const ConfDevice& descriptor) const;
     std::vector<const BackendDevice*> DevicesOf(int32_t deviceClass) const;

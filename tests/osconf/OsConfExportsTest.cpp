@@ -393,6 +393,57 @@ TEST_F(OsConfExportsTest, TheRegisteredCallbackHearsOfEachNewDeviceList) {
     EXPECT_EQ(heard.calls, 1);
 }
 
+// The program's audio initialisation: every property is read and, where the
+// read fails, written with 0 on its device; afterwards each has a value.
+TEST_F(OsConfExportsTest, EveryPropertyTheProgramInitialisesTakesItsFirstValue) {
+    const struct {
+        const ConfDevice& device;
+        const char* name;
+        std::vector<int32_t> parameters;
+    } rows[] = {
+        {A, "XearSurrHP_Enable", {}},
+        {A, "XearSurrHP_Room", {}},
+        {A, "XearSurrHP_Mode", {}},
+        {A, "VirtualSurroundEffectControl", {4, -1, 0}},
+        {B, "Enable_ENC_LFX", {0}},
+        {B, "ENC_SELFCALIB", {}},
+        {B, "VolumeControl", {-1}},
+        {A, "Enable_EQ_GFX", {}},
+        {A, "EQ_Slider1", {}},
+        {A, "EQ_Slider2", {}},
+        {A, "EQ_Slider3", {}},
+        {A, "EQ_Slider4", {}},
+        {A, "EQ_Slider5", {}},
+        {A, "EQ_Slider6", {}},
+        {A, "EQ_Slider7", {}},
+        {A, "EQ_Slider8", {}},
+        {A, "EQ_Slider9", {}},
+        {A, "EQ_Slider10", {}},
+        {A, "Enable_RFX_GFX", {}},
+        {A, "RFX_ENVIRONMENT", {}},
+        {A, "RFX_ROOMSIZE", {}},
+        {B, "MuteControl", {}},
+        {B, "VolumeScalarControl", {-1}},
+        {B, "AAVolumeControl", {0}},
+        {B, "AAMuteControl", {}},
+        {B, "AAVolumeScalarControl", {0}},
+        {B, "Enable_MAGICVOICE", {}},
+        {B, "MagicVoice_Selection", {}},
+        {B, "Enable_MICECHO", {}},
+    };
+    for (const auto& row : rows) {
+        std::string text;
+        if (calls.Read(row.device, row.name, text, false) != kConfSuccess) {
+            EXPECT_EQ(calls.Write(row.device, row.name, 0, row.parameters), kConfSuccess)
+                << row.name;
+        }
+        EXPECT_EQ(calls.Read(row.device, row.name, text, false), kConfSuccess) << row.name;
+    }
+    EXPECT_EQ(calls.ReadWide(A, "EQ_Slider10"), "0");
+    EXPECT_EQ(calls.ReadWide(B, "MagicVoice_Selection"), "0");
+    EXPECT_EQ(calls.ReadNarrow(B, "VolumeScalarControl"), "0.50") << "volumes keep theirs";
+}
+
 TEST_F(OsConfExportsTest, TestSoundsAndTheAsioPanelAreNotOffered) {
     EXPECT_EQ(lib.showAsioPanel(), kConfUnsupported);
     EXPECT_EQ(lib.playTestSound(A), kConfUnsupported);

@@ -1,5 +1,7 @@
 #include "app/MainControls.h"
 
+#include "headset/MagicControlUI.h"
+#include "headset/Voice6533ControlUI.h"
 #include "lighting/KeySetControlUI.h"
 #include "lighting/LightControlUI.h"
 #include "macro/MacroControlUI.h"
@@ -69,6 +71,12 @@ CControlUI* CreateMainControl(const std::string& className, const LayoutBuilder&
     }
     if (DuiLib::EqualsNoCase(className, "LightControl")) {
         return new lighting::CLightControlUI();
+    }
+    if (DuiLib::EqualsNoCase(className, "Voice6533Control")) {
+        return new headset::CVoice6533ControlUI();
+    }
+    if (DuiLib::EqualsNoCase(className, "MagicControl")) {
+        return new headset::CMagicControlUI();
     }
     if (DuiLib::EqualsNoCase(className, "MacroControl")) {
         return new macro::CMacroControlUI();

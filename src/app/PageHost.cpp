@@ -6,6 +6,8 @@
 #include "app/DeviceRouting.h"
 #include "app/SelectorStrip.h"
 #include "device/DeviceTables.h"
+#include "devices/HeadsetSession.h"
+#include "headset/ConfLibBinding.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
@@ -120,6 +122,9 @@ bool CPageHost::CreatePage(std::size_t kindRow, std::size_t entry) {
     power->SetPowerLayoutVisible(pageRow.hasPower != 0);
 
     devices::DeviceSession& session = m_sessions.Add(devices::DeviceSession::Create(record.kind));
+    if (auto* headset = dynamic_cast<devices::HeadsetSession*>(&session)) {
+        headset->SetAudioLibrary(&headset::ConfLibBinding::Instance());
+    }
     session.SetDeviceTableIndex(static_cast<int>(kindRow));
     session.SetHasPowerStatus(pageRow.hasPower != 0);
     session.SetDeviceFolderName(kind.kindName);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device/DeviceTables.h"
+#include "headset/ConfLibBinding.h"
 #include "platform/RegisteredMessage.h"
 #include "platform/Trace.h"
 
@@ -78,6 +79,10 @@ bool SimulatedDevices::Install(const std::string& kinds) {
             return false;
         }
         plugs.emplace_back(kind, path);
+        if (kind == sim::SimKind::kHeadset) {
+            // The headset's audio library answers for a simulated headset too.
+            headset::ConfLibBinding::UseSimulatedHeadset();
+        }
     }
     if (plugs.empty() || m_backend) {
         return false;

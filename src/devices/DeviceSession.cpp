@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devices/HeadsetSession.h"
 #include "devices/KeyboardMacros.h"
 #include "devices/KeyboardSession.h"
 #include "devices/KeyboardSettings.h"
@@ -45,6 +46,8 @@ std::unique_ptr<DeviceSession> DeviceSession::Create(int kind) {
             return std::make_unique<MouseSession>();
         case kDeviceMousePad:
             return std::make_unique<PadSession>();
+        case kDeviceHeadset:
+            return std::make_unique<HeadsetSession>();
         default:
             return std::make_unique<DeviceSession>(kind);
     }

@@ -38,8 +38,8 @@ public:
     static constexpr int kStatusBytes = 6;
     using Status = std::array<uint8_t, kStatusBytes>;
 
-    // A session of the kind's class: keyboard, mouse, mouse pad, or the
-    // plain session of a headset.
+    // A session of the kind's class: keyboard, mouse, mouse pad, headset, or
+    // the plain session of another kind.
     static std::unique_ptr<DeviceSession> Create(int kind);
     explicit DeviceSession(int kind);
     virtual ~DeviceSession();

@@ -12,7 +12,9 @@ constexpr int kWrittenSlot = 0;
 
 }  // namespace
 
-PadSession::PadSession() : DeviceSession(kDeviceMousePad) {}
+PadSession::PadSession() : PadSession(kDeviceMousePad) {}
+
+PadSession::PadSession(int kind) : DeviceSession(kind) {}
 
 PadSession::~PadSession() {
     StopWorkers();

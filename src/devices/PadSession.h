@@ -21,6 +21,8 @@ public:
 
     PadSession();
     ~PadSession() override;
+    // The headset, whose lighting and status go the pad's way.
+    explicit PadSession(int kind);
 
     // The device information read at first contact (zeros before).
     Info DeviceInfo() const;

@@ -58,6 +58,14 @@ IPageMacroEditor* PageAnchors::MacroEditor() const {
     return dynamic_cast<IPageMacroEditor*>(macro);
 }
 
+IPageVoiceEditor* PageAnchors::VoiceEditor() const {
+    return dynamic_cast<IPageVoiceEditor*>(voice);
+}
+
+IPageMagicEditor* PageAnchors::MagicEditor() const {
+    return dynamic_cast<IPageMagicEditor*>(magic);
+}
+
 IPageShootEditor* PageAnchors::ShootEditor() const {
     return dynamic_cast<IPageShootEditor*>(shoot);
 }

@@ -103,6 +103,47 @@ public:
 // Nothing without an editor.
 void BindRecoilEditor(IPageShootEditor* editor, const devices::DeviceFolders& folders);
 
+// The headset's equaliser, microphone and monitoring editor
+// ("Voice6533ControlItem"). A control the layout lacks is left out.
+class IPageVoiceEditor {
+public:
+    virtual ~IPageVoiceEditor() = default;
+    // Equaliser choice 1..12 (presets) or 13 (custom); any other selects none.
+    virtual void SelectEqOption(int choice) = 0;
+    virtual int SelectedEqOption() = 0;
+    // Band 0..9 (lowest first); -1 when the band's slider is missing.
+    virtual void SetBand(int band, int value) = 0;
+    virtual int GetBand(int band) = 0;
+    virtual void SetCustomLayoutEnabled(bool enabled) = 0;
+    // The custom curves' names, and the one selected (-1: none).
+    virtual void SetCustomNames(const std::vector<std::wstring>& names, int selected) = 0;
+    virtual int SelectedCustomName() = 0;
+    // Ticked: the microphone on (not muted); monitoring on.
+    virtual void SetMicOption(bool on) = 0;
+    virtual void SetMicLevel(int percent) = 0;
+    virtual int GetMicLevel() = 0;
+    virtual void SetMonitorOption(bool on) = 0;
+    virtual void SetMonitorLevel(int percent) = 0;
+    virtual int GetMonitorLevel() = 0;
+    // What the headset offers: the others shown disabled. note: the language
+    // key of a line saying why (empty: none).
+    virtual void ShowAvailable(bool equaliser, bool microphone, bool monitoring,
+                               const std::string& note) = 0;
+};
+
+// The headset's voice effect editor ("MagicControlItem").
+class IPageMagicEditor {
+public:
+    virtual ~IPageMagicEditor() = default;
+    // The switch ticked and the effects enabled, or neither.
+    virtual void SetEffectOn(bool on) = 0;
+    virtual bool IsEffectOn() = 0;
+    // Effect 1..4; any other selects none.
+    virtual void SelectEffect(int effect) = 0;
+    virtual int SelectedEffect() = 0;
+    virtual void ShowAvailable(bool available, const std::string& note) = 0;
+};
+
 // The anchors found in a page; null when the layout has none of that name.
 struct PageAnchors {
     DuiLib::CControlUI* profile = nullptr;
@@ -119,6 +160,8 @@ struct PageAnchors {
     IPageLightSetup* LightSetup() const;
     IPageKeyEditor* KeyEditor() const;
     IPageMacroEditor* MacroEditor() const;
+    IPageVoiceEditor* VoiceEditor() const;
+    IPageMagicEditor* MagicEditor() const;
     IPageShootEditor* ShootEditor() const;
 };
 

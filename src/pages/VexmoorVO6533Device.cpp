@@ -1,6 +1,29 @@
 #include "pages/VexmoorVO6533Device.h"
 
+#include "devices/HeadsetSession.h"
+#include "pages/PageEditors.h"
+
 namespace pages {
+namespace {
+
+// The line under the audio editors for where the library's start ended.
+std::string AudioNote(devices::AudioState state, const devices::AudioFeatures& features) {
+    switch (state) {
+        case devices::AudioState::kNoLibrary:
+            return "hs_audio_no_library";
+        case devices::AudioState::kInitFailed:
+            return "hs_audio_init_failed";
+        case devices::AudioState::kNoHeadset:
+            return "hs_audio_no_headset";
+        case devices::AudioState::kReady:
+            return features.partial ? "hs_audio_partial" : "";
+        case devices::AudioState::kNotStarted:
+            break;
+    }
+    return "hs_audio_starting";
+}
+
+}  // namespace
 
 std::string CVexmoorVO6533Device::GetClass() const {
     return "VexmoorVO6533Device";
@@ -11,6 +34,64 @@ void* CVexmoorVO6533Device::GetInterface(const std::string& name) {
         return this;
     }
     return CVexmoorUSBDevice::GetInterface(name);
+}
+
+devices::HeadsetSession* CVexmoorVO6533Device::Headset() {
+    return HasSession() ? dynamic_cast<devices::HeadsetSession*>(&Session()) : nullptr;
+}
+
+void CVexmoorVO6533Device::InitPage() {
+    CVexmoorUSBDevice::InitPage();
+    if (m_pManager == nullptr) {
+        return;
+    }
+    PageAnchors anchors;
+    anchors.Bind(*m_pManager, this);
+    m_voiceEditor = anchors.VoiceEditor();
+    m_magicEditor = anchors.MagicEditor();
+}
+
+void CVexmoorVO6533Device::RefreshUi() {
+    if (!HasSession()) {
+        return;
+    }
+    Session().LoadNameLists();
+    if (auto* editor = dynamic_cast<IPageLightSetup*>(m_lightEditor)) {
+        editor->ShowLightSettings(Session().Lighting());
+    }
+    if (devices::HeadsetSession* headset = Headset()) {
+        ShowAudio(*headset);
+    }
+}
+
+// The profile's settings, whatever the library offers: what the headset
+// lacks stays visible, disabled.
+void CVexmoorVO6533Device::ShowAudio(devices::HeadsetSession& headset) {
+    const devices::HeadsetAudioSettings settings = headset.AudioSettings();
+    const devices::AudioState state = headset.AudioStatus();
+    const devices::AudioFeatures features = headset.AudioFeatureSet();
+    const std::string note = AudioNote(state, features);
+    const profile::SystemSetStages& s = settings.stages;
+    const bool custom = s.eqType == profile::CVo6533Profiledata::kCustomEqType;
+    if (m_voiceEditor != nullptr) {
+        m_voiceEditor->SelectEqOption(s.eqType);
+        for (int band = 0; band < devices::kEqBands; ++band) {
+            m_voiceEditor->SetBand(band, settings.bands[static_cast<size_t>(band)]);
+        }
+        m_voiceEditor->SetCustomNames(settings.customNames, custom ? s.customEqSeletIndex : -1);
+        m_voiceEditor->SetCustomLayoutEnabled(custom);
+        m_voiceEditor->SetMicOption(s.micInSelect != 0);
+        m_voiceEditor->SetMicLevel(s.micInValue);
+        m_voiceEditor->SetMonitorOption(s.micMoniterSelect != 0);
+        m_voiceEditor->SetMonitorLevel(s.micMoniterValue);
+        m_voiceEditor->ShowAvailable(features.eq, features.micMute || features.micVolume,
+                                     features.micMonitor, note);
+    }
+    if (m_magicEditor != nullptr) {
+        m_magicEditor->SetEffectOn(s.magicEnable != 0);
+        m_magicEditor->SelectEffect(s.magicType);
+        m_magicEditor->ShowAvailable(features.magicVoice, features.magicVoice ? "" : note);
+    }
 }
 
 }  // namespace pages

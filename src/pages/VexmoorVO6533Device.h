@@ -1,16 +1,40 @@
 // CVexmoorVO6533Device: the page of the VO6533 headset, a view over its
-// session (which polls the headset's status); its other operations are added
-// with the device's support.
+// HeadsetSession. It shows the headset's lighting on the picture's thirteen
+// lights and in the lighting editor, like the mouse pad's page, and the
+// profile's audio settings in the equaliser and microphone editor and the
+// voice effect editor; what the headset's audio library does not offer is
+// shown disabled with a line that says why.
 #pragma once
 
 #include "pages/VexmoorUSBDevice.h"
 
+namespace devices {
+class HeadsetSession;
+}  // namespace devices
+
 namespace pages {
+
+class IPageMagicEditor;
+class IPageVoiceEditor;
 
 class CVexmoorVO6533Device : public CVexmoorUSBDevice {
 public:
     std::string GetClass() const override;
     void* GetInterface(const std::string& name) override;
+
+    void InitPage() override;
+    void RefreshUi() override;
+
+    // The headset's session (nullptr without one).
+    devices::HeadsetSession* Headset();
+    IPageVoiceEditor* VoiceEditor() const { return m_voiceEditor; }
+    IPageMagicEditor* MagicEditor() const { return m_magicEditor; }
+
+private:
+    void ShowAudio(devices::HeadsetSession& headset);
+
+    IPageVoiceEditor* m_voiceEditor = nullptr;
+    IPageMagicEditor* m_magicEditor = nullptr;
 };
 
 }  // namespace pages

@@ -223,7 +223,8 @@ void Panels(Writer& x, int indent, PageKind kind) {
     // Every page's lighting editor, built from its own layout; the mouse's
     // and the mouse pad's pictures stand beside their panels, so their
     // editors are in two columns.
-    const bool narrow = kind == PageKind::kMouse || kind == PageKind::kMousePad;
+    const bool narrow =
+        kind == PageKind::kMouse || kind == PageKind::kMousePad || kind == PageKind::kHeadset;
     x.Line(indent + 4, "<VerticalLayout name=\"light_panel\">");
     x.Line(indent + 6, narrow ? "<LightSetControlNarrowUI/>" : "<LightSetControlUI/>");
     x.Line(indent + 4, "</VerticalLayout>");
@@ -233,6 +234,11 @@ void Panels(Writer& x, int indent, PageKind kind) {
         x.Line(indent + 4, "<VerticalLayout name=\"keyset_panel\">");
         x.Line(indent + 6, "<KeySetControlUI/>");
         x.Line(indent + 4, "</VerticalLayout>");
+    } else if (kind == PageKind::kHeadset) {
+        // The headset's equaliser and microphone editor, built from its own layout.
+        x.Line(indent + 4, "<VerticalLayout name=\"keyset_panel\">");
+        x.Line(indent + 6, "<Voice6533SetControlUI/>");
+        x.Line(indent + 4, "</VerticalLayout>");
     } else {
         x.Line(indent + 4, "<VerticalLayout name=\"keyset_panel\"/>");
     }
@@ -240,6 +246,11 @@ void Panels(Writer& x, int indent, PageKind kind) {
         // The mouse's recoil pattern editor, built from its own layout.
         x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\">");
         x.Line(indent + 6, "<ShootKeySetControlUI/>");
+        x.Line(indent + 4, "</VerticalLayout>");
+    } else if (kind == PageKind::kHeadset) {
+        // The headset's voice effect editor, built from its own layout.
+        x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\">");
+        x.Line(indent + 6, "<MagicSetControlUI/>");
         x.Line(indent + 4, "</VerticalLayout>");
     } else {
         x.Line(indent + 4, "<VerticalLayout name=\"magic_panel\"/>");

@@ -72,6 +72,7 @@ CMainWnd::CMainWnd()
           m_pm, m_strip, m_keySet.Hook(), m_teller, [this] { return GetWindowRect(); },
           [this] { return m_dpi; }),
       m_recoil(m_pm, m_strip, m_teller, [this] { return m_dpi; }),
+      m_headset(m_pm, m_strip, [this] { return m_dpi; }),
       m_mouse(m_pm, m_strip, m_aux, m_teller, m_desktop),
       m_profiles(m_pm, m_strip, m_teller, [this](UINT id, int ms) { SetTimer(id, ms); }),
       m_pageActions(m_pm, m_strip, m_pageHost, m_mouse, m_teller, m_desktop) {
@@ -443,9 +444,9 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnDeviceSelected, "selectchanged", Match::kName, "device_select");
     ROUTE(OnAudioColorSlider, "valuechanged", Match::kName, "R_light_slider", "G_light_slider",
           "B_light_slider");
-    for (IWindowFeature* feature :
-         std::initializer_list<IWindowFeature*>{&m_keySet, &m_light, &m_lightAudio, &m_macros,
-                                                &m_recoil, &m_mouse, &m_profiles, &m_pageActions}) {
+    for (IWindowFeature* feature : std::initializer_list<IWindowFeature*>{
+             &m_keySet, &m_light, &m_lightAudio, &m_macros, &m_recoil, &m_headset, &m_mouse,
+             &m_profiles, &m_pageActions}) {
         feature->RegisterRoutes(m_router, m_messages);
     }
 }

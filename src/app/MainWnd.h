@@ -18,6 +18,7 @@
 #include "app/DeviceDiscovery.h"
 #include "app/DiscoveryMessages.h"
 #include "app/FileNoticeTeller.h"
+#include "app/HeadsetActions.h"
 #include "app/KeySetActions.h"
 #include "app/LightActions.h"
 #include "app/LightAudioActions.h"
@@ -173,6 +174,7 @@ private:
     CLightAudioActions m_lightAudio;
     CMacroActions m_macros;
     CRecoilActions m_recoil;
+    CHeadsetActions m_headset;
     CMouseActions m_mouse;
     CProfileActions m_profiles;
     CPageActions m_pageActions;

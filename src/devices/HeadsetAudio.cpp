@@ -241,6 +241,65 @@ void HeadsetAudio::ApplyEqualiser(const EqBands& bands) {
     }
 }
 
+bool HeadsetAudio::Ready() const {
+    return m_library != nullptr && m_library->State() == AudioState::kReady;
+}
+
+AudioResult HeadsetAudio::WriteNow(AudioDevice device, const char* property, int32_t value,
+                                   const AudioParameter& parameter) {
+    const AudioResult result = m_library->WriteInt(device, property, value, parameter);
+    if (result == AudioResult::kOk) {
+        m_held[{device, property}] = value;
+    } else {
+        m_held.erase({device, property});
+        platform::TraceF("耳机属性写入失败：%s", property);
+    }
+    return result;
+}
+
+AudioResult HeadsetAudio::Write(AudioDevice device, const char* property, int32_t value,
+                                const AudioParameter& parameter) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!Ready()) {
+        return AudioResult::kNoLibrary;
+    }
+    return WriteNow(device, property, value, parameter);
+}
+
+AudioResult HeadsetAudio::WriteLevel(AudioDevice device, const char* property, int percent,
+                                     const AudioParameter& parameter, const char* readBack,
+                                     const AudioParameter& readParameter) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!Ready()) {
+        return AudioResult::kNoLibrary;
+    }
+    percent = std::clamp(percent, 0, 100);
+    const float scalar = static_cast<float>(percent) / 100.0f;
+    const AudioResult result = m_library->WriteScalar(device, property, scalar, parameter);
+    if (result != AudioResult::kOk) {
+        m_held.erase({device, property});
+        platform::TraceF("耳机属性写入失败：%s", property);
+        return result;
+    }
+    m_held[{device, property}] = percent;
+    const bool monitor = std::string(readBack) == "AAVolumeControl";
+    ReadText(device, readBack, monitor ? m_values.monitorVolume : m_values.micVolume,
+             readParameter);
+    return result;
+}
+
+int HeadsetAudio::WriteEqualiser(const EqBands& bands) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!Ready() || !m_library->Features().eq) {
+        return 0;
+    }
+    WriteNow(kA, "Enable_EQ_GFX", 1, {});
+    for (int band = 0; band < kEqBands; ++band) {
+        WriteNow(kA, kBandProperties[band], bands[static_cast<size_t>(band)], {});
+    }
+    return kEqBands + 1;
+}
+
 int HeadsetAudio::Apply(const HeadsetAudioSettings& settings) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_calls = 0;
@@ -263,6 +322,10 @@ int HeadsetAudio::Apply(const HeadsetAudioSettings& settings) {
     if (features.micMonitor) {
         WriteIntOnce(kB, "AAMuteControl", s.micMoniterSelect != 0 ? 0 : 1);
         WriteLevelOnce(kB, "AAVolumeScalarControl", s.micMoniterValue, {0});
+    }
+    if (features.surround) {
+        WriteIntOnce(kA, "XearSurrHP_Enable", s.surroundEnable != 0 ? 1 : 0);
+        WriteIntOnce(kA, "VirtualSurroundEffectControl", s.surroundEnable != 0 ? 1 : 0, {4, -1, 0});
     }
     if (features.magicVoice) {
         const bool on = s.magicEnable != 0;

@@ -27,7 +27,12 @@ struct HeadsetAudioSettings {
     profile::SystemSetStages stages;
     EqBands bands{};
     std::vector<std::wstring> customNames;
+    // The custom curve the list shows selected (-1: none).
+    int customSelected = -1;
 };
+
+constexpr int kMinBandGain = -20;
+constexpr int kMaxBandGain = 20;
 
 // The library's values read at the start, as text: levels and ranges "%.2f",
 // switches "%d". Empty until read; a failed read keeps the previous text.
@@ -60,6 +65,18 @@ public:
     // calls made.
     int Apply(const HeadsetAudioSettings& settings);
 
+    // The user's changes, each written at once whatever the headset was
+    // thought to hold (kNoLibrary before a successful start).
+    AudioResult Write(AudioDevice device, const char* property, int32_t value,
+                      const AudioParameter& parameter = {});
+    // A level 0..100 % as the library's scalar; the level in dB it gives
+    // (readBack) read again into the values.
+    AudioResult WriteLevel(AudioDevice device, const char* property, int percent,
+                           const AudioParameter& parameter, const char* readBack,
+                           const AudioParameter& readParameter);
+    // "Enable_EQ_GFX" on and the ten bands; the number of calls.
+    int WriteEqualiser(const EqBands& bands);
+
 private:
     using Key = std::pair<AudioDevice, std::string>;
     void EnsureValues();
@@ -72,6 +89,9 @@ private:
     void WriteLevelOnce(AudioDevice device, const char* property, int percent,
                         const AudioParameter& parameter);
     void ApplyEqualiser(const EqBands& bands);
+    bool Ready() const;
+    AudioResult WriteNow(AudioDevice device, const char* property, int32_t value,
+                         const AudioParameter& parameter);
 
     mutable std::mutex m_mutex;
     IHeadsetAudioLibrary* m_library = nullptr;

@@ -114,6 +114,11 @@ void CVoice6533ControlUI::SetOption(const char* name, bool on) {
     }
 }
 
+bool CVoice6533ControlUI::OptionOn(const char* name) {
+    auto* option = dynamic_cast<DuiLib::COptionUI*>(Child(name));
+    return option != nullptr && option->IsSelected();
+}
+
 void CVoice6533ControlUI::SetLevel(const char* name, int percent) {
     if (auto* slider = dynamic_cast<DuiLib::CSliderUI*>(Child(name))) {
         slider->SetValue(std::clamp(percent, 0, 100));

@@ -32,16 +32,17 @@ public:
     void SetCustomNames(const std::vector<std::wstring>& names, int selected) override;
     int SelectedCustomName() override;
     void SetMicOption(bool on) override;
+    bool MicOptionOn() override { return OptionOn("6533_MicIn_option"); }
     void SetMicLevel(int percent) override;
     int GetMicLevel() override;
     void SetMonitorOption(bool on) override;
+    bool MonitorOptionOn() override { return OptionOn("6533_MicMoniter_option"); }
     void SetMonitorLevel(int percent) override;
     int GetMonitorLevel() override;
     void ShowAvailable(bool equaliser, bool microphone, bool monitoring,
                        const std::string& note) override;
 
-    // The name typed for a new custom curve.
-    std::string NameText();
+    std::string NameText() override;
     void SetNameText(const std::string& text);
 
 private:
@@ -49,6 +50,7 @@ private:
     void SetLevel(const char* slider, int percent);
     int GetLevel(const char* slider);
     void SetOption(const char* option, bool on);
+    bool OptionOn(const char* option);
 
     std::map<std::string, DuiLib::CControlUI*> m_children;
     int m_eqChoice = 0;

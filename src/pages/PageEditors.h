@@ -120,15 +120,19 @@ public:
     virtual int SelectedCustomName() = 0;
     // Ticked: the microphone on (not muted); monitoring on.
     virtual void SetMicOption(bool on) = 0;
+    virtual bool MicOptionOn() = 0;
     virtual void SetMicLevel(int percent) = 0;
     virtual int GetMicLevel() = 0;
     virtual void SetMonitorOption(bool on) = 0;
+    virtual bool MonitorOptionOn() = 0;
     virtual void SetMonitorLevel(int percent) = 0;
     virtual int GetMonitorLevel() = 0;
     // What the headset offers: the others shown disabled. note: the language
     // key of a line saying why (empty: none).
     virtual void ShowAvailable(bool equaliser, bool microphone, bool monitoring,
                                const std::string& note) = 0;
+    // The name typed for a new custom curve.
+    virtual std::string NameText() = 0;
 };
 
 // The headset's voice effect editor ("MagicControlItem").

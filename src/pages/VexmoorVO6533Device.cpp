@@ -2,6 +2,9 @@
 
 #include "devices/HeadsetSession.h"
 #include "pages/PageEditors.h"
+#include "profile/WideText.h"
+#include "uilib/OptionUI.h"
+#include "uilib/PaintManagerUI.h"
 
 namespace pages {
 namespace {
@@ -91,6 +94,126 @@ void CVexmoorVO6533Device::ShowAudio(devices::HeadsetSession& headset) {
         m_magicEditor->SetEffectOn(s.magicEnable != 0);
         m_magicEditor->SelectEffect(s.magicType);
         m_magicEditor->ShowAvailable(features.magicVoice, features.magicVoice ? "" : note);
+    }
+    ShowSurround(s.surroundEnable != 0, features.surround, features.surround ? "" : note);
+}
+
+void CVexmoorVO6533Device::ShowSurround(bool on, bool available, const std::string& note) {
+    if (m_pManager == nullptr) {
+        return;
+    }
+    if (auto* option = dynamic_cast<DuiLib::COptionUI*>(
+            m_pManager->FindSubControlByName(this, "virtual_surround_option"))) {
+        option->Selected(on, false);
+        option->SetEnabled(available);
+    }
+    if (DuiLib::CControlUI* card = m_pManager->FindSubControlByName(this, "hs_surround_card")) {
+        card->SetEnabled(available);
+    }
+    if (DuiLib::CControlUI* line = m_pManager->FindSubControlByName(this, "hs_surround_note")) {
+        line->SetText(note);
+        line->SetVisible(!note.empty());
+    }
+}
+
+bool CVexmoorVO6533Device::SurroundOptionOn() {
+    auto* option = m_pManager != nullptr
+                       ? dynamic_cast<DuiLib::COptionUI*>(
+                             m_pManager->FindSubControlByName(this, "virtual_surround_option"))
+                       : nullptr;
+    return option != nullptr && option->IsSelected();
+}
+
+void CVexmoorVO6533Device::OnEqChoice(int choice) {
+    if (devices::HeadsetSession* headset = Headset()) {
+        headset->SelectEqChoice(choice);
+        ShowAudio(*headset);
+    }
+}
+
+void CVexmoorVO6533Device::OnBandReleased(int band) {
+    devices::HeadsetSession* headset = Headset();
+    if (headset == nullptr || m_voiceEditor == nullptr) {
+        return;
+    }
+    headset->ChangeBand(band, m_voiceEditor->GetBand(band));
+    ShowAudio(*headset);
+}
+
+void CVexmoorVO6533Device::OnCurveSelected() {
+    devices::HeadsetSession* headset = Headset();
+    if (headset == nullptr || m_voiceEditor == nullptr) {
+        return;
+    }
+    headset->LoadCustomCurve(m_voiceEditor->SelectedCustomName());
+    ShowAudio(*headset);
+}
+
+int CVexmoorVO6533Device::OnSaveCurve() {
+    devices::HeadsetSession* headset = Headset();
+    if (headset == nullptr || m_voiceEditor == nullptr) {
+        return -1;
+    }
+    const auto saved = headset->SaveCustomCurve(profile::Utf8ToWide(m_voiceEditor->NameText()));
+    if (saved == devices::HeadsetSession::CurveSave::kSaved) {
+        ShowAudio(*headset);
+    }
+    return static_cast<int>(saved);
+}
+
+void CVexmoorVO6533Device::OnDeleteCurve() {
+    if (devices::HeadsetSession* headset = Headset()) {
+        headset->DeleteCustomCurve();
+        ShowAudio(*headset);
+    }
+}
+
+void CVexmoorVO6533Device::OnMicOption() {
+    if (devices::HeadsetSession* headset = Headset(); headset != nullptr && m_voiceEditor) {
+        headset->SetMicOn(m_voiceEditor->MicOptionOn());
+        ShowAudio(*headset);
+    }
+}
+
+void CVexmoorVO6533Device::OnMicLevel() {
+    if (devices::HeadsetSession* headset = Headset(); headset != nullptr && m_voiceEditor) {
+        headset->SetMicLevel(m_voiceEditor->GetMicLevel());
+        ShowAudio(*headset);
+    }
+}
+
+void CVexmoorVO6533Device::OnMonitorOption() {
+    if (devices::HeadsetSession* headset = Headset(); headset != nullptr && m_voiceEditor) {
+        headset->SetMonitorOn(m_voiceEditor->MonitorOptionOn());
+        ShowAudio(*headset);
+    }
+}
+
+void CVexmoorVO6533Device::OnMonitorLevel() {
+    if (devices::HeadsetSession* headset = Headset(); headset != nullptr && m_voiceEditor) {
+        headset->SetMonitorLevel(m_voiceEditor->GetMonitorLevel());
+        ShowAudio(*headset);
+    }
+}
+
+void CVexmoorVO6533Device::OnSurroundOption() {
+    if (devices::HeadsetSession* headset = Headset()) {
+        headset->SetSurroundOn(SurroundOptionOn());
+        ShowAudio(*headset);
+    }
+}
+
+void CVexmoorVO6533Device::OnVoiceEffectOption() {
+    if (devices::HeadsetSession* headset = Headset(); headset != nullptr && m_magicEditor) {
+        headset->SetVoiceEffectOn(m_magicEditor->IsEffectOn());
+        ShowAudio(*headset);
+    }
+}
+
+void CVexmoorVO6533Device::OnVoiceEffect(int effect) {
+    if (devices::HeadsetSession* headset = Headset()) {
+        headset->SelectVoiceEffect(effect);
+        ShowAudio(*headset);
     }
 }
 

@@ -25,6 +25,24 @@ public:
     void InitPage() override;
     void RefreshUi() override;
 
+    // The user's changes in the headset's editors (the main window routes
+    // them here): each reaches the headset through the session, and the
+    // editors then show what the session kept (a change the headset refused
+    // shows the setting as it was).
+    void OnEqChoice(int choice);
+    void OnBandReleased(int band);
+    void OnCurveSelected();
+    // 1 saved, 0 the name is taken, -1 nothing to save.
+    int OnSaveCurve();
+    void OnDeleteCurve();
+    void OnMicOption();
+    void OnMicLevel();
+    void OnMonitorOption();
+    void OnMonitorLevel();
+    void OnSurroundOption();
+    void OnVoiceEffectOption();
+    void OnVoiceEffect(int effect);
+
     // The headset's session (nullptr without one).
     devices::HeadsetSession* Headset();
     IPageVoiceEditor* VoiceEditor() const { return m_voiceEditor; }
@@ -32,6 +50,8 @@ public:
 
 private:
     void ShowAudio(devices::HeadsetSession& headset);
+    void ShowSurround(bool on, bool available, const std::string& note);
+    bool SurroundOptionOn();
 
     IPageVoiceEditor* m_voiceEditor = nullptr;
     IPageMagicEditor* m_magicEditor = nullptr;

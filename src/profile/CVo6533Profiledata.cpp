@@ -24,6 +24,7 @@ constexpr SettingKey kSettingKeys[] = {
     {"MicInValue", &SystemSetStages::micInValue},
     {"MicMoniterSelect", &SystemSetStages::micMoniterSelect},
     {"MicMoniterValue", &SystemSetStages::micMoniterValue},
+    {"SurroundEnable", &SystemSetStages::surroundEnable},
 };
 
 // The preset element of an equaliser type; -1 for the custom type.
@@ -133,6 +134,15 @@ void CVo6533Profiledata::WriteCustomEqValues(int number, const std::vector<int>&
     }
     WriteBands(ObjectMember(WritableDocument(), "CustomEQHzValueInfo"),
                static_cast<uint32_t>(number), values);
+}
+
+void CVo6533Profiledata::RemoveCustomEqValues(int number) {
+    Json::Value& custom = WritableDocument()["CustomEQHzValueInfo"];
+    if (!custom.isArray() || number < 0 || static_cast<Json::ArrayIndex>(number) >= custom.size()) {
+        return;
+    }
+    Json::Value removed;
+    custom.removeIndex(static_cast<Json::ArrayIndex>(number), &removed);
 }
 
 }  // namespace profile

@@ -21,6 +21,9 @@ struct SystemSetStages {
     int32_t micInValue = 0;
     int32_t micMoniterSelect = 0;
     int32_t micMoniterValue = 0;
+    // The headset's 7.1 virtual surround, kept beside the eight ("SurroundEnable";
+    // 0 in a file without it).
+    int32_t surroundEnable = 0;
 };
 
 class CVo6533Profiledata : public CBasicProfiledata {
@@ -43,6 +46,9 @@ public:
     void WriteCustomEqNames(const std::vector<std::wstring>& names);
     std::vector<int> ReadCustomEqValues(int number);
     void WriteCustomEqValues(int number, const std::vector<int>& values);
+    // Removes custom equaliser number's values; those after it move down one
+    // place, each keeping its own.
+    void RemoveCustomEqValues(int number);
 
 private:
     SystemSetStages m_settings;

@@ -137,6 +137,16 @@ const std::vector<RouteRow>& RouteRows() {
          "OnAudioColorSlider",
          {"R_light_slider", "G_light_slider", "B_light_slider"}},
         {"itemselect", "OnProfileComboSelect", {"device_profile_combo"}},
+        {"selectchanged",
+         "OnHeadsetOption",
+         {"6533_eq_option_1", "6533_eq_option_13", "magic_option_4", "6533_MicIn_option",
+          "6533_MicMoniter_option", "virtual_surround_option", "magic_enable_option"}},
+        {"valuechanged",
+         "OnHeadsetSlider",
+         {"6533_eq_hz_slider_0", "6533_eq_hz_slider_9", "6533_MicIn_slider",
+          "6533_MicMoniter_slider"}},
+        {"click", "OnHeadsetCurveButton", {"hs_EQ_btn_save", "hs_EQ_btn_delete"}},
+        {"itemselect", "OnHeadsetCurveSelect", {"custom_eq_name_combo"}},
         {"itemselect",
          "OnLightModeSelect",
          {"light_combo_modeSelect", "light_combo_custommodeSelect", "light_combo_ZZCCmodeSelect"}},
@@ -242,9 +252,8 @@ TEST(NotifyRoutingTest, ALeadingTextRouteTakesTheNamesThatStartWithIt) {
     EXPECT_EQ(router.Find("msenter", "tolvarms_ke"), nullptr);
 }
 
-// The controls of features the program does not have yet (the headset's
-// editors, the lighting in step, the music settings, the mouse's Windows
-// settings and key hover) are in the layouts, but what they send reaches
+// The controls of features the program does not have yet (the lighting in step, the music settings,
+// the mouse's Windows settings and key hover) are in the layouts, but what they send reaches
 // nothing.
 TEST(NotifyRoutingTest, ControlsOfFeaturesNotBuiltReachNothing) {
     CMainWnd wnd;
@@ -255,20 +264,9 @@ TEST(NotifyRoutingTest, ControlsOfFeaturesNotBuiltReachNothing) {
         const char* sender;
     };
     const Control controls[] = {
-        {"click", "hs_EQ_btn_save"},
-        {"click", "hs_EQ_btn_delete"},
-        {"click", "deng_same_mode"},
-        {"click", "music_setting_btn"},
-        {"click", "windowdeviceset_2"},
-        {"msenter", "tolvarms_key_10"},
-        {"msleave", "tolvarms_key_left"},
-        {"selectchanged", "magic_option_4"},
-        {"selectchanged", "6533_eq_option_1"},
-        {"selectchanged", "6533_MicIn_option"},
-        {"selectchanged", "synchro_device_select"},
-        {"valuechanged", "6533_eq_hz_slider_9"},
-        {"valuechanged", "6533_MicMoniter_slider"},
-        {"itemselect", "custom_eq_name_combo"},
+        {"click", "deng_same_mode"},      {"click", "music_setting_btn"},
+        {"click", "windowdeviceset_2"},   {"msenter", "tolvarms_key_10"},
+        {"msleave", "tolvarms_key_left"}, {"selectchanged", "synchro_device_select"},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(std::string(c.type) + " from \"" + c.sender + "\"");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "headset/HeadsetControls.h"
 #include "lighting/LightingControls.h"
 #include "macro/MacroControls.h"
 #include "pages/PageClasses.h"
@@ -35,6 +36,9 @@ public:
             return editor;
         }
         if (DuiLib::CControlUI* editor = macro::CreateMacroControl(name, this, m_manager)) {
+            return editor;
+        }
+        if (DuiLib::CControlUI* editor = headset::CreateHeadsetControl(name, this, m_manager)) {
             return editor;
         }
         return ui::CreateCustomControl(name);

@@ -261,6 +261,11 @@ void Panels(Writer& x, int indent, PageKind kind) {
         x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\">");
         x.Line(indent + 4, "<MacroSetControlUI/>");
         x.Line(indent + 2, "</VerticalLayout>");
+    } else if (kind == PageKind::kHeadset) {
+        // The headset's 7.1 surround, built from its own layout.
+        x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\">");
+        x.Line(indent + 4, "<VirtualSetControlUI/>");
+        x.Line(indent + 2, "</VerticalLayout>");
     } else {
         x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\"/>");
     }

@@ -5,6 +5,9 @@
 // switch.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <functional>
+
 #include "MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
 #include "devices/HeadsetSession.h"
@@ -15,6 +18,10 @@
 #include "profile/JsonFile.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
+#include "ui/MsgWnd.h"
+#include "uilib/OptionUI.h"
+#include "uilib/ResourceManager.h"
+#include "uilib/SliderUI.h"
 
 namespace {
 
@@ -54,6 +61,60 @@ protected:
     devices::HeadsetSession& Headset() { return *Page()->Headset(); }
     headset::CVoice6533ControlUI* Voice() {
         return h->Driver().Find<headset::CVoice6533ControlUI>("Voice6533ControlItem");
+    }
+    // The headset's device of the profile file, as written.
+    Json::Value Stored() { return profile::ReadJsonFile(Headset().ProfilePath())["Device"][0]; }
+    // A slider let go at value, as the slider reports it.
+    void Slide(const std::string& name, int value) {
+        auto* slider = h->Driver().Find<DuiLib::CSliderUI>(name);
+        ASSERT_NE(slider, nullptr) << name;
+        slider->SetValue(value);
+        h->wnd->GetPaintManager().SendNotify(slider, "valuechanged");
+    }
+    // A custom curve saved under name (empty: into the selected one).
+    void SaveCurve(const std::string& name) {
+        DuiLib::CControlUI* edit = h->Driver().Find("custom_eq_name_edit");
+        ASSERT_NE(edit, nullptr);
+        edit->SetPlainText("");
+        if (!name.empty()) {
+            ASSERT_TRUE(h->Driver().TypeText("custom_eq_name_edit", name));
+        }
+        ASSERT_TRUE(h->Driver().Click("hs_EQ_btn_save")) << name;
+    }
+    std::vector<std::string> CurveNames() {
+        std::vector<std::string> names;
+        const Json::Value stored = Stored();
+        for (const Json::Value& entry : stored["CustomEQNameInfo"]) {
+            names.push_back(entry["Name"].asString());
+        }
+        return names;
+    }
+    std::vector<int> StoredBands(const char* list, int element) {
+        std::vector<int> bands;
+        const Json::Value stored = Stored();
+        for (const Json::Value& band : stored[list][element]) {
+            bands.push_back(band["value"].asInt());
+        }
+        return bands;
+    }
+    std::vector<int> HeadsetBands() {
+        std::vector<int> bands;
+        for (int band = 0; band < devices::kEqBands; ++band) {
+            bands.push_back(
+                std::stoi(SimCommand(std::string("get A ") + devices::EqBandProperty(band))));
+        }
+        return bands;
+    }
+    std::vector<int> ShownBands() {
+        std::vector<int> bands;
+        for (int band = 0; band < devices::kEqBands; ++band) {
+            bands.push_back(Voice()->GetBand(band));
+        }
+        return bands;
+    }
+    static std::vector<int> Preset(int type) {
+        const devices::EqBands& bands = devices::EqPresetBands(type);
+        return std::vector<int>(bands.begin(), bands.end());
     }
 
     std::unique_ptr<app::SimulatedDevices> devices;
@@ -111,6 +172,175 @@ TEST_F(HeadsetWindowTest, ThePageShowsTheLightingAndTheProfilesAudioWhichReaches
     ASSERT_TRUE(WaitUntil([&] { return Voice()->SelectedEqOption() == 6; }));
     EXPECT_EQ(Voice()->GetBand(1), 14);
     EXPECT_EQ(Voice()->GetMicLevel(), 65);
+}
+
+TEST_F(HeadsetWindowTest, APresetAndAMovedBandReachTheHeadset) {
+    Watchdog watchdog(90s, "the headset's equaliser");
+    ASSERT_TRUE(h->Driver().Click("6533_voice_Op_tab"));
+    ASSERT_TRUE(h->Driver().Click("6533_eq_option_6"));
+    EXPECT_EQ(HeadsetBands(), Preset(6));
+    EXPECT_EQ(ShownBands(), Preset(6));
+    EXPECT_EQ(StoredBands("EQHzValueInfo", 6), Preset(6));
+    EXPECT_EQ(Stored()["SystemSetStages"]["EqType"].asInt(), 6);
+    EXPECT_FALSE(h->Driver().Find("custom_eq_option_layout")->IsEnabled());
+
+    // The fourth band moved: the choice becomes custom, no curve selected,
+    // only that band written; the profile keeps preset 6 until a curve is saved.
+    SimCommand("log clear");
+    Slide("6533_eq_hz_slider_3", 9);
+    EXPECT_EQ(SimCommand("log"), "write A EQ_Slider4=9\n");
+    EXPECT_EQ(Voice()->SelectedEqOption(), 13);
+    EXPECT_EQ(Voice()->SelectedCustomName(), -1);
+    EXPECT_TRUE(h->Driver().Find("custom_eq_option_layout")->IsEnabled());
+    EXPECT_EQ(Stored()["SystemSetStages"]["EqType"].asInt(), 6);
+}
+
+// Curves saved, refused, chosen and deleted, at 0, 1, 19 and 20 curves.
+TEST_F(HeadsetWindowTest, CustomCurvesAreKeptNamedChosenAndDeleted) {
+    Watchdog watchdog(120s, "the headset's custom curves");
+    ASSERT_TRUE(h->Driver().Click("6533_voice_Op_tab"));
+    ASSERT_TRUE(h->Driver().Click("6533_eq_option_13"));
+    EXPECT_EQ(Stored()["SystemSetStages"]["EqType"].asInt(), 13);
+    // Nothing selected and no name: nothing to save.
+    SaveCurve("");
+    EXPECT_TRUE(CurveNames().empty());
+
+    // The first curve: the bands shown, written before the profile is saved.
+    Slide("6533_eq_hz_slider_0", 12);
+    SaveCurve("Mine");
+    ASSERT_EQ(CurveNames(), std::vector<std::string>{"Mine"});
+    std::vector<int> mine = Preset(5);
+    mine[0] = 12;
+    EXPECT_EQ(StoredBands("CustomEQHzValueInfo", 0), mine);
+    EXPECT_EQ(Stored()["SystemSetStages"]["CustomEqSeletIndex"].asInt(), 0);
+    EXPECT_EQ(Voice()->SelectedCustomName(), 0);
+
+    // A name that differs only in case is taken: told, nothing added.
+    std::vector<std::string> told;
+    ui::CMsgWnd::SetShowObserver([&told](ui::CMsgWnd& box) {
+        told.push_back(box.GetPaintManager().FindControl("MessageText")->GetText());
+        QTimer::singleShot(
+            10, [&box] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click("confirm_btn"); });
+    });
+    SaveCurve("MINE");
+    ui::CMsgWnd::SetShowObserver({});
+    EXPECT_EQ(told, std::vector<std::string>{
+                        DuiLib::CResourceManager::GetInstance().Translate("message_text_5")});
+    EXPECT_EQ(CurveNames().size(), 1u);
+
+    // Up to twenty; a twenty-first is ignored.
+    for (int n = 2; n <= 20; ++n) {
+        Slide("6533_eq_hz_slider_1", n - 10);
+        SaveCurve("Curve " + std::to_string(n));
+    }
+    ASSERT_EQ(CurveNames().size(), 20u);
+    SaveCurve("One too many");
+    EXPECT_EQ(CurveNames().size(), 20u);
+    EXPECT_EQ(Stored()["SystemSetStages"]["CustomEqSeletIndex"].asInt(), 19);
+
+    // Choosing a curve writes its bands.
+    ASSERT_TRUE(h->Driver().SelectItem("custom_eq_name_combo", 2));
+    std::vector<int> third = mine;
+    third[1] = -7;
+    EXPECT_EQ(HeadsetBands(), third);
+    EXPECT_EQ(Stored()["SystemSetStages"]["CustomEqSeletIndex"].asInt(), 2);
+
+    // Deleting the second keeps the third's own values under its name; the
+    // first left is selected, shown and written.
+    ASSERT_TRUE(h->Driver().SelectItem("custom_eq_name_combo", 1));
+    ASSERT_TRUE(h->Driver().Click("hs_EQ_btn_delete"));
+    std::vector<std::string> names = CurveNames();
+    ASSERT_EQ(names.size(), 19u);
+    EXPECT_EQ(names[1], "Curve 3");
+    EXPECT_EQ(StoredBands("CustomEQHzValueInfo", 1), third);
+    EXPECT_EQ(HeadsetBands(), mine);
+    EXPECT_EQ(ShownBands(), mine);
+
+    // Deleting down to none: preset 1 as the profile keeps it, written, and
+    // the names rewritten (none come back).
+    while (!CurveNames().empty()) {
+        ASSERT_TRUE(h->Driver().SelectItem("custom_eq_name_combo", 0));
+        ASSERT_TRUE(h->Driver().Click("hs_EQ_btn_delete"));
+    }
+    EXPECT_EQ(Stored()["SystemSetStages"]["EqType"].asInt(), 1);
+    EXPECT_EQ(Voice()->SelectedEqOption(), 1);
+    EXPECT_EQ(HeadsetBands(), StoredBands("EQHzValueInfo", 1));
+    EXPECT_TRUE(Stored()["CustomEQNameInfo"].empty());
+}
+
+TEST_F(HeadsetWindowTest, MicrophoneMonitoringSurroundAndVoiceEffectReachTheHeadset) {
+    Watchdog watchdog(90s, "the headset's microphone and effects");
+    struct Case {
+        const char* what;
+        const char* tab;
+        std::function<void()> act;
+        const char* property;
+        const char* value;
+        const char* member;
+        int stored;
+    };
+    const Case cases[] = {
+        {"microphone off", "6533_voice_Op_tab",
+         [&] { ASSERT_TRUE(h->Driver().Click("6533_MicIn_option")); }, "get B MuteControl", "1",
+         "MicInSelect", 0},
+        {"microphone level", "6533_voice_Op_tab", [&] { Slide("6533_MicIn_slider", 42); },
+         "get B VolumeScalarControl", "0.42", "MicInValue", 42},
+        {"monitoring on", "6533_voice_Op_tab",
+         [&] { ASSERT_TRUE(h->Driver().Click("6533_MicMoniter_option")); }, "get B AAMuteControl",
+         "0", "MicMoniterSelect", 1},
+        {"monitoring level", "6533_voice_Op_tab", [&] { Slide("6533_MicMoniter_slider", 15); },
+         "get B AAVolumeScalarControl", "0.15", "MicMoniterValue", 15},
+        {"surround on", "Virtual7.1_Op_tab",
+         [&] { ASSERT_TRUE(h->Driver().Click("virtual_surround_option")); },
+         "get A XearSurrHP_Enable", "1", "SurroundEnable", 1},
+        {"voice effect on", "magic_Op_tab",
+         [&] { ASSERT_TRUE(h->Driver().Click("magic_enable_option")); }, "get B Enable_MAGICVOICE",
+         "1", "MagicEnable", 1},
+        {"fourth voice effect", "magic_Op_tab",
+         [&] { ASSERT_TRUE(h->Driver().Click("magic_option_4")); }, "get B MagicVoice_Selection",
+         "3", "MagicType", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(h->Driver().Click(c.tab));
+        c.act();
+        EXPECT_EQ(SimCommand(c.property), c.value);
+        EXPECT_EQ(Stored()["SystemSetStages"][c.member].asInt(), c.stored);
+    }
+    EXPECT_EQ(SimCommand("get A VirtualSurroundEffectControl"), "1");
+    EXPECT_EQ(SimCommand("get B Enable_MICECHO"), "0") << "switched off with the voice effect on";
+}
+
+// A change the headset does not take is neither kept nor shown as made.
+TEST_F(HeadsetWindowTest, ARefusedChangeShowsTheSettingAsItWas) {
+    Watchdog watchdog(90s, "refused headset changes");
+    struct Case {
+        const char* fault;
+        const char* tab;
+        const char* option;
+        const char* member;
+    };
+    const Case cases[] = {
+        {"fault once MuteControl", "6533_voice_Op_tab", "6533_MicIn_option", "MicInSelect"},
+        {"fault once Enable_MAGICVOICE", "magic_Op_tab", "magic_enable_option", "MagicEnable"},
+        {"fault once XearSurrHP_Enable", "Virtual7.1_Op_tab", "virtual_surround_option",
+         "SurroundEnable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(h->Driver().Click(c.tab));
+        auto* option = h->Driver().Find<DuiLib::COptionUI>(c.option);
+        ASSERT_NE(option, nullptr);
+        const bool before = option->IsSelected();
+        const int stored = Stored()["SystemSetStages"][c.member].asInt();
+        ASSERT_EQ(SimCommand(c.fault), "ok");
+        ASSERT_TRUE(h->Driver().Click(c.option));
+        EXPECT_EQ(option->IsSelected(), before);
+        EXPECT_EQ(Stored()["SystemSetStages"][c.member].asInt(), stored);
+        // Without the fault the same click takes.
+        ASSERT_TRUE(h->Driver().Click(c.option));
+        EXPECT_NE(option->IsSelected(), before);
+    }
 }
 
 }  // namespace

@@ -261,10 +261,22 @@ QImage PadBody() {
 }
 
 // ---- Headset (460 x 380): front view.
+// The headset's picture: its drawing grid scaled to the picture's size.
+constexpr double kHeadsetScale = 0.8;
+constexpr int kHeadsetWidth = 368;
+constexpr int kHeadsetHeight = 304;
+
+int Scaled(int v) {
+    return static_cast<int>(std::lround(v * kHeadsetScale));
+}
+
 QImage HeadsetBody() {
-    QImage image = NewImage(460, 380);
+    QImage image = NewImage(kHeadsetWidth, kHeadsetHeight);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 460 x 380 grid, shown smaller so that the lighting editor's
+    // two columns fit beside it.
+    p.scale(kHeadsetScale, kHeadsetScale);
     QPainterPath band;
     band.moveTo(70, 200);
     band.cubicTo(60, 30, 400, 30, 390, 200);
@@ -475,8 +487,8 @@ QString HeadsetChildren() {
     for (double cx : {110.0, 350.0}) {
         for (int i = 0; i < 6; ++i) {
             const double a = (-90.0 + i * 60.0) * M_PI / 180.0;
-            const int px = static_cast<int>(std::lround(cx + 48 * std::cos(a)));
-            const int py = static_cast<int>(std::lround(232 + 68 * std::sin(a)));
+            const int px = static_cast<int>(std::lround((cx + 48 * std::cos(a)) * kHeadsetScale));
+            const int py = static_cast<int>(std::lround((232 + 68 * std::sin(a)) * kHeadsetScale));
             x.Line(QString("    <DeviceKeyButton name=\"light_%1\" userdata=\"light_%1\" "
                            "float=\"true\" pos=\"%2\" %3/>")
                        .arg(n++)
@@ -487,7 +499,7 @@ QString HeadsetChildren() {
     x.Line(QString("    <DeviceKeyButton name=\"light_12\" userdata=\"light_12\" float=\"true\" "
                    "pos=\"%1\" normalimage=\"file='device/logo_off.png'\" "
                    "lightimage=\"file='device/logo_glow.png'\"/>")
-               .arg(Pos(210, 58, 250, 98)));
+               .arg(Pos(Scaled(210), Scaled(58), Scaled(250), Scaled(98))));
     return x.text;
 }
 
@@ -568,8 +580,9 @@ bool GenerateSkin(const std::string& skinFolder) {
          ok;
     ok = WriteLayout(layouts / "vo6533device.xml",
                      PageLayout(PageKind::kHeadset, "VexmoorVO6533Device", "vo6533_device_page",
-                                Picture("vo6533_device_key_light", 460, 380, "32,72,0,0",
-                                        "file='device/headset_body.png'", HeadsetChildren()))) &&
+                                Picture("vo6533_device_key_light", kHeadsetWidth, kHeadsetHeight,
+                                        "32,72,0,0", "file='device/headset_body.png'",
+                                        HeadsetChildren()))) &&
          ok;
     return ok;
 }

@@ -522,6 +522,40 @@ bool PadLighting() {
     return ok;
 }
 
+// The headset's four tabs (lighting, audio, voice effects, 7.1 surround) in
+// both languages, its audio through the shipped library's simulated headset.
+bool HeadsetTabs() {
+    const std::pair<uint32_t, const char*> languages[] = {
+        {ui::kLanguageIdChinese, ""},
+        {ui::kLanguageIdEnglish, "_en"},
+    };
+    const std::pair<const char*, const char*> tabs[] = {
+        {"deng_Op_tab", "headset_lighting"},
+        {"6533_voice_Op_tab", "headset_audio"},
+        {"magic_Op_tab", "headset_voice_effects"},
+        {"Virtual7.1_Op_tab", "headset_surround"},
+    };
+    bool ok = true;
+    for (const auto& [language, suffix] : languages) {
+        MainWindowScene scene("headset", 1366, 768);
+        const int index = ui::LanguageIndexOf(scene.Wnd().Aux().Language().Entries(), language);
+        DuiLib::SendMessage(scene.Hwnd(), app::kMsgLanguageChanged,
+                            static_cast<DuiLib::WPARAM>(index));
+        Pump(1500);
+        DuiLib::CUiTestDriver driver(scene.Pm());
+        for (const auto& [tab, name] : tabs) {
+            if (!driver.Click(tab)) {
+                std::fprintf(stderr, "zentor-screens: the headset's tab %s cannot be reached\n",
+                             tab);
+                return false;
+            }
+            Pump(300);
+            ok = Written(scene.Pm(), std::string(name) + suffix) && ok;
+        }
+    }
+    return ok;
+}
+
 bool MainWindowChinese() {
     return MainWindowIn(ui::kLanguageIdChinese, "main_window_cn");
 }
@@ -620,6 +654,7 @@ const std::vector<Scene>& Scenes() {
         {"mouse_dpi", MouseDpi},
         {"mouse_lighting_and_keys", MouseLightingAndKeys},
         {"pad_lighting", PadLighting},
+        {"headset_tabs", HeadsetTabs},
         {"power_status_battery", [] { return PowerStatus(62, "power_status_battery"); }},
         {"battery_10", [] { return PowerStatus(10, "battery_10"); }},
         {"battery_85", [] { return PowerStatus(85, "battery_85"); }},

@@ -131,7 +131,7 @@ ConfLibBinding& ConfLibBinding::Instance() {
 }
 
 void ConfLibBinding::UseSimulatedHeadset() {
-    platform::SetLibraryEnvironment("ZENTOR_OSCONF", "simulated");
+    platform::SetLibraryEnvironment("ZENTOR_OSCONF", "simulated", false);
 }
 
 ConfLibBinding::ConfLibBinding(std::filesystem::path libraryFile)

@@ -30,7 +30,10 @@ public:
 
     // The process's binding, over the library in the SDK folder.
     static ConfLibBinding& Instance();
-    // The simulated headset's backend is chosen at the next initialisation.
+    // The simulated headset's backend is chosen at the next initialisation,
+    // unless ZENTOR_OSCONF names one already ("ZENTOR_OSCONF=alsa
+    // zentor-keyboard --simulate headset": a simulated headset's lighting
+    // with the sound cards' audio).
     static void UseSimulatedHeadset();
 
     explicit ConfLibBinding(std::filesystem::path libraryFile);

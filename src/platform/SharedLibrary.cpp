@@ -45,8 +45,8 @@ void* SharedLibrary::Symbol(const char* name) const {
     return ::dlsym(m_handle, name);
 }
 
-bool SetLibraryEnvironment(const char* name, const char* value) {
-    return ::setenv(name, value, 1) == 0;
+bool SetLibraryEnvironment(const char* name, const char* value, bool replace) {
+    return ::setenv(name, value, replace ? 1 : 0) == 0;
 }
 
 std::filesystem::path SdkPlatformFolder() {

@@ -28,8 +28,9 @@ private:
 };
 
 // Sets a variable of the process's environment, which a library loaded (or
-// initialised) later reads; false when it cannot be set.
-bool SetLibraryEnvironment(const char* name, const char* value);
+// initialised) later reads, unless it is set and replace is false; false
+// when it cannot be set.
+bool SetLibraryEnvironment(const char* name, const char* value, bool replace = true);
 
 // The folder of the running process's architecture in the "SDK" folder:
 // "SDK/<arch>/linux" with <arch> "x64", "x86" or "arm64".

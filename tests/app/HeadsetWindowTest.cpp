@@ -344,3 +344,69 @@ TEST_F(HeadsetWindowTest, ARefusedChangeShowsTheSettingAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the library's start ends, and what the page says: the lighting works
+// whatever the audio library does.
+struct AudioStateCase {
+    const char* what;
+    const char* backend;
+    const char* fault;
+    devices::AudioState state;
+    const char* note;
+    bool equaliser;
+    bool microphone;
+};
+
+class HeadsetAudioStateWindowTest : public ::testing::TestWithParam<AudioStateCase> {};
+
+TEST_P(HeadsetAudioStateWindowTest, ThePageSaysWhatTheAudioLibraryOffersAndTheLightingWorks) {
+    const AudioStateCase& c = GetParam();
+    Watchdog watchdog(60s, c.what);
+    if (std::string(c.backend) == "alsa" && std::filesystem::exists("/proc/asound")) {
+        GTEST_SKIP() << "this machine has sound cards; the case is for one without";
+    }
+    headsettest::ResetSimulatedHeadset();
+    if (c.fault != nullptr) {
+        ASSERT_EQ(SimCommand(c.fault), "ok");
+    }
+    platform::SetLibraryEnvironment("ZENTOR_OSCONF", c.backend);
+    auto simulated = std::make_unique<app::SimulatedDevices>();
+    ASSERT_TRUE(simulated->Install("headset"));
+    auto h = std::make_unique<MainWndHarness>();
+    ASSERT_TRUE(h->WaitShown());
+    pages::CVexmoorVO6533Device* page = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        page = dynamic_cast<pages::CVexmoorVO6533Device*>(h->wnd->Strip().SelectedPage());
+        return page != nullptr && page->Headset()->AudioStatus() == c.state;
+    }));
+    ASSERT_TRUE(h->Settle());
+    EXPECT_TRUE(page->Session().IsLightWorkerRunning());
+    ASSERT_TRUE(h->Driver().Click("6533_voice_Op_tab"));
+    DuiLib::CControlUI* note = h->Driver().Find("hs_audio_note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->IsVisible());
+    EXPECT_EQ(note->GetText(), DuiLib::CResourceManager::GetInstance().Translate(c.note));
+    EXPECT_EQ(h->Driver().Find("6533_eq_option_1")->IsEnabled(), c.equaliser);
+    EXPECT_EQ(h->Driver().Find("6533_MicIn_slider")->IsEnabled(), c.microphone);
+    h.reset();
+    simulated.reset();
+}
+
+const AudioStateCase kAudioStates[] = {
+    {"no headset among the sound cards", "alsa", nullptr, devices::AudioState::kNoHeadset,
+     "hs_audio_no_headset", false, false},
+    {"the library does not start", "simulated", "fault init", devices::AudioState::kInitFailed,
+     "hs_audio_init_failed", false, false},
+    {"a driver with some of the features", "simulated", "fault features 5",
+     devices::AudioState::kReady, "hs_audio_partial", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, HeadsetAudioStateWindowTest, ::testing::ValuesIn(kAudioStates),
+                         [](const ::testing::TestParamInfo<AudioStateCase>& info) {
+                             return std::string(info.param.backend) + "_" +
+                                    std::to_string(info.index);
+                         });
+
+}  // namespace

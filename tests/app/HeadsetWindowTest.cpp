@@ -11,6 +11,8 @@
 #include "MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
 #include "devices/HeadsetSession.h"
+#include "firmware/SimControl.h"
+#include "headset/ConfLibBinding.h"
 #include "headset/SimulatedConfLib.h"
 #include "headset/Voice6533ControlUI.h"
 #include "lighting/LightControlUI.h"
@@ -172,6 +174,40 @@ TEST_F(HeadsetWindowTest, ThePageShowsTheLightingAndTheProfilesAudioWhichReaches
     ASSERT_TRUE(WaitUntil([&] { return Voice()->SelectedEqOption() == 6; }));
     EXPECT_EQ(Voice()->GetBand(1), 14);
     EXPECT_EQ(Voice()->GetMicLevel(), 65);
+}
+
+// A reset brings the default profile's audio to the headset; a replug starts
+// the library again without loading it again.
+TEST_F(HeadsetWindowTest, AResetAndAReplugBringTheProfilesAudioAgain) {
+    Watchdog watchdog(90s, "the headset's reset and replug");
+    ASSERT_TRUE(h->Driver().Click("6533_voice_Op_tab"));
+    Slide("6533_MicIn_slider", 42);
+    ASSERT_EQ(SimCommand("get B VolumeScalarControl"), "0.42");
+    ui::CMsgWnd::SetShowObserver([](ui::CMsgWnd& box) {
+        QTimer::singleShot(
+            10, [&box] { DuiLib::CUiTestDriver(box.GetPaintManager()).Click("confirm_btn"); });
+    });
+    ASSERT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
+    ASSERT_TRUE(h->Driver().Click("device_reset_btn"));
+    ui::CMsgWnd::SetShowObserver({});
+    ASSERT_TRUE(h->Settle());
+    EXPECT_EQ(SimCommand("get B VolumeScalarControl"), "0.80");
+    EXPECT_EQ(Stored()["SystemSetStages"]["MicInValue"].asInt(), 80);
+
+    // The headset's sound changed behind the program's back, then a replug.
+    ASSERT_EQ(SimCommand("set B VolumeScalarControl 0.10"), "ok");
+    SimCommand("log clear");
+    sim::SimControlCommand command;
+    std::string error;
+    ASSERT_TRUE(sim::ParseSimControl({"unplug", "headset"}, command, error)) << error;
+    ASSERT_TRUE(devices->Apply(command));
+    ASSERT_TRUE(WaitUntil([&] { return !Page()->Session().IsOpen(); }));
+    ASSERT_TRUE(sim::ParseSimControl({"plug", "headset", "cable"}, command, error)) << error;
+    ASSERT_TRUE(devices->Apply(command));
+    ASSERT_TRUE(WaitUntil([&] { return SimCommand("get B VolumeScalarControl") == "0.80"; }));
+    ASSERT_TRUE(h->Settle());
+    EXPECT_EQ(SimCommand("log").rfind("init\n", 0), 0u) << "initialised again";
+    EXPECT_EQ(headset::ConfLibBinding::Instance().Loads(), 1);
 }
 
 TEST_F(HeadsetWindowTest, APresetAndAMovedBandReachTheHeadset) {

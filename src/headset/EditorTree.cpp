@@ -1,6 +1,7 @@
 #include "headset/EditorTree.h"
 
 #include "uilib/ContainerUI.h"
+#include "uilib/PaintManagerUI.h"
 
 namespace headset {
 
@@ -14,6 +15,19 @@ void SetTreeEnabled(DuiLib::CControlUI* control, bool enabled) {
             SetTreeEnabled(container->GetItemAt(i), enabled);
         }
     }
+}
+
+DuiLib::CControlUI* EditorChildren::Find(DuiLib::CControlUI& editor, const std::string& name) {
+    const auto found = m_found.find(name);
+    if (found != m_found.end()) {
+        return found->second;
+    }
+    DuiLib::CPaintManagerUI* pm = editor.GetManager();
+    DuiLib::CControlUI* child = pm != nullptr ? pm->FindSubControlByName(&editor, name) : nullptr;
+    if (child != nullptr) {
+        m_found[name] = child;
+    }
+    return child;
 }
 
 }  // namespace headset

@@ -14,16 +14,7 @@ void* CMagicControlUI::GetInterface(const std::string& name) {
 }
 
 DuiLib::CControlUI* CMagicControlUI::Child(const std::string& name) {
-    const auto found = m_children.find(name);
-    if (found != m_children.end()) {
-        return found->second;
-    }
-    DuiLib::CControlUI* child =
-        m_pManager != nullptr ? m_pManager->FindSubControlByName(this, name) : nullptr;
-    if (child != nullptr) {
-        m_children[name] = child;
-    }
-    return child;
+    return m_children.Find(*this, name);
 }
 
 void CMagicControlUI::SetEffectOn(bool on) {

@@ -5,9 +5,9 @@
 // like the equaliser editor.
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "headset/EditorTree.h"
 #include "pages/PageEditors.h"
 #include "uilib/HorizontalLayoutUI.h"
 
@@ -32,7 +32,7 @@ public:
 private:
     DuiLib::CControlUI* Child(const std::string& name);
 
-    std::map<std::string, DuiLib::CControlUI*> m_children;
+    EditorChildren m_children;
     int m_effect = 0;
     // The effects are usable while the switch is on and the headset has them.
     bool m_layoutEnabled = false;

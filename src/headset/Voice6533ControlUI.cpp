@@ -31,16 +31,7 @@ void* CVoice6533ControlUI::GetInterface(const std::string& name) {
 }
 
 DuiLib::CControlUI* CVoice6533ControlUI::Child(const std::string& name) {
-    const auto found = m_children.find(name);
-    if (found != m_children.end() && found->second != nullptr) {
-        return found->second;
-    }
-    DuiLib::CControlUI* child =
-        m_pManager != nullptr ? m_pManager->FindSubControlByName(this, name) : nullptr;
-    if (child != nullptr) {
-        m_children[name] = child;
-    }
-    return child;
+    return m_children.Find(*this, name);
 }
 
 void CVoice6533ControlUI::SelectEqOption(int choice) {

@@ -8,9 +8,9 @@
 // once; a layout without one gives an editor without it.
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "headset/EditorTree.h"
 #include "pages/PageEditors.h"
 #include "uilib/HorizontalLayoutUI.h"
 
@@ -52,7 +52,7 @@ private:
     void SetOption(const char* option, bool on);
     bool OptionOn(const char* option);
 
-    std::map<std::string, DuiLib::CControlUI*> m_children;
+    EditorChildren m_children;
     int m_eqChoice = 0;
     // The custom curves' controls are usable in the custom choice, and only
     // while the headset has an equaliser.

@@ -210,6 +210,65 @@ TEST_F(HeadsetWindowTest, AResetAndAReplugBringTheProfilesAudioAgain) {
     EXPECT_EQ(headset::ConfLibBinding::Instance().Loads(), 1);
 }
 
+// A profile file's values are held to their ranges before they choose a
+// preset or a curve, or reach the headset.
+TEST_F(HeadsetWindowTest, AProfilesValuesOutOfRangeAreHeldToTheirRanges) {
+    Watchdog watchdog(90s, "a profile out of range");
+    ASSERT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
+    ASSERT_TRUE(h->Driver().Click("device_add_btn"));
+    ASSERT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
+    ASSERT_TRUE(h->Settle());
+    const std::filesystem::path second = Headset().ProfilePath();
+    struct Case {
+        const char* what;
+        std::function<void(Json::Value&)> spoil;
+        int eqOption;
+        std::vector<int> bands;
+        const char* micScalar;
+    };
+    std::vector<int> loud = Preset(1);
+    loud[0] = 20;
+    loud[1] = -20;
+    const Case cases[] = {
+        {"a custom curve past the list",
+         [](Json::Value& d) {
+             d["SystemSetStages"]["EqType"] = 13;
+             d["SystemSetStages"]["CustomEqSeletIndex"] = 50;
+         },
+         1, Preset(1), "0.80"},
+        {"an equaliser type past the presets and a level past 100",
+         [](Json::Value& d) {
+             d["SystemSetStages"]["EqType"] = 99;
+             d["SystemSetStages"]["MicInValue"] = 500;
+         },
+         1, Preset(1), "1.00"},
+        {"bands past the gains",
+         [](Json::Value& d) {
+             d["SystemSetStages"]["EqType"] = 1;
+             d["SystemSetStages"]["MicInValue"] = -3;
+             d["EQHzValueInfo"][1][0]["value"] = 99;
+             d["EQHzValueInfo"][1][1]["value"] = -99;
+         },
+         1, loud, "0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json::Value file = profile::ReadJsonFile(second);
+        c.spoil(file["Device"][0]);
+        ASSERT_TRUE(profile::TryWriteJsonFile(file, second));
+        ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 0));
+        ASSERT_TRUE(WaitUntil([&] { return Headset().ProfilePath() != second; }));
+        ASSERT_TRUE(h->Settle());
+        ASSERT_TRUE(h->Driver().SelectItem("device_profile_combo", 1));
+        ASSERT_TRUE(WaitUntil([&] { return Headset().ProfilePath() == second; }));
+        ASSERT_TRUE(h->Settle());
+        ASSERT_TRUE(WaitUntil([&] { return Voice()->SelectedEqOption() == c.eqOption; }));
+        EXPECT_EQ(ShownBands(), c.bands);
+        EXPECT_EQ(HeadsetBands(), c.bands);
+        EXPECT_EQ(SimCommand("get B VolumeScalarControl"), c.micScalar);
+    }
+}
+
 TEST_F(HeadsetWindowTest, APresetAndAMovedBandReachTheHeadset) {
     Watchdog watchdog(90s, "the headset's equaliser");
     ASSERT_TRUE(h->Driver().Click("6533_voice_Op_tab"));

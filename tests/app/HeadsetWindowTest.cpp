@@ -454,6 +454,10 @@ struct AudioStateCase {
     bool microphone;
 };
 
+void PrintTo(const AudioStateCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class HeadsetAudioStateWindowTest : public ::testing::TestWithParam<AudioStateCase> {};
 
 TEST_P(HeadsetAudioStateWindowTest, ThePageSaysWhatTheAudioLibraryOffersAndTheLightingWorks) {

@@ -1,6 +1,8 @@
 #include "app/AuxWindows.h"
 
+#include "app/MainWndMessages.h"
 #include "app/RegisteredMessages.h"
+#include "app/UpdateEntries.h"
 #include "platform/Paths.h"
 #include "platform/SystemLocale.h"
 #include "platform/Trace.h"
@@ -10,6 +12,8 @@
 #include "ui/SkinFrame.h"
 #include "uilib/FileDialog.h"
 #include "uilib/RenderEngine.h"
+#include "update/UpdateListPanel.h"
+#include "update/UpdateTimeFile.h"
 
 namespace app {
 namespace {
@@ -25,8 +29,9 @@ constexpr char kUnreadableImageKey[] = "skin_image_unreadable";
 
 }  // namespace
 
-CAuxWindows::CAuxWindows(DuiLib::CWindowWnd& mainWnd)
+CAuxWindows::CAuxWindows(DuiLib::CWindowWnd& mainWnd, const SessionRegistry& sessions)
     : m_main(mainWnd),
+      m_sessions(sessions),
       m_language(platform::DefaultDataFolder() / "Language.config"),
       m_skinFile(ui::SkinChoiceFile()) {
     m_skinObserver.AddReceiver(this);
@@ -78,7 +83,12 @@ void CAuxWindows::OpenSettings(bool centred) {
         return;
     }
     const DuiLib::CPaintManagerUI& mainPm = m_main.GetPaintManager();
+    // The panel outlives the window, which stops its work as it goes.
+    update::CUpdateListPanel updates(
+        UpdateEntries(m_sessions), update::ServiceFromEnvironment(), update::UpdateTimeFile(),
+        [main = m_main.GetHWND()] { DuiLib::PostMessage(main, kMsgNothingToUpdate); });
     ui::CSetWnd settings(m_main.GetHWND(), m_language.Entries(), m_language.CurrentIndex());
+    settings.SetUpdateSide(&updates);
     m_settings = &settings;
     if (settings.Create(m_main.GetHWND(), kAppTitle, DuiLib::WS_POPUP, DuiLib::WS_EX_TOOLWINDOW)) {
         settings.SetDpi(mainPm.GetDPI());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/SessionRegistry.h"
 #include "ui/LanguageSwitch.h"
 #include "ui/SkinChoice.h"
 #include "uilib/WindowWnd.h"
@@ -23,7 +24,8 @@ namespace app {
 
 class CAuxWindows : public ui::ISkinReceiver {
 public:
-    explicit CAuxWindows(DuiLib::CWindowWnd& mainWnd);
+    // The settings window lists the connected devices of sessions.
+    CAuxWindows(DuiLib::CWindowWnd& mainWnd, const SessionRegistry& sessions);
     ~CAuxWindows() override;
     CAuxWindows(const CAuxWindows&) = delete;
     CAuxWindows& operator=(const CAuxWindows&) = delete;
@@ -48,7 +50,8 @@ public:
     // Each returns once its modal window has closed; a window already open
     // is not opened again.
     void OpenAbout(const std::string& versionText);
-    // Next to the main window's settings button, or centred on the screen.
+    // Next to the main window's settings button, or centred on the screen;
+    // it checks the connected devices and the program for updates.
     void OpenSettings(bool centred);
     // Below the main window's skin button.
     void OpenSkinFrame();
@@ -68,6 +71,7 @@ private:
     bool WearImage(const std::string& image);
 
     DuiLib::CWindowWnd& m_main;
+    const SessionRegistry& m_sessions;
     ui::CLanguageSwitch m_language;
     ui::CSkinObserver m_skinObserver;
     std::filesystem::path m_skinFile;

@@ -62,7 +62,7 @@ CMainWnd::CMainWnd()
       m_strip(m_pm, m_pageHost, [this] { m_aux.CloseAll(); }),
       m_pageHost(m_pm, m_strip, *m_discovery, m_sessions,
                  [this](const std::string& file) { return BuildLayout(file); }),
-      m_aux(*this),
+      m_aux(*this, m_sessions),
       m_teller(m_pm),
       m_fileNotices(m_pm),
       m_keySet(m_pm, m_strip, m_teller, [this] { return m_dpi; }),

@@ -19,6 +19,9 @@ void CSetWnd::InitWindow() {
     m_updateList = m_pm.FindControl("device_update_list_info");
     m_languageCombo = m_pm.FindControl("Language_combox_info");
     FillLanguages();
+    if (m_updateSide != nullptr) {
+        m_updateSide->Start(*this);
+    }
 }
 
 void CSetWnd::SetDpi(int dpi) {
@@ -64,6 +67,9 @@ void CSetWnd::Notify(DuiLib::TNotifyUI& msg) {
         WindowImplBase::Notify(msg);
         return;
     }
+    if (m_updateSide != nullptr && m_updateSide->Notify(msg)) {
+        return;
+    }
     if (msg.sType == "itemselect" && msg.pSender == m_languageCombo) {
         OnLanguageSelected(static_cast<int>(msg.wParam));
     } else if (msg.sType == "click") {
@@ -95,6 +101,9 @@ DuiLib::LRESULT CSetWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wP
             // The main window has applied a language: texts and fonts are
             // drawn again and labels that size themselves measured again.
             m_answered = true;
+            if (m_updateSide != nullptr) {
+                m_updateSide->Retranslate();
+            }
             m_pm.Redraw();
             handled = true;
             return 0;
@@ -108,7 +117,17 @@ DuiLib::LRESULT CSetWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wP
             handled = true;
             return 0;
         }
+        case DuiLib::WM_DESTROY:
+            // However the window goes, nothing of the update side may
+            // outlive it.
+            if (m_updateSide != nullptr) {
+                m_updateSide->Stop();
+            }
+            return 0;
         default:
+            if (m_updateSide != nullptr) {
+                handled = m_updateSide->HandleMessage(msg, wParam, lParam);
+            }
             return 0;
     }
 }

@@ -2,7 +2,7 @@
 // the languages of the language list; choosing one asks the main window to
 // apply it (message 3089 with the entry's index), and the main window's
 // answer (3089 again) makes it repaint in the new language. Its update list
-// ("device_update_list_info") has its place in the layout.
+// ("device_update_list_info") is the update side its opener gives it.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "ui/CaptionButtons.h"
 #include "ui/LanguageList.h"
+#include "ui/SetWndUpdateSide.h"
 #include "uilib/WindowImplBase.h"
 
 namespace ui {
@@ -22,6 +23,9 @@ class CSetWnd : public DuiLib::WindowImplBase {
 public:
     // owner receives the language choice; languageIndex is the entry in use.
     CSetWnd(DuiLib::HWND owner, std::vector<LanguageEntry> languages, int languageIndex);
+    // The update side (nullptr: none; the list stays empty). Set before the
+    // window is created; it must outlive the window.
+    void SetUpdateSide(ISetWndUpdateSide* side) { m_updateSide = side; }
 
     std::string GetWindowClassName() const override { return "SetWnd"; }
     std::string GetSkinFile() override { return "XML/setwnd.xml"; }
@@ -52,6 +56,7 @@ private:
     DuiLib::CControlUI* m_laterButton = nullptr;
     DuiLib::CControlUI* m_updateList = nullptr;
     DuiLib::CControlUI* m_languageCombo = nullptr;
+    ISetWndUpdateSide* m_updateSide = nullptr;
 };
 
 }  // namespace ui

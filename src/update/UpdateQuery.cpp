@@ -200,7 +200,8 @@ UpdateResult ReadReply(const UpdateEntry& entry, const platform::HttpReply& repl
     UpdateResult result;
     result.currentVersionText = InstalledVersionText(entry);
     if (reply.error != platform::HttpError::kNone) {
-        return Failed(result, platform::HttpErrorText(reply.error));
+        return Failed(result,
+                      std::string(platform::HttpErrorText(reply.error)) + " " + reply.detail);
     }
     if (reply.status < 200 || reply.status > 299) {
         return Failed(result, "status " + std::to_string(reply.status));

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/QtApp.h"
 #include "support/TestAuthority.h"
 
 namespace testing_support {

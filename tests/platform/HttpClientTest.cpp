@@ -160,6 +160,30 @@ TEST_F(HttpClientTest, RefusesToAskWhatItMayNot) {
     }
 }
 
+// The system's proxy setting (here the environment's) carries requests to
+// other hosts; a loopback host is asked directly.
+TEST_F(HttpClientTest, GoesThroughTheSystemsProxyExceptToThisMachine) {
+    LocalHttpServer proxy;
+    proxy.AnswerAll({.status = 502, .body = ""});
+    LocalHttpServer direct;
+    direct.AnswerAll({.body = "{}"});
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.Port());
+    testing_support::ScopedEnv https("https_proxy", proxyUrl);
+    testing_support::ScopedEnv http("http_proxy", proxyUrl);
+    testing_support::ScopedEnv none("no_proxy", "");
+    HttpClient client;
+    const HttpReply far = PerformOnWorker(client, Post("https://update.zentor.example/api/"));
+    EXPECT_NE(far.error, HttpError::kNone);
+    ASSERT_EQ(proxy.Requests().size(), 1u) << "the proxy was not asked";
+    EXPECT_EQ(proxy.Requests()[0].method, "CONNECT");
+    EXPECT_EQ(proxy.Requests()[0].path, "update.zentor.example:443");
+
+    const HttpReply near = PerformOnWorker(client, Post(direct.Url("/")));
+    EXPECT_TRUE(near.Ok()) << near.detail;
+    EXPECT_EQ(direct.Requests().size(), 1u);
+    EXPECT_EQ(proxy.Requests().size(), 1u) << "a loopback request went through the proxy";
+}
+
 TEST(HttpLoopback, OnlyLoopbackHostsCount) {
     for (const char* host : {"localhost", "127.0.0.1", "127.8.9.1", "::1", "[::1]", "LOCALHOST"}) {
         EXPECT_TRUE(platform::IsLoopbackHost(host)) << host;

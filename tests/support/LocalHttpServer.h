@@ -17,6 +17,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,9 +63,12 @@ public:
 
     explicit LocalHttpServer(std::optional<TlsIdentity> tls = std::nullopt)
         : m_tls(std::move(tls)) {
-        m_thread.start();
+        // Sockets and threads of Qt need the application first.
+        EnsureApp();
+        m_thread = std::make_unique<QThread>();
+        m_thread->start();
         m_context = new QObject();
-        m_context->moveToThread(&m_thread);
+        m_context->moveToThread(m_thread.get());
         QMetaObject::invokeMethod(
             m_context, [this] { Listen(); }, Qt::BlockingQueuedConnection);
     }
@@ -77,8 +81,8 @@ public:
                 delete m_context;
             },
             Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        m_thread->quit();
+        m_thread->wait();
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -121,7 +125,10 @@ private:
 
     void Listen() {
         m_server = new Server(*this);
-        m_server->listen(QHostAddress::LocalHost, 0);
+        if (!m_server->listen(QHostAddress::LocalHost, 0)) {
+            std::fprintf(stderr, "LocalHttpServer: %s\n",
+                         m_server->errorString().toStdString().c_str());
+        }
         m_port = m_server->serverPort();
     }
 
@@ -229,7 +236,7 @@ private:
     }
 
     std::optional<TlsIdentity> m_tls;
-    QThread m_thread;
+    std::unique_ptr<QThread> m_thread;
     QObject* m_context = nullptr;
     Server* m_server = nullptr;
     int m_port = 0;

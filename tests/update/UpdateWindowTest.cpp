@@ -203,6 +203,11 @@ TEST_F(UpdateWindowTest, EverythingCurrentClearsTheMarkAndSaysWhen) {
             EXPECT_FALSE(row->IsTicked()) << name;
         }
         EXPECT_FALSE(pm.FindControl("update_fw_and_ap")->IsVisible());
+        // In the other language, the same line and date.
+        const std::string before = Status(pm);
+        ASSERT_TRUE(CUiTestDriver(pm).SelectItem("Language_combox_info", 0));
+        EXPECT_EQ(Status(pm), Text("UpdateIsLastText") + Today());
+        EXPECT_NE(Status(pm), before);
     });
     EXPECT_TRUE(WaitUntil([&] { return MarkCleared(); }));
     EXPECT_EQ(update::ReadLastCheck(TimeFile()), Today());
@@ -235,6 +240,7 @@ TEST_F(UpdateWindowTest, EachFailureIsCouldNotCheckWithoutADate) {
         {"a certificate for another host", authority.ForAnotherHost(),
          Json(R"({"version":"0999"})")},
         {"a refused connection", std::nullopt, {}},
+        {"no network (no such host)", std::nullopt, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,6 +249,8 @@ TEST_F(UpdateWindowTest, EachFailureIsCouldNotCheckWithoutADate) {
         std::string base = server->Url("/api/");
         if (std::string(c.what) == "a refused connection") {
             server.reset();  // nothing listens there any more
+        } else if (std::string(c.what) == "no network (no such host)") {
+            base = "https://zentor-update.invalid/api/";
         }
         StartWindow(base);
         WithSettings([&](CPaintManagerUI& pm) {

@@ -45,6 +45,7 @@ public:
     // shows, the power control, then InitPage.
     void AttachManager(DuiLib::CPaintManagerUI* manager);
     void SetPageXml(const std::string& file) { m_pageXml = file; }
+    const std::string& GetPageXml() const { return m_pageXml; }
     void SetMainWindow(DuiLib::HWND wnd) { m_mainWnd = std::move(wnd); }
     void SetKeyButtonCount(int count);
     void SetLedCount(int count);

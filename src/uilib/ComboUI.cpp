@@ -202,17 +202,22 @@ void CComboUI::PaintStatusImage(HDC hDC) {
     CRenderEngine::DrawLine(hDC, {cx, cy + 2}, {cx + 4, cy - 2}, 2, 0xFF9AA0A8);
 }
 
+bool CComboUI::GetShownText(TShownText& shown) const {
+    shown = {GetSelectedText(), m_iFont, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS,
+             m_rcItem.Deflate(m_rcTextPadding)};
+    return !shown.text.empty();
+}
+
 void CComboUI::PaintText(HDC hDC) {
-    std::string text = GetSelectedText();
-    if (text.empty()) {
+    TShownText shown;
+    if (!GetShownText(shown)) {
         return;
     }
     uint32_t color = m_dwTextColor != 0 ? m_dwTextColor : m_ListInfo.dwTextColor;
     if (!IsEnabled()) {
         color = m_ListInfo.dwDisabledTextColor;
     }
-    CRenderEngine::DrawText(hDC, m_rcItem.Deflate(m_rcTextPadding), text, color, m_iFont,
-                            DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    CRenderEngine::DrawText(hDC, shown.box, shown.text, color, shown.font, shown.style);
 }
 
 }  // namespace DuiLib

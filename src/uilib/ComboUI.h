@@ -43,6 +43,7 @@ public:
     void DoPaint(HDC hDC, const UiRect& rcPaint) override;
     void PaintStatusImage(HDC hDC) override;
     void PaintText(HDC hDC) override;
+    bool GetShownText(TShownText& shown) const override;
 
     void SetNormalImage(const std::string& image) { m_sNormalImage = image; }
     void SetHotImage(const std::string& image) { m_sHotImage = image; }

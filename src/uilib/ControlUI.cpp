@@ -380,6 +380,10 @@ void CControlUI::PaintStatusImage(HDC) {}
 
 void CControlUI::PaintText(HDC) {}
 
+bool CControlUI::GetShownText(TShownText&) const {
+    return false;
+}
+
 void CControlUI::PaintBorder(HDC hDC) {
     uint32_t color =
         IsFocused() && m_dwFocusBorderColor != 0 ? m_dwFocusBorderColor : m_dwBorderColor;

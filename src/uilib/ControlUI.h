@@ -15,6 +15,14 @@ namespace DuiLib {
 
 class CPaintManagerUI;
 
+// A text as a control draws it (see CRenderEngine::DrawText).
+struct TShownText {
+    std::string text;
+    int font = -1;
+    unsigned style = 0;
+    UiRect box;
+};
+
 class CControlUI {
 public:
     using FindProc = std::function<bool(CControlUI*)>;
@@ -139,6 +147,15 @@ public:
     virtual void PaintText(HDC hDC);
     virtual void PaintBorder(HDC hDC);
 
+    // The text the control writes on itself, in the font, style and box it
+    // is drawn with; false when it writes none.
+    virtual bool GetShownText(TShownText& shown) const;
+
+    // Where the control was built from ("XML/main.xml:12"); empty for a
+    // control made in code.
+    const std::string& GetSource() const { return m_sSource; }
+    void SetSource(const std::string& source) { m_sSource = source; }
+
     // Draws an image description over the control (see CRenderEngine).
     bool DrawImage(HDC hDC, const std::string& image, const std::string& modify = {});
 
@@ -161,6 +178,7 @@ protected:
     std::string m_sText;
     std::string m_sToolTip;
     std::string m_sUserData;
+    std::string m_sSource;
     uintptr_t m_tag = 0;
     bool m_bVisible = true;
     bool m_bInternVisible = true;

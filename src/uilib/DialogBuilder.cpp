@@ -251,6 +251,7 @@ CControlUI* CDialogBuilder::BuildElement(QXmlStreamReader& xml, CControlUI* pare
         xml.skipCurrentElement();
         return nullptr;
     }
+    control->SetSource(m_file + ":" + std::to_string(line));
 
     const std::string* defaults = nullptr;
     for (const std::string& name : {className, control->GetClass()}) {

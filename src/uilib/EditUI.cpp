@@ -256,6 +256,15 @@ void CEditUI::PaintStatusImage(HDC hDC) {
     }
 }
 
+bool CEditUI::GetShownText(TShownText& shown) const {
+    shown = {DisplayText(), m_iFont, m_uTextStyle & ~DT_END_ELLIPSIS,
+             m_rcItem.Deflate(m_rcTextPadding)};
+    if (shown.text.empty() && !IsFocused()) {
+        shown.text = CResourceManager::GetInstance().Translate(m_sPrompt);
+    }
+    return !shown.text.empty();
+}
+
 void CEditUI::PaintText(HDC hDC) {
     UiRect box = m_rcItem.Deflate(m_rcTextPadding);
     std::string shown = DisplayText();

@@ -34,6 +34,8 @@ public:
     void PaintBkColor(HDC hDC) override;
     void PaintStatusImage(HDC hDC) override;
     void PaintText(HDC hDC) override;
+    // The typed text, or the prompt while the edit is empty and unfocused.
+    bool GetShownText(TShownText& shown) const override;
 
     void SetNormalImage(const std::string& image) { m_sNormalImage = image; }
     void SetHotImage(const std::string& image) { m_sHotImage = image; }

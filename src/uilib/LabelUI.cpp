@@ -126,13 +126,18 @@ uint32_t CLabelUI::CurrentTextColor() const {
     return m_pManager != nullptr ? m_pManager->GetDefaultTextColor() : 0xFFE8E8E8;
 }
 
+bool CLabelUI::GetShownText(TShownText& shown) const {
+    shown = {GetText(), m_iFont, m_uTextStyle, m_rcItem.Deflate(m_rcTextPadding)};
+    return !shown.text.empty();
+}
+
 void CLabelUI::PaintText(HDC hDC) {
-    std::string text = GetText();
-    if (text.empty()) {
+    TShownText shown;
+    if (!GetShownText(shown)) {
         return;
     }
-    CRenderEngine::DrawText(hDC, m_rcItem.Deflate(m_rcTextPadding), text, CurrentTextColor(),
-                            m_iFont, m_uTextStyle);
+    CRenderEngine::DrawText(hDC, shown.box, shown.text, CurrentTextColor(), shown.font,
+                            shown.style);
 }
 
 }  // namespace DuiLib

@@ -30,6 +30,7 @@ public:
     UiSize EstimateSize(UiSize available) override;
     bool SetAttribute(const std::string& name, const std::string& value) override;
     void PaintText(HDC hDC) override;
+    bool GetShownText(TShownText& shown) const override;
 
 protected:
     // The colour text is drawn in, given the state.

@@ -16,9 +16,16 @@ UiSize CListLabelElementUI::EstimateSize(UiSize available) {
     return size;
 }
 
+bool CListLabelElementUI::GetShownText(TShownText& shown) const {
+    TListInfoUI fallback;
+    const TListInfoUI* info = m_pOwner != nullptr ? m_pOwner->GetListInfo() : &fallback;
+    shown = {GetText(), info->nFont, info->uTextStyle, m_rcItem.Deflate(info->rcTextPadding)};
+    return !shown.text.empty();
+}
+
 void CListLabelElementUI::PaintText(HDC hDC) {
-    std::string text = GetText();
-    if (text.empty()) {
+    TShownText shown;
+    if (!GetShownText(shown)) {
         return;
     }
     TListInfoUI fallback;
@@ -31,8 +38,7 @@ void CListLabelElementUI::PaintText(HDC hDC) {
     } else if ((m_uButtonState & UISTATE_HOT) != 0) {
         color = info->dwHotTextColor;
     }
-    CRenderEngine::DrawText(hDC, m_rcItem.Deflate(info->rcTextPadding), text, color, info->nFont,
-                            info->uTextStyle);
+    CRenderEngine::DrawText(hDC, shown.box, shown.text, color, shown.font, shown.style);
 }
 
 }  // namespace DuiLib

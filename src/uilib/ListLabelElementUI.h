@@ -12,6 +12,7 @@ public:
     void* GetInterface(const std::string& name) override;
     UiSize EstimateSize(UiSize available) override;
     void PaintText(HDC hDC) override;
+    bool GetShownText(TShownText& shown) const override;
 };
 
 }  // namespace DuiLib

@@ -82,6 +82,8 @@ HWND CWindowWnd::Create(const HWND& parent, const std::string& name, uint32_t st
         m_widget->winId();
         owner->m_widget->winId();
         m_widget->windowHandle()->setTransientParent(owner->m_widget->windowHandle());
+        // An owned window (a menu, a dialog) is drawn at its owner's scale.
+        m_pm.SetDPI(owner->m_pm.GetDPI());
     }
     m_hWnd->Open([this](UINT msg, WPARAM wParam, LPARAM lParam) {
         return HandleMessage(msg, wParam, lParam);

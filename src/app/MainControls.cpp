@@ -53,6 +53,7 @@ constexpr ControlRow kControlTable[] = {
     {"MagicSetControlUI", nullptr, "XML/CustomControlXML/MagicControl.xml"},
     {"KeySetControlUI", nullptr, "XML/CustomControlXML/KeySetControl.xml"},
     {"MacroSetControlUI", nullptr, "XML/CustomControlXML/MacroControl.xml"},
+    {"MacroSetControlNarrowUI", nullptr, "XML/CustomControlXML/MacroControlNarrow.xml"},
     {"ShootKeySetControlUI", nullptr, "XML/CustomControlXML/ShootControl.xml"},
     {"VirtualSetControlUI", nullptr, "XML/CustomControlXML/VirtualSet.xml"},
 };

@@ -17,6 +17,10 @@ DuiLib::CControlUI* CreateMacroControl(const std::string& tag,
         DuiLib::CDialogBuilder builder;
         return builder.Create(kMacroLayout, {}, callback, manager);
     }
+    if (DuiLib::EqualsNoCase(tag, "MacroSetControlNarrowUI")) {
+        DuiLib::CDialogBuilder builder;
+        return builder.Create(kMacroNarrowLayout, {}, callback, manager);
+    }
     if (DuiLib::EqualsNoCase(tag, "ShootControl")) {
         return new CShootControlUI();
     }

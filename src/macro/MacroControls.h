@@ -1,6 +1,7 @@
 // The library's controls by layout tag, for builder callbacks other than the
 // main window's: "MacroControl" is the macro editor itself, "MacroSetControlUI"
-// the editor built from its layout file; "ShootControl" and
+// the editor built from its layout file ("MacroSetControlNarrowUI" from the
+// one for a narrow, tall panel); "ShootControl" and
 // "ShootKeySetControlUI" the same for the recoil pattern editor.
 #pragma once
 
@@ -15,6 +16,7 @@ class IDialogBuilderCallback;
 namespace macro {
 
 constexpr char kMacroLayout[] = "XML/CustomControlXML/MacroControl.xml";
+constexpr char kMacroNarrowLayout[] = "XML/CustomControlXML/MacroControlNarrow.xml";
 constexpr char kShootLayout[] = "XML/CustomControlXML/ShootControl.xml";
 
 // nullptr for a tag of another library.

@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kRowHeight = 30;
 constexpr int kDelayEditHeight = 25;
-constexpr int kDelayEditWidth = 80;
-constexpr int kNameWidth = 150;
-constexpr int kStateWidth = 70;
+constexpr int kDelayEditWidth = 70;
+constexpr int kNameWidth = 110;
+constexpr int kStateWidth = 60;
 constexpr uint32_t kDelayEditColor = 0xFF444444;
 
 // How the labels of a row look by style name.

@@ -118,26 +118,6 @@ void CDeviceProfileUI::ShowTabsOfKind() {
             tab->SetText(kRecoilTabText);
         }
     }
-    FitTabRow();
-}
-
-// The row is as wide as the tabs it shows, so that the profile controls keep
-// to the right.
-void CDeviceProfileUI::FitTabRow() {
-    auto* row = dynamic_cast<DuiLib::CContainerUI*>(Child(m_tabRow, "function_tab_row"));
-    if (row == nullptr) {
-        return;
-    }
-    int width = 0;
-    int shown = 0;
-    for (int i = 0; i < row->GetCount(); ++i) {
-        DuiLib::CControlUI* tab = row->GetItemAt(i);
-        if (tab->IsOwnVisible()) {
-            width += tab->GetFixedWidth();
-            ++shown;
-        }
-    }
-    row->SetFixedWidth(width + std::max(0, shown - 1) * row->GetChildPadding());
 }
 
 void CDeviceProfileUI::SelectFunctionTab(int code) {

@@ -74,7 +74,6 @@ private:
     DuiLib::CControlUI* Child(DuiLib::CControlUI*& cache, const char* name);
     void Mirror(int shown);
     void ShowTabsOfKind();
-    void FitTabRow();
 
     profile::ProfileList m_list;
     // The list as ProfileCount last read it, for ProfilePath.

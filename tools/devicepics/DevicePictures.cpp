@@ -367,6 +367,14 @@ QString Picture(const char* panelName, int w, int h, const char* padding, const 
     return x.text;
 }
 
+// The font of a key's legend: the small one for a long legend on a narrow
+// key, so that it keeps clear of the key's edges.
+int LegendFont(const QString& legend, int keyWidth) {
+    constexpr int kNarrowKey = 40;
+    constexpr int kLongLegend = 4;
+    return legend.size() >= kLongLegend && keyWidth < kNarrowKey ? 5 : 2;
+}
+
 QString KeyboardKeys() {
     Writer x;
     for (const KeyPlace& k : KeyboardPlaces()) {
@@ -375,7 +383,8 @@ QString KeyboardKeys() {
         int r = l + static_cast<int>(std::lround(k.w * kPitch)) - kKeyGap;
         int b = t + static_cast<int>(std::lround(k.h * kPitch)) - kKeyGap;
         x.Line(QString("    <DeviceKeyButton name=\"key_%1\" userdata=\"light_%1\" float=\"true\" "
-                       "pos=\"%2\" text=\"%3\" font=\"2\" textcolor=\"#FFE8E8E8\" "
+                       "pos=\"%2\" text=\"%3\" font=\"%6\" textpadding=\"2,0,2,0\" "
+                       "textcolor=\"#FFE8E8E8\" "
                        "normalimage=\"file='device/key_normal.png' corner='8,8,8,8'\" "
                        "hotimage=\"file='device/key_hot.png' corner='8,8,8,8'\" "
                        "pushedimage=\"file='device/key_pushed.png' corner='8,8,8,8'\" "
@@ -385,7 +394,8 @@ QString KeyboardKeys() {
                    .arg(Pos(l, t, r, b))
                    .arg(Escape(k.legend))
                    .arg(KeyLightFile(r - l, b - t))
-                   .arg(k.international ? " visible=\"false\"" : ""));
+                   .arg(k.international ? " visible=\"false\"" : "")
+                   .arg(LegendFont(k.legend, r - l)));
     }
     return x.text;
 }

@@ -101,7 +101,7 @@ void RepeatCard(Writer& x, int indent) {
 void DpiStageRow(Writer& x, int indent, int i) {
     x.Line(indent, "<HorizontalLayout height=\"30\" childpadding=\"10\">");
     x.Line(indent + 2, QString("<CheckBox name=\"DPI_enable_check_%1\" width=\"22\" height=\"30\" "
-                               "padding=\"0,-2,0,0\" tooltip=\"dpi_enable_tip\"/>")
+                               "tooltip=\"dpi_enable_tip\"/>")
                            .arg(i));
     x.Line(indent + 2,
            QString("<HorizontalLayout name=\"DPI_layout_%1\" childpadding=\"10\">").arg(i));
@@ -257,9 +257,11 @@ void Panels(Writer& x, int indent, PageKind kind) {
     }
     x.Line(indent + 2, "</TabLayout>");
     if (keys) {
-        // The macro editor, built from its own layout.
+        // The macro editor, built from its own layout: in columns on the
+        // keyboard's wide, low panel, in two rows on the mouse's narrow one.
         x.Line(indent + 2, "<VerticalLayout name=\"macro_panel\">");
-        x.Line(indent + 4, "<MacroSetControlUI/>");
+        x.Line(indent + 4,
+               kind == PageKind::kMouse ? "<MacroSetControlNarrowUI/>" : "<MacroSetControlUI/>");
         x.Line(indent + 2, "</VerticalLayout>");
     } else if (kind == PageKind::kHeadset) {
         // The headset's 7.1 surround, built from its own layout.

@@ -232,4 +232,36 @@ TEST_F(LayoutFitTest, EveryLayoutFitsInBothLanguagesAtBothScales) {
     EXPECT_TRUE(faults.empty()) << faults;
 }
 
+// The window buttons stay where they are, at the caption's right edge,
+// whether one device is plugged in or four.
+TEST(CaptionButtonsTest, KeepTheirPlaceWhateverTheNumberOfDevices) {
+    testing_support::Watchdog watchdog(60s);
+    std::vector<std::vector<DuiLib::UiRect>> places;
+    for (const char* kinds :
+         {"keyboard", "keyboard,mouse:receiver", "keyboard,mouse:receiver,pad,headset"}) {
+        app::SimulatedDevices devices;
+        ASSERT_TRUE(devices.Install(kinds));
+        MainWndHarness h;
+        ASSERT_TRUE(h.WaitShown());
+        ASSERT_TRUE(h.Settle(kWaitMs));
+        h.wnd->GetPaintManager().UpdateLayout();
+        std::vector<DuiLib::UiRect> place;
+        for (const char* name : {"skinbtn", "setbtn", "minbtn", "closebtn"}) {
+            DuiLib::CControlUI* button = h.Find(name);
+            ASSERT_NE(button, nullptr) << name;
+            ASSERT_TRUE(button->IsVisible()) << name;
+            place.push_back(button->GetPos());
+        }
+        DuiLib::CControlUI* caption = h.Find("caption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(place.back().right, caption->GetPos().right - 12) << kinds;
+        places.push_back(place);
+    }
+    for (size_t i = 1; i < places.size(); ++i) {
+        for (size_t b = 0; b < places[i].size(); ++b) {
+            EXPECT_EQ(places[i][b].left, places[0][b].left) << "button " << b << ", setting " << i;
+        }
+    }
+}
+
 }  // namespace

@@ -233,10 +233,11 @@ TEST_F(LayoutFitTest, EveryLayoutFitsInBothLanguagesAtBothScales) {
 }
 
 // The window buttons stay where they are, at the caption's right edge,
-// whether one device is plugged in or four.
+// whether one device is plugged in or four (each measured from the right
+// edge, as the window may be sized to its screen).
 TEST(CaptionButtonsTest, KeepTheirPlaceWhateverTheNumberOfDevices) {
     testing_support::Watchdog watchdog(60s);
-    std::vector<std::vector<DuiLib::UiRect>> places;
+    std::vector<std::vector<int>> places;
     for (const char* kinds :
          {"keyboard", "keyboard,mouse:receiver", "keyboard,mouse:receiver,pad,headset"}) {
         app::SimulatedDevices devices;
@@ -245,22 +246,20 @@ TEST(CaptionButtonsTest, KeepTheirPlaceWhateverTheNumberOfDevices) {
         ASSERT_TRUE(h.WaitShown());
         ASSERT_TRUE(h.Settle(kWaitMs));
         h.wnd->GetPaintManager().UpdateLayout();
-        std::vector<DuiLib::UiRect> place;
+        DuiLib::CControlUI* caption = h.Find("caption");
+        ASSERT_NE(caption, nullptr);
+        std::vector<int> fromRight;
         for (const char* name : {"skinbtn", "setbtn", "minbtn", "closebtn"}) {
             DuiLib::CControlUI* button = h.Find(name);
             ASSERT_NE(button, nullptr) << name;
             ASSERT_TRUE(button->IsVisible()) << name;
-            place.push_back(button->GetPos());
+            fromRight.push_back(caption->GetPos().right - button->GetPos().left);
         }
-        DuiLib::CControlUI* caption = h.Find("caption");
-        ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(place.back().right, caption->GetPos().right - 12) << kinds;
-        places.push_back(place);
+        EXPECT_EQ(fromRight.back(), 12 + 32) << kinds << ": the close button at the right edge";
+        places.push_back(fromRight);
     }
     for (size_t i = 1; i < places.size(); ++i) {
-        for (size_t b = 0; b < places[i].size(); ++b) {
-            EXPECT_EQ(places[i][b].left, places[0][b].left) << "button " << b << ", setting " << i;
-        }
+        EXPECT_EQ(places[i], places[0]) << "setting " << i;
     }
 }
 

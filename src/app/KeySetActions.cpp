@@ -228,11 +228,12 @@ void CKeySetActions::OnKeyCaptured(DuiLib::WPARAM wParam, DuiLib::LPARAM lParam)
 void CKeySetActions::WriteToDevice(const Target& target) {
     lighting::CKeySetControlUI* editor = target.editor;
     const devices::Ticket written = target.page->Keyed().WriteKeys();
-    written.Then(target.page->OnUi([this, editor](const devices::CommandOutcome& outcome) {
+    const int kind = target.page->GetDeviceKind();
+    written.Then(target.page->OnUi([this, editor, kind](const devices::CommandOutcome& outcome) {
         if (outcome.Done()) {
             editor->EnableButtons(false);
         }
-        m_teller.Tell(outcome);
+        m_teller.TellWritten(kind, outcome);
     }));
 }
 

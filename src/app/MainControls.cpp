@@ -30,6 +30,7 @@ constexpr ControlRow kControlTable[] = {
     {"BatteryGlyph", "CBatteryGlyphUI", nullptr},
     {"SelectPanel", "CSelectPanelUI", nullptr},
     {"DeviceKeyButton", "CDeviceKeyButtonUI", nullptr},
+    {"NoticeLabel", "CNoticeLabelUI", nullptr},
     {"HandImgButton", "CHandImgButtonUI", nullptr},
     {"AudioRecord", "CAudioRecordUI", nullptr},
     {"HandImgSelectButton", "CHandImgSelectButtonUI", nullptr},

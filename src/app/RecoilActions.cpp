@@ -81,7 +81,7 @@ void CRecoilActions::OnRecoilButton(TNotifyUI&, const ControlName& name) {
     } else if (n == "shootdate_export_btn") {
         Export(*t.editor);
     } else if (n == "shootdate_save_btn") {
-        m_teller.Follow(*t.page, t.page->Mouse().WriteRecoilPatterns());
+        m_teller.FollowWrite(*t.page, t.page->Mouse().WriteRecoilPatterns());
     }
 }
 

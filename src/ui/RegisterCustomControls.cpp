@@ -10,6 +10,7 @@
 #include "ui/DeviceProfileUI.h"
 #include "ui/HandImgButtonUI.h"
 #include "ui/HandImgSelectButtonUI.h"
+#include "ui/NoticeLabelUI.h"
 #include "ui/RedioMacroButtonUI.h"
 #include "ui/SelectPanelUI.h"
 #include "ui/WndUI.h"
@@ -35,6 +36,7 @@ constexpr ControlClassRow kFactoryClasses[] = {
     {"CRedioMacroButtonUI", &MakeControl<DuiLib::CRedioMacroButtonUI>},
     {"CAudioRecordUI", &MakeControl<DuiLib::CAudioRecordUI>},
     {"CDeviceProfileUI", &MakeControl<CDeviceProfileUI>},
+    {"CNoticeLabelUI", &MakeControl<CNoticeLabelUI>},
 };
 
 constexpr ControlClassRow kLayoutTags[] = {
@@ -48,6 +50,7 @@ constexpr ControlClassRow kLayoutTags[] = {
     {"RedioMacroButton", &MakeControl<DuiLib::CRedioMacroButtonUI>},
     {"ComboEditContainerElement", &MakeControl<DuiLib::CComboEditContainerElementUI>},
     {"DeviceProfile", &MakeControl<CDeviceProfileUI>},
+    {"NoticeLabel", &MakeControl<CNoticeLabelUI>},
     // Named by its class in the layouts, found here too for builders that do
     // not use the factory.
     {"CChartViewUI", &MakeControl<DuiLib::CChartViewUI>},

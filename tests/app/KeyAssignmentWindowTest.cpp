@@ -26,6 +26,7 @@
 #include "ui/DeviceOptionUI.h"
 #include "ui/DeviceProfileUI.h"
 #include "ui/MsgWnd.h"
+#include "ui/NoticeLabelUI.h"
 #include "uilib/ComboUI.h"
 #include "uilib/ResourceManager.h"
 
@@ -148,6 +149,8 @@ TEST_F(KeyAssignmentWindowTest, AMediaKeyChosenForAKeyIsWrittenToTheKeyboard) {
     EXPECT_EQ(Keys()[kKeyA].code, play);
     auto* key = dynamic_cast<DuiLib::CDeviceKeyButtonUI*>(Keyboard()->Picture().KeyButton(kKeyA));
     EXPECT_EQ(key->GetToolTip(), "A\nAssigned: Play/Pause");
+    // The G keys are named as their caps are printed.
+    EXPECT_EQ(Keyboard()->Picture().KeyButton(121)->GetToolTip(), "G2\nAssigned: G2");
     EXPECT_EQ(key->IsKeySetMarkHidden(), 0);
     EXPECT_TRUE(Enabled("key_butt_prosave"));
     EXPECT_NE(DeviceKeyOf(kKeyA), play) << "nothing is written before the save button";
@@ -291,7 +294,7 @@ TEST_F(KeyAssignmentWindowTest, TabEscAndEnterAreCapturedNotActedOn) {
     EXPECT_EQ(h->wnd->GetPaintManager().GetFocus(), field) << "Enter pressed no button";
 }
 
-TEST_F(KeyAssignmentWindowTest, AWriteTheKeyboardDoesNotTakeKeepsTheButtonsOn) {
+TEST_F(KeyAssignmentWindowTest, AWriteTheKeyboardDoesNotTakeKeepsTheButtonsOnAndSaysWhy) {
     Watchdog watchdog(60s, "failed write");
     Start();
     AnswerMessages();
@@ -305,13 +308,25 @@ TEST_F(KeyAssignmentWindowTest, AWriteTheKeyboardDoesNotTakeKeepsTheButtonsOn) {
     EXPECT_EQ(messages[0],
               DuiLib::CResourceManager::GetInstance().Translate("key_table_write_failed_text"));
     EXPECT_NE(DeviceKeyOf(kKeyA), (AssignmentCode{0x30, 0xCD, 0x00}));
+    auto* notice = h->Driver().Find<ui::CNoticeLabelUI>("write_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsVisible());
+    EXPECT_TRUE(notice->IsFailure());
+    EXPECT_EQ(notice->GetText(), messages[0]) << "the page says why, not that it was saved";
 
-    // The keyboard takes it again: the same button writes it.
+    // The keyboard takes it again: the same button writes it, and the page
+    // says so for a while.
     Firmware().Faults().status = 0;
     ASSERT_TRUE(h->Driver().Click("key_butt_prosave"));
     EXPECT_EQ(DeviceKeyOf(kKeyA), (AssignmentCode{0x30, 0xCD, 0x00}));
     EXPECT_FALSE(EnabledAfterWrite("key_butt_prosave"));
     EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(notice->IsVisible());
+    EXPECT_FALSE(notice->IsFailure());
+    EXPECT_EQ(notice->GetText(),
+              DuiLib::CResourceManager::GetInstance().Translate("write_saved_keyboard"));
+    ASSERT_TRUE(h->Driver().FireTimer("write_notice", ui::CNoticeLabelUI::kHideTimer));
+    EXPECT_FALSE(notice->IsVisible());
 }
 
 // The key table refers to the macros by their place on the keyboard, not in

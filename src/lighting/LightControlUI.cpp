@@ -47,7 +47,25 @@ void* CLightControlUI::GetInterface(const std::string& name) {
 
 void CLightControlUI::SetEditorKind(int kind) {
     m_kind = kind;
+    ScopeOptionGroups();
     ShowPresetColours();
+}
+
+// Every page has an editor built from the same layout, and an option group
+// belongs to the window: each editor's options get groups of their own, so
+// that choosing a direction on one page does not clear it on another.
+void CLightControlUI::ScopeOptionGroups() {
+    if (m_groupsScoped || m_pManager == nullptr) {
+        return;
+    }
+    m_groupsScoped = true;
+    const std::string scope = "@" + std::to_string(reinterpret_cast<uintptr_t>(this));
+    for (DuiLib::CControlUI* control : m_pManager->FindSubControlsByClass(this, "Option")) {
+        auto* option = dynamic_cast<DuiLib::COptionUI*>(control);
+        if (option != nullptr && !option->GetGroup().empty()) {
+            option->SetGroup(option->GetGroup() + scope);
+        }
+    }
 }
 
 void CLightControlUI::ShowPresetColours() {

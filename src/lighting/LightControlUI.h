@@ -79,9 +79,11 @@ private:
     // The preset colour buttons take the palette dialog's swatches from the
     // colour file; without a colour file they keep the layout's colours.
     void ShowPresetColours();
+    void ScopeOptionGroups();
 
     int m_kind = 0;
     bool m_sameModeAvailable = false;
+    bool m_groupsScoped = false;
     profile::AudioLightInfo m_audio{};
 };
 

@@ -258,4 +258,46 @@ TEST_F(SameModeTest, TheButtonShowsWithTwoDevicesInItsModesAndStaysDisabled) {
     EXPECT_FALSE(same->IsVisible());
 }
 
+// Every page's editor shows its own direction as chosen: the direction
+// options of one page do not clear those of another, and a choice on one
+// page leaves the other's as it was.
+TEST_F(SameModeTest, EachPageShowsItsOwnDirection) {
+    Watchdog watchdog(60s, "direction");
+    auto& strip = h->wnd->Strip();
+    std::vector<pages::CVexmoorUSBDevice*> pagesShown;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            pagesShown.clear();
+            for (int i = 0; strip.Option(i) != nullptr; ++i) {
+                pages::CVexmoorUSBDevice* page = strip.Option(i)->GetPage();
+                if (page != nullptr && page->HasSession()) {
+                    pagesShown.push_back(page);
+                }
+            }
+            return pagesShown.size() == 2;
+        },
+        5000));
+    ASSERT_TRUE(h->Settle());
+    auto& pm = h->wnd->GetPaintManager();
+    auto direction = [&pm](pages::CVexmoorUSBDevice* page, const char* name) {
+        auto* option = dynamic_cast<DuiLib::COptionUI*>(pm.FindSubControlByName(page, name));
+        EXPECT_NE(option, nullptr) << name;
+        return option != nullptr && option->IsSelected();
+    };
+    auto expectShown = [&](const char* when) {
+        for (pages::CVexmoorUSBDevice* page : pagesShown) {
+            const bool left = direction(page, "deng_FXL_check");
+            EXPECT_NE(left, direction(page, "deng_FXR_check")) << page->GetPageXml() << when;
+            EXPECT_EQ(left, page->Session().Lighting().fx != 0) << page->GetPageXml() << when;
+        }
+    };
+    expectShown(" at first");
+    strip.ShowOption(strip.OptionIndexOf(Keyboard()), true, true);
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 1));
+    ASSERT_TRUE(h->Driver().Click(direction(Keyboard(), "deng_FXL_check") ? "deng_FXR_check"
+                                                                          : "deng_FXL_check"));
+    ASSERT_TRUE(h->Settle());
+    expectShown(" after a choice on the keyboard");
+}
+
 }  // namespace

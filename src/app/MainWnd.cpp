@@ -29,6 +29,7 @@
 #include "uilib/DialogBuilder.h"
 #include "uilib/MenuWnd.h"
 #include "uilib/MonitorInfo.h"
+#include "uilib/OptionUI.h"
 #include "uilib/ProgressUI.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiApplication.h"
@@ -442,6 +443,7 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnDeviceSelectorScroll, "click", Match::kName, "device_select_prev",
           "device_select_next");
     ROUTE(OnDeviceSelected, "selectchanged", Match::kName, "device_select");
+    ROUTE(OnDeviceNameClicked, "click", Match::kName, "device_select_name");
     ROUTE(OnAudioColorSlider, "valuechanged", Match::kName, "R_light_slider", "G_light_slider",
           "B_light_slider");
     for (IWindowFeature* feature : std::initializer_list<IWindowFeature*>{
@@ -667,6 +669,14 @@ void CMainWnd::HandleDeviceLost(WPARAM index) {
     Observe("OnDeviceLost");
     m_pageHost.OnLost(index);
     m_macros.AfterDeviceLost();
+}
+
+// The name beside an entry's picture chooses the entry as the picture does.
+void CMainWnd::OnDeviceNameClicked(TNotifyUI& msg, const ControlName&) {
+    auto* entry = dynamic_cast<ui::CDeviceOptionUI*>(msg.pSender->GetParent());
+    if (DuiLib::COptionUI* picture = entry != nullptr ? entry->SelectButton() : nullptr) {
+        picture->Activate();
+    }
 }
 
 void CMainWnd::OnDeviceSelected(TNotifyUI&, const ControlName&) {

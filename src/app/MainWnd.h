@@ -156,6 +156,7 @@ private:
     void OnSettingsButton(TNotifyUI&, const ControlName&);
     void OnDeviceSelectorScroll(TNotifyUI&, const ControlName&);
     void OnDeviceSelected(TNotifyUI&, const ControlName&);
+    void OnDeviceNameClicked(TNotifyUI&, const ControlName&);
     void OnAudioColorSlider(TNotifyUI&, const ControlName&);
     void OnNoAction(TNotifyUI&, const ControlName&);
 

@@ -189,6 +189,25 @@ TEST_F(HotPlugWindowTest, DeviceNotificationsReachThePageOnEitherPath) {
     }
 }
 
+// A click on an entry's name chooses it as a click on its picture does.
+TEST_F(HotPlugWindowTest, AClickOnAnEntrysNameChoosesIt) {
+    Watchdog watchdog(40s, "entry name");
+    Start("keyboard,mouse");
+    ASSERT_TRUE(Waits([&] { return Shown(kKeyboard) && Shown(kMouse); }));
+    DuiLib::CControlUI* name = h->Driver().Find("device_select_name");
+    ASSERT_NE(name, nullptr);
+    const int named = name->GetParent() == Option(kMouse) ? kMouse : kKeyboard;
+    const int other = named == kMouse ? kKeyboard : kMouse;
+    if (Selected(named)) {
+        h->wnd->Strip().ShowOption(other, true, true);
+    }
+    ASSERT_TRUE(Selected(other));
+    ASSERT_TRUE(h->Driver().Click("device_select_name"));
+    EXPECT_TRUE(Selected(named));
+    EXPECT_FALSE(Option(other)->IsSelected());
+    EXPECT_EQ(PageTab(), Option(named)->GetTabIndex());
+}
+
 TEST_F(HotPlugWindowTest, TheArrowsStepThroughShownEntriesWithoutWrapping) {
     Watchdog watchdog(40s, "arrows");
     Start("keyboard,mouse");

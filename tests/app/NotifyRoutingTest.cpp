@@ -99,6 +99,7 @@ const std::vector<RouteRow>& RouteRows() {
           "shootdate_export_btn", "bullet_selected_prev", "bullet_selected_next"}},
         {"click", "OnLightCustomColorButton", {"custom_bright_color_btn", "custom_off_color_btn"}},
         {"click", "OnDeviceSelectorScroll", {"device_select_prev", "device_select_next"}},
+        {"click", "OnDeviceNameClicked", {"device_select_name"}},
         {"click", "OnAudioBackgroundOff", {"Close_bkColor_btn"}},
         {"selectchanged",
          "OnMouseDpiOption",

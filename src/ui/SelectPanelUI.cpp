@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ui/DeviceKeyButtonUI.h"
+#include "uilib/PaintManagerUI.h"
+#include "uilib/RenderEngine.h"
 
 namespace DuiLib {
 
@@ -31,11 +33,14 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
                 m_bSelecting = true;
             }
             if (m_bSelecting) {
+                const UiRect before = m_rcSelect;
                 m_ptCurrent = event.ptMouse;
                 m_rcSelect.left = std::min(m_ptAnchor.x, m_ptCurrent.x);
                 m_rcSelect.right = std::max(m_ptAnchor.x, m_ptCurrent.x);
                 m_rcSelect.top = std::min(m_ptAnchor.y, m_ptCurrent.y);
                 m_rcSelect.bottom = std::max(m_ptAnchor.y, m_ptCurrent.y);
+                m_bBandShown = true;
+                InvalidateBand(before.Union(m_rcSelect));
                 NeedUpdate();
             }
             break;
@@ -47,6 +52,10 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
                 m_ptAnchor = m_ptCurrent;
             }
             m_nArmed = 0;
+            if (m_bBandShown) {
+                m_bBandShown = false;
+                InvalidateBand(m_rcSelect);
+            }
             if (m_bSelecting) {
                 m_bSelecting = false;
                 m_ptAnchor = m_ptCurrent;
@@ -58,6 +67,25 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
         default:
             break;
     }
+}
+
+void CSelectPanelUI::InvalidateBand(const UiRect& band) {
+    if (m_pManager != nullptr) {
+        m_pManager->Invalidate(
+            UiRect{band.left - 1, band.top - 1, band.right + 1, band.bottom + 1}.Intersect(
+                m_rcItem));
+    }
+}
+
+// The band over the picture while the drag lasts: a thin frame in the accent
+// colour over a faint wash of it.
+void CSelectPanelUI::PaintBand(HDC hDC) {
+    const UiRect band = m_rcSelect.Intersect(m_rcItem);
+    if (band.IsEmpty()) {
+        return;
+    }
+    CRenderEngine::DrawColor(hDC, band, kBandFill);
+    CRenderEngine::DrawRect(hDC, band, 1, kBandFrame);
 }
 
 void CSelectPanelUI::ApplySelection() {
@@ -128,6 +156,9 @@ void CSelectPanelUI::DoPaint(HDC hDC, const UiRect& rcPaint) {
             hDC, m_rcItem, LookSignature(), [this](HDC dc) { PaintLayer(dc, true); }, lights,
             [this](HDC dc) { PaintLayer(dc, false); })) {
         CVerticalLayoutUI::DoPaint(hDC, rcPaint);
+    }
+    if (m_bBandShown) {
+        PaintBand(hDC);
     }
 }
 

@@ -28,7 +28,12 @@ public:
     bool IsSelecting() const { return m_bSelecting; }
 
 private:
+    static constexpr uint32_t kBandFill = 0x3018C8FF;
+    static constexpr uint32_t kBandFrame = 0xFF18C8FF;
+
     void ApplySelection();
+    void InvalidateBand(const UiRect& band);
+    void PaintBand(HDC hDC);
     // The look of the panel and its children apart from the lights.
     size_t LookSignature() const;
     void PaintLayer(HDC hDC, bool under);
@@ -36,6 +41,7 @@ private:
     UiPoint m_ptAnchor;
     UiPoint m_ptCurrent;
     bool m_bSelecting = false;
+    bool m_bBandShown = false;
     int m_nArmed = 0;
     UiRect m_rcSelect;
     CLayeredPaint m_layers;

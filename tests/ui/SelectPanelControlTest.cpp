@@ -1,6 +1,9 @@
 // Rubber-band selection on a device picture.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include "ControlTestSupport.h"
 #include "ui/DeviceKeyButtonUI.h"
 #include "ui/SelectPanelUI.h"
@@ -73,6 +76,25 @@ TEST_F(SelectPanelControlTest, BandSelectsTouchedKeysAndDeselectsTheRest) {
     EXPECT_EQ(other->IsKeySelected(), 1) << "other classes are untouched";
     EXPECT_EQ(window.recorder.events,
               std::vector<std::string>{"click_select_end:device_key_light"});
+}
+
+// The band shows while the drag lasts, over the keys it touches, and goes
+// with the release.
+TEST_F(SelectPanelControlTest, TheBandIsDrawnDuringTheDragOnly) {
+    const QColor accent(0x18, 0xC8, 0xFF);
+    const QImage before = window.Paint();
+    ASSERT_TRUE(driver.Press("device_key_light", DuiLib::UiPoint{150, 100}));
+    ASSERT_TRUE(driver.MoveTo("device_key_light", DuiLib::UiPoint{100, 70}));
+    ASSERT_TRUE(driver.MoveTo("device_key_light", DuiLib::UiPoint{60, 10}));
+    const QImage during = window.Paint();
+    EXPECT_EQ(during.pixelColor(60, 40), accent) << "the band's left edge";
+    EXPECT_EQ(during.pixelColor(100, 99), accent) << "its bottom edge";
+    EXPECT_NE(during.pixelColor(100, 50), before.pixelColor(100, 50)) << "washed inside";
+    EXPECT_EQ(during.pixelColor(30, 40), before.pixelColor(30, 40)) << "outside it";
+    driver.Release();
+    const QImage after = window.Paint();
+    EXPECT_EQ(after.pixelColor(60, 40), before.pixelColor(60, 40));
+    EXPECT_EQ(after.pixelColor(100, 50), before.pixelColor(100, 50));
 }
 
 TEST_F(SelectPanelControlTest, ClickWithoutMoveChangesNothing) {

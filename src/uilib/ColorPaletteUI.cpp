@@ -166,12 +166,18 @@ void CColorPaletteUI::PaintBkImage(HDC hDC) {
     gradient.setColorAt(1, FromHsv(m_nHue, m_nSaturation, 1000));
     hDC->fillRect(QRect(bar.left, bar.top, bar.Width(), bar.Height()), gradient);
 
+    // The markers stay inside the control: what they drew outside it would
+    // stay on the screen after the next pick, which repaints only the control.
+    hDC->save();
+    hDC->setClipRect(QRect(m_rcItem.left, m_rcItem.top, m_rcItem.Width(), m_rcItem.Height()),
+                     Qt::IntersectClip);
     int px = pallet.left + m_nHue * std::max(1, pallet.Width() - 1) / 359;
     int py = pallet.top + (1000 - m_nSaturation) * std::max(1, pallet.Height() - 1) / 1000;
     CRenderEngine::DrawRoundRect(hDC, {px - 6, py - 6, px + 6, py + 6}, 6, 2, 0xFFFFFFFF);
     int bx = bar.left + m_nBrightness * std::max(1, bar.Width() - 1) / 1000;
     CRenderEngine::DrawRoundRect(hDC, {bx - 3, bar.top - 2, bx + 3, bar.bottom + 2}, 2, 2,
                                  0xFFFFFFFF);
+    hDC->restore();
 }
 
 }  // namespace DuiLib

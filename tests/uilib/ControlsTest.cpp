@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "UiTestSupport.h"
 #include "uilib/ColorPaletteUI.h"
 #include "uilib/DialogBuilder.h"
@@ -69,6 +72,42 @@ TEST_F(ControlsTest, PaletteSelectColourRoundTrips) {
         }
     }
     EXPECT_TRUE(recorder.Of("colorchanged").empty());
+}
+
+// A pick repaints only the palette, so its markers must never draw outside
+// it: a colour at the field's corner and a brightness at the bar's end leave
+// every pixel around the palette as it was.
+TEST(PaletteMarkerTest, MarkersStayInsideThePalette) {
+    uitest::EnsureApp();
+    CPaintManagerUI pm;
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(R"(<VerticalLayout inset="20,20,20,20">
+            <ColorPalette name="palette" height="222" barheight="14"/>
+          </VerticalLayout>)",
+                                      {}, nullptr, &pm);
+    ASSERT_NE(root, nullptr);
+    pm.AttachDialog(root);
+    pm.SetClientSize(400, 300);
+    pm.UpdateLayout();
+    auto* palette = pm.FindControl<CColorPaletteUI>("palette");
+    const UiRect rc = palette->GetPos();
+    for (uint32_t colour : {0xFFFF0000u, 0xFF000000u, 0xFFFFFFFFu}) {
+        palette->SetSelectColor(colour);
+        QImage image(400, 300, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            palette->DoPaint(&painter, rc);
+        }
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const bool in = x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
+                outside += !in && image.pixel(x, y) != qRgb(0, 0, 0) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(outside, 0) << std::hex << colour;
+    }
 }
 
 TEST_F(ControlsTest, ProgressValueStaysWithinItsRange) {

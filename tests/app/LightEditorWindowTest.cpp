@@ -2,7 +2,10 @@
 // every control changes its field of the page's settings, the profile file
 // and the keyboard's settings block; typed colour components are clamped
 // and rewritten; the sections follow the mode.
+#include <QImage>
+
 #include "LightEditorFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -116,6 +119,27 @@ TEST_F(LightEditorWindowTest, TypedColourComponentsAreClampedAndShown) {
         EXPECT_EQ(Block(offset), c.stored);
         EXPECT_EQ(h->Driver().Find(c.edit)->GetText(), c.shown);
     }
+}
+
+// The current-colour square is filled with the colour picked, not only
+// framed by a button's look.
+TEST_F(LightEditorWindowTest, TheCurrentColourSquareIsFilledWithTheColour) {
+    Watchdog watchdog(60s, "colour square");
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 1));
+    ASSERT_TRUE(h->Driver().Click("color_option_4"));
+    ASSERT_TRUE(h->Settle());
+    DuiLib::CControlUI* square = h->Driver().Find("deng_colordp_btn");
+    ASSERT_NE(square, nullptr);
+    ASSERT_EQ(square->GetBkColor(), 0xFF00FFFFu);
+    const testing_support::TempFolder folder;
+    const std::string png = (folder.Path() / "window.png").string();
+    ASSERT_TRUE(h->wnd->GetPaintManager().RenderToPng(png));
+    const QImage image(QString::fromStdString(png));
+    const double scale = h->wnd->GetPaintManager().GetScale();
+    const DuiLib::UiRect& rc = square->GetPos();
+    const QPoint centre(static_cast<int>((rc.left + rc.right) / 2 * scale),
+                        static_cast<int>((rc.top + rc.bottom) / 2 * scale));
+    EXPECT_EQ(image.pixelColor(centre), QColor(0, 0xFF, 0xFF));
 }
 
 // The sections follow the mode of the keyboard.

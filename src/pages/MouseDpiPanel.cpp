@@ -7,12 +7,15 @@
 #include "uilib/EditUI.h"
 #include "uilib/OptionUI.h"
 #include "uilib/PaintManagerUI.h"
+#include "uilib/ResourceManager.h"
 #include "uilib/SliderUI.h"
 
 namespace pages {
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000;
+constexpr char kHintText[] = "dpi_hint";
+constexpr char kRoundedText[] = "dpi_rounded_text";
 
 template <class T>
 T* Numbered(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page, const char* prefix, int i) {
@@ -63,6 +66,7 @@ void MouseDpiPanel::Bind(DuiLib::CPaintManagerUI& pm, DuiLib::CControlUI* page) 
             Numbered<DuiLib::COptionUI>(pm, page, "polling_rate_option_", i);
     }
     m_pointerSpeed = Named<DuiLib::CProgressUI>(pm, page, "pointer_speed_slider");
+    m_hint = Named<DuiLib::CControlUI>(pm, page, "dpi_hint_label");
     m_precision = Named<DuiLib::COptionUI>(pm, page, "pointer_precision_check");
     m_scrollPage = Named<DuiLib::COptionUI>(pm, page, "scrolls_page_check");
     m_scrollSpeed = Named<DuiLib::CProgressUI>(pm, page, "scroll_speed_slider");
@@ -115,6 +119,22 @@ void MouseDpiPanel::ShowStageUnits(int stage, int units, const devices::DpiScale
         const std::optional<int> dpi = devices::DpiOfUnits(scale, units);
         s.edit->SetText(dpi ? std::to_string(*dpi) : std::string());
     }
+}
+
+void MouseDpiPanel::ShowTaken(int typed, int taken) {
+    if (m_hint == nullptr) {
+        return;
+    }
+    if (typed == taken) {
+        m_hint->SetText(kHintText);
+        return;
+    }
+    std::string text = DuiLib::CResourceManager::GetInstance().Translate(kRoundedText);
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos) {
+        text.replace(at, 2, std::to_string(taken));
+    }
+    m_hint->SetPlainText(text);
 }
 
 void MouseDpiPanel::ShowEnabled(int stage, bool enabled) {

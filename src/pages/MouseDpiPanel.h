@@ -44,6 +44,10 @@ public:
                     const devices::DpiScale& scale);
     // The slider at units and the DPI it stands for (empty without a scale).
     void ShowStageUnits(int stage, int units, const devices::DpiScale& scale);
+    // After a typed DPI was taken: when the sensor could not take it as
+    // typed, the hint over the stages says what it was set to instead;
+    // otherwise the hint is the usual one.
+    void ShowTaken(int typed, int taken);
     // The current stage: its select check and its thumb; its enable check and
     // that of a last enabled stage cannot be switched off.
     void ShowCurrent(int current);
@@ -78,6 +82,7 @@ private:
     int EnabledCount() const;
 
     std::array<Stage, devices::kDpiStageCount> m_stages{};
+    DuiLib::CControlUI* m_hint = nullptr;
     std::array<DuiLib::COptionUI*, devices::kReportRateOptions> m_reportRate{};
     int m_current = 0;
     DuiLib::CProgressUI* m_pointerSpeed = nullptr;

@@ -173,9 +173,10 @@ devices::Ticket CVexmoorMouseDevice::TakeStageEdit(int stage) {
     if (!TakesDpi(stage, scale)) {
         return {};
     }
-    const std::optional<int> units =
-        devices::UnitsOfDpi(scale, devices::ParseTypedDpi(m_panel.EditText(stage)));
+    const int typed = devices::ParseTypedDpi(m_panel.EditText(stage));
+    const std::optional<int> units = devices::UnitsOfDpi(scale, typed);
     m_panel.ShowStageUnits(stage, *units, scale);
+    m_panel.ShowTaken(typed, devices::DpiOfUnits(scale, *units).value_or(typed));
     Mouse().SetStageUnits(stage, *units);
     return SaveAndWrite();
 }

@@ -18,6 +18,7 @@
 #include "ui/DeviceOptionUI.h"
 #include "uilib/EditUI.h"
 #include "uilib/OptionUI.h"
+#include "uilib/ResourceManager.h"
 #include "uilib/SliderUI.h"
 
 namespace {
@@ -143,9 +144,19 @@ TEST_F(MouseWindowTest, DpiStagesAndTheReportRateReachTheMouseOnItsReceiver) {
     EXPECT_EQ(Saved()["DPIStages"]["StageDPIs"][1]["StageDPIX"], slider->GetValue());
 
     // A typed DPI, taken when the edit loses the focus.
+    DuiLib::CControlUI* hint = h->Driver().Find("dpi_hint_label");
+    ASSERT_NE(hint, nullptr);
     TypeDpi(2, "2420");
     EXPECT_EQ(StageX(2), 47);
     EXPECT_EQ(EditText(2), "2400");
+    const auto& texts = DuiLib::CResourceManager::GetInstance();
+    std::string rounded = texts.Translate("dpi_rounded_text");
+    ASSERT_NE(rounded.find("%d"), std::string::npos);
+    rounded.replace(rounded.find("%d"), 2, "2400");
+    EXPECT_EQ(hint->GetText(), rounded)
+        << "the user is told the typed value was not taken as typed";
+    TypeDpi(2, "2400");
+    EXPECT_EQ(hint->GetText(), texts.Translate("dpi_hint"));
     EXPECT_EQ(Saved()["DPIStages"]["StageDPIs"][2]["StageDPIX"], 47);
 
     // A stage's colour, chosen in the palette dialog its colour button opens:

@@ -131,8 +131,9 @@ void DpiCard(Writer& x, int indent) {
     x.Line(indent, QString("<VerticalLayout %1 height=\"232\" childpadding=\"6\">").arg(kCard));
     x.Line(indent + 2, "<HorizontalLayout height=\"20\">");
     x.Line(indent + 4, QString("<Label text=\"dpi_title\" width=\"200\" %1/>").arg(kTitle));
-    x.Line(indent + 4,
-           QString("<Label text=\"dpi_hint\" align=\"right\" font=\"2\" %1/>").arg(kSecondary));
+    x.Line(indent + 4, QString("<Label name=\"dpi_hint_label\" text=\"dpi_hint\" align=\"right\" "
+                               "font=\"2\" %1/>")
+                           .arg(kSecondary));
     x.Line(indent + 2, "</HorizontalLayout>");
     for (int i = 0; i < 5; ++i) {
         DpiStageRow(x, indent + 2, i);

@@ -5,6 +5,10 @@
 namespace DuiLib {
 namespace {
 
+// Qt's own dialog, which takes the program's palette, rather than the
+// desktop's, which would show a light window inside a dark program.
+constexpr QFileDialog::Options kDialogOptions = QFileDialog::DontUseNativeDialog;
+
 CFileDialog::Answerer& TheAnswerer() {
     static CFileDialog::Answerer answerer;
     return answerer;
@@ -29,7 +33,8 @@ bool CFileDialog::Open(const std::string& filter, std::string& path) {
         return TheAnswerer()(false, filter, path);
     }
     QString chosen = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
-                                                  QString::fromStdString(ToQtFilter(filter)));
+                                                  QString::fromStdString(ToQtFilter(filter)),
+                                                  nullptr, kDialogOptions);
     if (chosen.isEmpty()) {
         return false;
     }
@@ -42,9 +47,9 @@ bool CFileDialog::Save(const std::string& filter, const std::string& defaultName
     if (TheAnswerer()) {
         return TheAnswerer()(true, filter, path);
     }
-    QString chosen =
-        QFileDialog::getSaveFileName(nullptr, QString(), QString::fromStdString(defaultName),
-                                     QString::fromStdString(ToQtFilter(filter)));
+    QString chosen = QFileDialog::getSaveFileName(
+        nullptr, QString(), QString::fromStdString(defaultName),
+        QString::fromStdString(ToQtFilter(filter)), nullptr, kDialogOptions);
     if (chosen.isEmpty()) {
         return false;
     }

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <atomic>
 
+#include "uilib/ProgramLook.h"
+
 namespace uilib {
 namespace {
 
@@ -29,6 +31,7 @@ CUiApplication::CUiApplication(int& argc, char** argv, const std::string& name) 
     QApplication::setApplicationName(QString::fromStdString(name));
     QApplication::setOrganizationName(QString::fromStdString(name));
     QApplication::setQuitOnLastWindowClosed(false);
+    ApplyProgramLook(*m_app);
 }
 
 CUiApplication::~CUiApplication() {

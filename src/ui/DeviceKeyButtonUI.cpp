@@ -68,6 +68,16 @@ void CDeviceKeyButtonUI::PaintOverLight(HDC hDC) {
     PaintBorder(hDC);
 }
 
+void CDeviceKeyButtonUI::PaintText(HDC hDC) {
+    constexpr uint32_t kLegendShadow = 0xE0101216;
+    TShownText shown;
+    if (GetShownText(shown)) {
+        CRenderEngine::DrawText(hDC, shown.box.Offset(1, 1), shown.text, kLegendShadow, shown.font,
+                                shown.style);
+    }
+    CButtonUI::PaintText(hDC);
+}
+
 size_t CDeviceKeyButtonUI::LookSignature() const {
     size_t h = std::hash<std::string>()(GetText());
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };

@@ -36,6 +36,9 @@ public:
     void PaintUnderLight(HDC hDC);
     void PaintLight(HDC hDC);
     void PaintOverLight(HDC hDC);
+    // The legend over a faint dark shadow, so that it reads on a key lit in
+    // a light colour as on a dark one.
+    void PaintText(HDC hDC) override;
     // Changes whenever the outer layers would paint otherwise.
     size_t LookSignature() const;
 

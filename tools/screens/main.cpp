@@ -5,8 +5,10 @@
 // Usage: zentor-screens OUTDIR [NAME...]   (no names: every picture)
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -36,10 +38,12 @@
 #include "ui/MsgWnd.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/DialogBuilder.h"
+#include "uilib/FileDialog.h"
 #include "uilib/ListUI.h"
 #include "uilib/MenuWnd.h"
 #include "uilib/OptionUI.h"
 #include "uilib/PaintManagerUI.h"
+#include "uilib/ProgramLook.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiApplication.h"
 #include "uilib/UiTestDriver.h"
@@ -379,6 +383,13 @@ bool MouseDpi() {
         std::fprintf(stderr, "zentor-screens: the DPI stages cannot be reached\n");
         return false;
     }
+    // A DPI typed between two of the sensor's steps: the hint says what it
+    // was set to.
+    driver.Find("DPI_edit_1")->SetText("");
+    if (!driver.TypeText("DPI_edit_1", "2420") || !driver.Focus("DPI_select_check_2")) {
+        std::fprintf(stderr, "zentor-screens: the DPI stages cannot be reached\n");
+        return false;
+    }
     Pump(300);
     if (!Written(scene.Pm(), "mouse_dpi") || !driver.Click("system_Op_tab")) {
         return false;
@@ -627,6 +638,154 @@ bool PaletteDialog() {
     return written;
 }
 
+// The music mode of the keyboard: its background and foreground colours.
+bool LightEditorMusic() {
+    return LightEditor("light_editor_music", [](DuiLib::CUiTestDriver& driver) {
+        return driver.SelectItem("light_combo_modeSelect", 29);
+    });
+}
+
+// Custom colours: every key white, the legends clear of the keys' edges;
+// then a drag over the letters, drawn while the button is still down.
+bool LightEditorCustomWhite() {
+    return LightEditor("light_editor_custom_white", [](DuiLib::CUiTestDriver& driver) {
+        const std::string panel = "keyboard_device_key_light";
+        if (!driver.SelectItem("light_combo_modeSelect", 20) ||
+            !driver.SelectItem("light_combo_custommodeSelect", 3) ||
+            !driver.Click("color_option_7") || !driver.Click("custom_bright_color_btn") ||
+            !driver.Press(panel, DuiLib::UiPoint{106, 106})) {
+            return false;
+        }
+        driver.MoveTo(panel, DuiLib::UiPoint{300, 160});
+        return driver.MoveTo(panel, DuiLib::UiPoint{430, 212});
+    });
+}
+
+// The mouse's macro tab: a macro's events, a mouse move inserted from the
+// panel of mouse moves.
+bool MouseMacros() {
+    testing_support::WriteMacroStore(platform::DeviceDataFolder("mouse"),
+                                     {{"Reload", 6}, {"Jump", 2}});
+    MainWindowScene scene("mouse:receiver", 1366, 768);
+    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.Click("macro_Op_tab") || !driver.SelectItem("macro_name_list", 0) ||
+        !driver.Click("macro_inset_moveleftkey_btn")) {
+        std::fprintf(stderr, "zentor-screens: the mouse's macro tab did not go through\n");
+        return false;
+    }
+    Pump(200);
+    return Written(scene.Pm(), "mouse_macros");
+}
+
+// The headset's page in English: its row of function tabs.
+bool HeadsetTabs() {
+    MainWindowScene scene("headset", 1366, 768);
+    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    scene.Pm().Redraw();
+    Pump(300);
+    return Written(scene.Pm(), "headset_tabs");
+}
+
+// One device: the window buttons keep to the caption's right edge.
+bool StripOneDevice() {
+    MainWindowScene scene("keyboard", 1366, 768);
+    return Written(scene.Pm(), "strip_one_device");
+}
+
+// The about window and the tray menu over a main window at 144 DPI: both
+// drawn at its scale.
+bool AboutAndMenuAt144() {
+    MainWindowScene scene("keyboard", 1920, 1080);
+    UseEnglish();
+    ui::CAboutWnd about(device::DeviceModelTable().back().versionText);
+    about.Create(scene.Hwnd(), "  ", DuiLib::WS_POPUP | DuiLib::WS_VISIBLE,
+                 DuiLib::WS_EX_TOOLWINDOW, 0, 0, 800, 572);
+    Pump(300);
+    bool written = Written(about.GetPaintManager(), "about_window_144dpi");
+    about.Close(DuiLib::IDCANCEL);
+    Pump(100);
+    DuiLib::CMenuWnd* menu = DuiLib::CMenuWnd::CreateMenu(scene.Hwnd(), "menu.xml", 0, 0);
+    if (menu == nullptr) {
+        return false;
+    }
+    Pump(300);
+    written = Written(menu->GetPaintManager(), "tray_menu_144dpi") && written;
+    menu->Close(DuiLib::IDCANCEL);
+    Pump(100);
+    return written;
+}
+
+// The tooltip of the keyboard's G2 key, drawn over the window where it shows.
+bool TooltipG2() {
+    MainWindowScene scene("keyboard", 1366, 768);
+    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    DuiLib::CUiTestDriver driver(scene.Pm());
+    if (!driver.MoveTo("key_121")) {
+        return false;
+    }
+    // Taken as soon as it shows: offscreen, no pointer keeps it up.
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            tip = widget;
+        }
+    }
+    const std::string path = (g_out / "tooltip_g2.png").string();
+    if (tip == nullptr || !scene.Pm().RenderToPng(path)) {
+        std::fprintf(stderr, "zentor-screens: no tooltip over G2\n");
+        return false;
+    }
+    QImage image(QString::fromStdString(path));
+    const DuiLib::UiRect& key = driver.Find("key_121")->GetPos();
+    const double scale = scene.Pm().GetScale();
+    {
+        QPainter painter(&image);
+        painter.drawPixmap(QPoint(static_cast<int>((key.right + 4) * scale),
+                                  static_cast<int>((key.bottom + 4) * scale)),
+                           tip->grab());
+    }
+    std::printf("%s\n", path.c_str());
+    return image.save(QString::fromStdString(path));
+}
+
+// A file dialog as the macro editor's import opens it.
+bool FileDialog() {
+    bool written = false;
+    std::function<void(int)> look = [&written, &look](int tries) {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (tries > 0) {
+                uilib::CUiApplication::RunLater(100, [&look, tries] { look(tries - 1); });
+            }
+            return;
+        }
+        const std::string path = (g_out / "file_dialog.png").string();
+        written = dialog->grab().save(QString::fromStdString(path));
+        std::printf("%s\n", path.c_str());
+        dialog->reject();
+    };
+    uilib::CUiApplication::RunLater(300, [&look] { look(30); });
+    std::string chosen;
+    DuiLib::CFileDialog::Open("Macro Files(*.mac)", chosen);
+    return written;
+}
+
+// A key assignment saved to the keyboard: the page says so for a while.
+bool KeyAssignmentSaved() {
+    return KeyAssignment("key_assignment_saved",
+                         [](DuiLib::CUiTestDriver& driver, DuiLib::CPaintManagerUI&) {
+                             // Play/pause of the media keys.
+                             if (!driver.SelectItem("keyset_function_combo", 7) ||
+                                 !driver.SelectItem("keyset_media_combo", 1)) {
+                                 return false;
+                             }
+                             const bool clicked = driver.Click("key_butt_prosave");
+                             Pump(500);
+                             return clicked;
+                         });
+}
+
 struct Scene {
     const char* name;
     std::function<bool()> draw;
@@ -667,6 +826,15 @@ const std::vector<Scene>& Scenes() {
         {"settings_window", SettingsWindow},
         {"skin_palette", SkinPalette},
         {"palette_dialog", PaletteDialog},
+        {"light_editor_music", LightEditorMusic},
+        {"light_editor_custom_white", LightEditorCustomWhite},
+        {"mouse_macros", MouseMacros},
+        {"headset_tabs", HeadsetTabs},
+        {"strip_one_device", StripOneDevice},
+        {"about_and_menu_144dpi", AboutAndMenuAt144},
+        {"tooltip_g2", TooltipG2},
+        {"file_dialog", FileDialog},
+        {"key_assignment_saved", KeyAssignmentSaved},
     };
     return scenes;
 }
@@ -689,6 +857,7 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    uilib::ApplyProgramLook(application);
     g_out = argv[1];
     std::error_code error;
     fs::create_directories(g_out, error);

@@ -110,6 +110,12 @@ public:
         }
     }
     DuiLib::CPaintManagerUI& Pm() { return m_wnd->GetPaintManager(); }
+    // The window in English, laid out again for the texts' new widths.
+    void English() {
+        DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+        Pm().Redraw();
+        Pump(50);
+    }
     DuiLib::HWND Hwnd() { return m_wnd->GetHWND(); }
     app::CMainWnd& Wnd() { return *m_wnd; }
 
@@ -166,7 +172,7 @@ bool KeyAssignment(
     const std::string& name,
     const std::function<bool(DuiLib::CUiTestDriver&, DuiLib::CPaintManagerUI&)>& fill) {
     MainWindowScene scene("keyboard", 1366, 768);
-    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    scene.English();
     DuiLib::CUiTestDriver driver(scene.Pm());
     if (!driver.Click("key_Op_tab") || !driver.Click("key_64") || !fill(driver, scene.Pm())) {
         std::fprintf(stderr, "zentor-screens: the key assignment of %s did not go through\n",
@@ -195,7 +201,7 @@ bool KeyAssignmentKeyboardKey() {
 // set picks the mode and its settings.
 bool LightEditor(const std::string& name, const std::function<bool(DuiLib::CUiTestDriver&)>& set) {
     MainWindowScene scene("keyboard", 1366, 768);
-    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    scene.English();
     DuiLib::CUiTestDriver driver(scene.Pm());
     if (!set(driver)) {
         std::fprintf(stderr, "zentor-screens: the lighting of %s did not go through\n",
@@ -267,7 +273,7 @@ bool MacroEditor(const std::string& name, const std::vector<testing_support::Mac
                  const std::function<bool(DuiLib::CUiTestDriver&)>& act) {
     testing_support::WriteMacroStore(platform::DeviceDataFolder("keyboard"), macros);
     MainWindowScene scene("keyboard", 1366, 768);
-    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    scene.English();
     DuiLib::CUiTestDriver driver(scene.Pm());
     if (!driver.Click("macro_Op_tab") || !driver.SelectItem("macro_name_list", 0) || !act(driver)) {
         std::fprintf(stderr, "zentor-screens: the macro editor of %s did not go through\n",
@@ -324,7 +330,7 @@ bool MacroEditorLongMacro() {
 // a few bullets pulled left, bullet 12 chosen, the chart of the path beside.
 bool RecoilEditor() {
     MainWindowScene scene("mouse", 1366, 768);
-    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    scene.English();
     DuiLib::CUiTestDriver driver(scene.Pm());
     bool done = driver.Click("magic_Op_tab") && driver.Click("shoot_gun_op_1");
     for (int bullet = 14; done && bullet < 22; ++bullet) {
@@ -667,7 +673,7 @@ bool MouseMacros() {
     testing_support::WriteMacroStore(platform::DeviceDataFolder("mouse"),
                                      {{"Reload", 6}, {"Jump", 2}});
     MainWindowScene scene("mouse:receiver", 1366, 768);
-    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    scene.English();
     DuiLib::CUiTestDriver driver(scene.Pm());
     if (!driver.Click("macro_Op_tab") || !driver.SelectItem("macro_name_list", 0) ||
         !driver.Click("macro_inset_moveleftkey_btn")) {
@@ -681,8 +687,7 @@ bool MouseMacros() {
 // The headset's page in English: its row of function tabs.
 bool HeadsetTabs() {
     MainWindowScene scene("headset", 1366, 768);
-    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
-    scene.Pm().Redraw();
+    scene.English();
     Pump(300);
     return Written(scene.Pm(), "headset_tabs");
 }
@@ -719,7 +724,7 @@ bool AboutAndMenuAt144() {
 // The tooltip of the keyboard's G2 key, drawn over the window where it shows.
 bool TooltipG2() {
     MainWindowScene scene("keyboard", 1366, 768);
-    DuiLib::CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    scene.English();
     DuiLib::CUiTestDriver driver(scene.Pm());
     if (!driver.MoveTo("key_121")) {
         return false;
@@ -749,26 +754,40 @@ bool TooltipG2() {
     return image.save(QString::fromStdString(path));
 }
 
-// A file dialog as the macro editor's import opens it.
-bool FileDialog() {
+// A file dialog as the macro editor's import opens it: drawn once it shows,
+// then cancelled. The search stops when the dialog has gone.
+struct DialogShot {
     bool written = false;
-    std::function<void(int)> look = [&written, &look](int tries) {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            if (tries > 0) {
-                uilib::CUiApplication::RunLater(100, [&look, tries] { look(tries - 1); });
-            }
-            return;
+    bool over = false;
+};
+
+void ShootDialog(const std::shared_ptr<DialogShot>& shot, int tries) {
+    if (shot->over) {
+        return;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+        if (tries > 0) {
+            uilib::CUiApplication::RunLater(100, [shot, tries] { ShootDialog(shot, tries - 1); });
         }
-        const std::string path = (g_out / "file_dialog.png").string();
-        written = dialog->grab().save(QString::fromStdString(path));
-        std::printf("%s\n", path.c_str());
-        dialog->reject();
-    };
-    uilib::CUiApplication::RunLater(300, [&look] { look(30); });
+        return;
+    }
+    const std::string path = (g_out / "file_dialog.png").string();
+    shot->written = dialog->grab().save(QString::fromStdString(path));
+    std::printf("%s\n", path.c_str());
+    dialog->reject();
+}
+
+bool FileDialog() {
+    auto shot = std::make_shared<DialogShot>();
+    uilib::CUiApplication::RunLater(300, [shot] { ShootDialog(shot, 30); });
     std::string chosen;
     DuiLib::CFileDialog::Open("Macro Files(*.mac)", chosen);
-    return written;
+    shot->over = true;
+    if (!shot->written) {
+        std::fprintf(stderr, "zentor-screens: the file dialog did not show\n");
+    }
+    return shot->written;
 }
 
 // A key assignment saved to the keyboard: the page says so for a while.
@@ -793,6 +812,9 @@ struct Scene {
 
 const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> scenes = {
+        // First: after a main window has been, Qt's file dialog does not
+        // show offscreen.
+        {"file_dialog", FileDialog},
         {"main_window", MainWindow96},
         {"main_window_144dpi", MainWindow144},
         {"strip_two_devices", StripTwoDevices},
@@ -833,7 +855,6 @@ const std::vector<Scene>& Scenes() {
         {"strip_one_device", StripOneDevice},
         {"about_and_menu_144dpi", AboutAndMenuAt144},
         {"tooltip_g2", TooltipG2},
-        {"file_dialog", FileDialog},
         {"key_assignment_saved", KeyAssignmentSaved},
     };
     return scenes;

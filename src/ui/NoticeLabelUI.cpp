@@ -7,6 +7,8 @@ namespace ui {
 
 CNoticeLabelUI::CNoticeLabelUI() {
     SetVisible(false);
+    // It lies over the page: a press goes to what is under it.
+    SetMouseEnabled(false);
     SetTextStyle(DuiLib::DT_SINGLELINE | DuiLib::DT_VCENTER | DuiLib::DT_CENTER);
 }
 

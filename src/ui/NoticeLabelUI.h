@@ -1,5 +1,6 @@
 // CNoticeLabelUI: a short notice laid over a page that hides itself after a
-// few seconds: that a write reached the device, or why it did not.
+// few seconds: that a write reached the device, or why it did not. It takes
+// no pointer input, so that the page under it stays usable.
 #pragma once
 
 #include <string>

@@ -127,7 +127,7 @@ TEST(KeyCodeTablesTest, TheNamerNamesEveryFamily) {
         {{0x71, 5, 3}, "Macro 6"},
         {{0x72, 0, 0}, "Gun 1"},
         {{0xA0, 0x01, 0}, "Fn"},
-        {{0xD0, 0xA2, 3}, "M3"},
+        {{0xD0, 0xA2, 3}, "G3"},
         {{0xA0, 0x24, 0}, "0xA02400"},
         {{0x12, 0x35, 0xFB}, "Wheel down"},
     };

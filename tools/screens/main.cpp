@@ -684,14 +684,6 @@ bool MouseMacros() {
     return Written(scene.Pm(), "mouse_macros");
 }
 
-// The headset's page in English: its row of function tabs.
-bool HeadsetTabs() {
-    MainWindowScene scene("headset", 1366, 768);
-    scene.English();
-    Pump(300);
-    return Written(scene.Pm(), "headset_tabs");
-}
-
 // One device: the window buttons keep to the caption's right edge.
 bool StripOneDevice() {
     MainWindowScene scene("keyboard", 1366, 768);
@@ -851,7 +843,6 @@ const std::vector<Scene>& Scenes() {
         {"light_editor_music", LightEditorMusic},
         {"light_editor_custom_white", LightEditorCustomWhite},
         {"mouse_macros", MouseMacros},
-        {"headset_tabs", HeadsetTabs},
         {"strip_one_device", StripOneDevice},
         {"about_and_menu_144dpi", AboutAndMenuAt144},
         {"tooltip_g2", TooltipG2},

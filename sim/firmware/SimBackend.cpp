@@ -516,6 +516,11 @@ bool SimBackend::Describe(const std::string& path, SimKind& kind, SimPath& via) 
     return false;
 }
 
+std::vector<uint8_t> SimBackend::LastFrameOf(FirmwareModel& device) const {
+    std::lock_guard<std::mutex> lock(m_core->mutex);
+    return device.LastFrame();
+}
+
 std::shared_ptr<FirmwareModel> SimBackend::DeviceAt(int port) const {
     std::lock_guard<std::mutex> lock(m_core->mutex);
     auto it = m_core->ports.find(port);

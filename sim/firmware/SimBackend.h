@@ -97,6 +97,9 @@ public:
     bool Describe(const std::string& path, SimKind& kind, SimPath& via) const;
 
     std::shared_ptr<FirmwareModel> DeviceAt(int port) const;
+    // A copy of the last frame streamed to the device, taken between two
+    // reports (the host may be streaming meanwhile).
+    std::vector<uint8_t> LastFrameOf(FirmwareModel& device) const;
     // Every path of the port's collections, in enumeration order.
     std::vector<std::string> PathsOf(int port) const;
     // The path of the port's collection with this usage page and usage.

@@ -122,6 +122,9 @@ public:
     }
     const std::vector<LedColor>& LEDs() const { return m_lighting.leds; }
     void SetLedColor(int index, LedColor color);
+    // Every LED of the frame in one colour, under one lock (the lighting in
+    // step); the worker is woken to stream it when the frame changed.
+    void FillFrame(LedColor color);
     LedColor GetLedColor(int index);
     // The picture's part: whether it is on screen (only then the observer
     // hears of frames), whether the window is active, and that it took the

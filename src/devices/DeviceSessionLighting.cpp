@@ -198,6 +198,22 @@ void DeviceSession::SetLedColor(int index, LedColor color) {
     m_lighting.wake.Set();
 }
 
+void DeviceSession::FillFrame(LedColor color) {
+    {
+        auto lock = FrameLock();
+        bool changed = false;
+        for (LedColor& led : m_lighting.leds) {
+            changed = changed || !(led == color);
+            led = color;
+        }
+        if (!changed) {
+            return;
+        }
+        ++m_lighting.generation;
+    }
+    m_lighting.wake.Set();
+}
+
 LedColor DeviceSession::GetLedColor(int index) {
     auto lock = FrameLock();
     if (index >= 0 && index < static_cast<int>(m_lighting.leds.size())) {

@@ -358,8 +358,10 @@ int KeyboardSession::LightPass(int passes, uint64_t nowMs) {
 }
 
 bool KeyboardSession::WantsStream() {
+    // The lighting in step reaches the keyboard frame by frame, as the host
+    // renders it, like the two modes the keyboard cannot render itself.
     return m_lighting.streaming != 0 && !m_link.IsWireless() && m_tables.KeyCount() > 0 &&
-           IsHostRenderedMode(m_kind, m_lighting.running.selectItem);
+           (IsHostRenderedMode(m_kind, m_lighting.running.selectItem) || m_lighting.sync.load());
 }
 
 // The keyboard's LED of each position takes the position's colour; N LEDs.

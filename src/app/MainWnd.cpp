@@ -69,6 +69,8 @@ CMainWnd::CMainWnd()
       m_keySet(m_pm, m_strip, m_teller, [this] { return m_dpi; }),
       m_light(m_pm, m_strip, m_teller),
       m_lightAudio(m_pm, m_strip),
+      m_lightSync(m_pm, m_strip, m_pageHost, m_sessions, m_workers, m_teller),
+      m_game(m_pm, m_strip, m_pageHost, [this](UINT id, int ms) { SetTimer(id, ms); }),
       m_macros(
           m_pm, m_strip, m_keySet.Hook(), m_teller, [this] { return GetWindowRect(); },
           [this] { return m_dpi; }),
@@ -182,6 +184,7 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     m_workers.Start(WorkerSlots::kDiscoverySlot, [this, wnd](platform::Event& stop) {
         m_discoveryMessages.Run(*m_discovery, stop, wnd);
     });
+    m_lightSync.StartWorker();
     SetTimer(kTimerFitWindow, 100);
 }
 
@@ -447,8 +450,8 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnAudioColorSlider, "valuechanged", Match::kName, "R_light_slider", "G_light_slider",
           "B_light_slider");
     for (IWindowFeature* feature : std::initializer_list<IWindowFeature*>{
-             &m_keySet, &m_light, &m_lightAudio, &m_macros, &m_recoil, &m_headset, &m_mouse,
-             &m_profiles, &m_pageActions}) {
+             &m_keySet, &m_light, &m_lightAudio, &m_lightSync, &m_game, &m_macros, &m_recoil,
+             &m_headset, &m_mouse, &m_profiles, &m_pageActions}) {
         feature->RegisterRoutes(m_router, m_messages);
     }
 }

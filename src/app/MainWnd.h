@@ -18,10 +18,12 @@
 #include "app/DeviceDiscovery.h"
 #include "app/DiscoveryMessages.h"
 #include "app/FileNoticeTeller.h"
+#include "app/GameLighting.h"
 #include "app/HeadsetActions.h"
 #include "app/KeySetActions.h"
 #include "app/LightActions.h"
 #include "app/LightAudioActions.h"
+#include "app/LightSync.h"
 #include "app/MacroActions.h"
 #include "app/MainWndMessages.h"
 #include "app/MessageRouter.h"
@@ -103,6 +105,8 @@ public:
     CSelectorStrip& Strip() { return m_strip; }
     CPageHost& Pages() { return m_pageHost; }
     SessionRegistry& Sessions() { return m_sessions; }
+    CLightSync& LightSync() { return m_lightSync; }
+    CGameLighting& GameLighting() { return m_game; }
 
 private:
     using Handler = void (CMainWnd::*)(TNotifyUI& msg, const ControlName& name);
@@ -173,6 +177,8 @@ private:
     CKeySetActions m_keySet;
     CLightActions m_light;
     CLightAudioActions m_lightAudio;
+    CLightSync m_lightSync;
+    CGameLighting m_game;
     CMacroActions m_macros;
     CRecoilActions m_recoil;
     CHeadsetActions m_headset;

@@ -31,6 +31,7 @@ constexpr UINT kMsgSelectorEntry = 3331;
 constexpr UINT kTimerFitWindow = 1011;     // 100 ms after initialisation
 constexpr UINT kTimerTrayMenu = 1032;      // 10 ms after a right click on the tray icon
 constexpr UINT kTimerApplyProfile = 1055;  // 400 ms after a profile is picked
+constexpr UINT kTimerGameLighting = 1066;  // five seconds after the last game event
 
 // System messages the window handles: the UI library's window events, and
 // the power broadcast of the system's sleep and wake.

@@ -241,8 +241,7 @@ void CLightControlUI::SetSameModeAvailable(bool available) {
 void CLightControlUI::ShowSameMode(bool modeAllows) {
     if (DuiLib::CControlUI* same = Child("deng_same_mode")) {
         same->SetVisible(modeAllows && m_sameModeAvailable);
-        // Giving a mode to every device comes with the synchronisation.
-        same->SetEnabled(false);
+        same->SetEnabled(modeAllows && m_sameModeAvailable);
     }
 }
 

@@ -233,9 +233,9 @@ protected:
     const char* Devices() const override { return "keyboard,mouse"; }
 };
 
-// With two devices shown the keyboard's editor shows the same-mode button in
-// the modes that allow it, still disabled; in other modes it is hidden.
-TEST_F(SameModeTest, TheButtonShowsWithTwoDevicesInItsModesAndStaysDisabled) {
+// With two devices shown the keyboard's editor offers the same-mode button in
+// the modes that can run in step; in other modes it is hidden.
+TEST_F(SameModeTest, TheButtonIsOfferedWithTwoDevicesInItsModes) {
     Watchdog watchdog(60s, "same mode");
     auto& strip = h->wnd->Strip();
     ASSERT_TRUE(WaitUntil(
@@ -253,7 +253,7 @@ TEST_F(SameModeTest, TheButtonShowsWithTwoDevicesInItsModesAndStaysDisabled) {
     ASSERT_NE(same, nullptr);
     ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 5));
     EXPECT_TRUE(same->IsVisible());
-    EXPECT_FALSE(same->IsEnabled());
+    EXPECT_TRUE(same->IsEnabled());
     ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 1));
     EXPECT_FALSE(same->IsVisible());
 }

@@ -165,8 +165,8 @@ TEST_F(LightEditorWindowTest, TheSectionsFollowTheMode) {
     ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 5));
     EXPECT_EQ(h->Driver().Find<DuiLib::CTabLayoutUI>("light_color_tablayout")->GetCurSel(), 0);
     EXPECT_FALSE(enabled("deng_fx_layout"));
-    // One device: the same-mode button stays hidden even in a mode that
-    // allows it, and it is never enabled yet.
+    // One device: the same-mode button stays hidden and disabled even in a
+    // mode that allows it.
     EXPECT_FALSE(shown("deng_same_mode"));
     EXPECT_FALSE(enabled("deng_same_mode"));
 }

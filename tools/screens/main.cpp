@@ -539,6 +539,18 @@ bool PadLighting() {
     return ok;
 }
 
+// A game's lighting on the mouse pad ("Game_Start" 0 7, as zentor-send
+// delivers it): the pad runs the game's mode, and five seconds later its own.
+bool GameLighting() {
+    MainWindowScene scene("pad", 1366, 768);
+    Pump(1500);
+    DuiLib::SendMessage(scene.Hwnd(), app::Messages().gameStart, 0, 7);
+    Pump(1500);
+    const bool during = Written(scene.Pm(), "game_lighting_start");
+    Pump(app::CGameLighting::kDurationMs);
+    return Written(scene.Pm(), "game_lighting_end") && during;
+}
+
 // The headset's four tabs (lighting, audio, voice effects, 7.1 surround) in
 // both languages, its audio through the shipped library's simulated headset.
 bool HeadsetTabs() {
@@ -827,6 +839,7 @@ const std::vector<Scene>& Scenes() {
         {"mouse_dpi", MouseDpi},
         {"mouse_lighting_and_keys", MouseLightingAndKeys},
         {"pad_lighting", PadLighting},
+        {"game_lighting", GameLighting},
         {"headset_tabs", HeadsetTabs},
         {"power_status_battery", [] { return PowerStatus(62, "power_status_battery"); }},
         {"battery_10", [] { return PowerStatus(10, "battery_10"); }},

@@ -16,13 +16,6 @@ namespace {
 
 constexpr DuiLib::WPARAM kLastVariant = 2;
 
-// Whether the device's mode list offers the mode to the user.
-bool Listed(const devices::DeviceSession& session, DuiLib::LPARAM mode) {
-    const std::vector<bool> visible = session.Names().lightModeVisible;
-    return mode >= 0 && static_cast<std::size_t>(mode) < visible.size() &&
-           visible[static_cast<std::size_t>(mode)];
-}
-
 }  // namespace
 
 void CGameLighting::RegisterRoutes(CNotifyRouter&, CMessageRouter& messages) {
@@ -39,7 +32,7 @@ void CGameLighting::OnGameEvent(DuiLib::WPARAM variant, DuiLib::LPARAM mode) {
     const LightTarget t = CurrentLightTarget(m_pm, m_strip);
     if (variant <= kLastVariant && t.page != nullptr && t.page->HasSession()) {
         devices::DeviceSession& session = t.page->Session();
-        if (!Listed(session, mode)) {
+        if (!OffersMode(session, mode)) {
             platform::TraceF("游戏灯光：模式 %lld 不在设备的模式列表中，忽略",
                              static_cast<long long>(mode));
             return;

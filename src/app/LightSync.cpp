@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kKindGroups = 4;
 
-// Whether the device's mode list offers the mode to the user.
-bool Listed(const devices::DeviceSession& session, int mode) {
-    const std::vector<bool> visible = session.Names().lightModeVisible;
-    return mode >= 0 && static_cast<std::size_t>(mode) < visible.size() &&
-           visible[static_cast<std::size_t>(mode)];
-}
-
 }  // namespace
 
 void CLightSync::RegisterRoutes(CNotifyRouter& notify, CMessageRouter&) {
@@ -60,7 +53,7 @@ void CLightSync::OnSameMode(DuiLib::TNotifyUI&, const ControlName&) {
 void CLightSync::Join(pages::CVexmoorUSBDevice& page, SyncType type, const SyncSettings& settings) {
     devices::DeviceSession& session = page.Session();
     const int mode = ModeOfSyncType(session.Kind(), type);
-    if (!session.IsOpen() || !Listed(session, mode)) {
+    if (!session.IsOpen() || !OffersMode(session, mode)) {
         return;
     }
     profile::LightInfo light = session.Lighting();

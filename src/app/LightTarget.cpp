@@ -1,6 +1,7 @@
 #include "app/LightTarget.h"
 
 #include "app/SelectorStrip.h"
+#include "devices/DeviceSession.h"
 #include "lighting/LightControlUI.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "uilib/PaintManagerUI.h"
@@ -18,6 +19,12 @@ LightTarget CurrentLightTarget(DuiLib::CPaintManagerUI& pm, CSelectorStrip& stri
         return {};
     }
     return {page, editor};
+}
+
+bool OffersMode(const devices::DeviceSession& session, long long mode) {
+    const std::vector<bool> visible = session.Names().lightModeVisible;
+    return mode >= 0 && static_cast<std::size_t>(mode) < visible.size() &&
+           visible[static_cast<std::size_t>(mode)];
 }
 
 }  // namespace app

@@ -159,15 +159,15 @@ TEST(MainWndTest, HookGameAndInternalMessagesWaitForTheResume) {
     DuiLib::SendMessage(h.hwnd, app::WM_POWERBROADCAST, app::PBT_APMRESUMEAUTOMATIC, 0);
     EXPECT_TRUE(h.wnd->PowerOn());
     sendAll();
-    // No feature takes the game messages yet: the game event reaches nothing.
-    EXPECT_EQ(h.reached, (std::vector<std::string>{"OnHookKeyCapture", "OnHookMacroRecord",
-                                                   "OnDeviceFound", "OnTrayLeftClick"}));
+    EXPECT_EQ(h.reached,
+              (std::vector<std::string>{"OnHookKeyCapture", "OnHookMacroRecord", "OnGameEvent",
+                                        "OnDeviceFound", "OnTrayLeftClick"}));
 }
 
 // The registered messages reach the operations of the features that took
-// them; the messages of features the program does not have yet (the games'
-// events, the update process, the audio companion's commands and data)
-// reach nothing and change nothing.
+// them; the messages of features the program does not have yet (the update
+// process, the audio companion's commands and data) reach nothing and change
+// nothing.
 TEST(MainWndTest, RegisteredMessagesReachTheFeaturesThatTookThem) {
     Watchdog watchdog(20s, "registered messages");
     MainWndHarness h;
@@ -187,10 +187,10 @@ TEST(MainWndTest, RegisteredMessagesReachTheFeaturesThatTookThem) {
         {"mouse macro", m.hookKeyMsMacro, "OnHookMacroRecord"},
         {"update process", m.updateProcess, nullptr},
         {"audio record command", m.audioRecordCommand, nullptr},
-        {"game start", m.gameStart, nullptr},
-        {"game end", m.gameEnd, nullptr},
-        {"game kill", m.gameKill, nullptr},
-        {"game death", m.gameDeath, nullptr},
+        {"game start", m.gameStart, "OnGameEvent"},
+        {"game end", m.gameEnd, "OnGameEvent"},
+        {"game kill", m.gameKill, "OnGameEvent"},
+        {"game death", m.gameDeath, "OnGameEvent"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -205,7 +205,7 @@ TEST(MainWndTest, RegisteredMessagesReachTheFeaturesThatTookThem) {
     }
     h.reached.clear();
     h.broadcasts.clear();
-    for (uint32_t number : {m.updateProcess, m.audioRecordCommand, m.gameStart, m.gameDeath}) {
+    for (uint32_t number : {m.updateProcess, m.audioRecordCommand}) {
         DuiLib::SendMessage(h.hwnd, number, 1, 6);
     }
     DuiLib::COPYDATASTRUCT audio{7, 0, nullptr};

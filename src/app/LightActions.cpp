@@ -133,15 +133,13 @@ void CLightActions::OnLightSliderMoving(TNotifyUI&, const ControlName& name) {
     t.page->Session().PreviewLighting(settings);
 }
 
-void CLightActions::TakeColour(const Target& t, uint32_t colour, bool clearSync) {
+void CLightActions::TakeColour(const Target& t, uint32_t colour) {
     profile::LightInfo settings = t.page->Session().Lighting();
     settings.red = static_cast<uint8_t>(colour >> 16);
     settings.green = static_cast<uint8_t>(colour >> 8);
     settings.blue = static_cast<uint8_t>(colour);
     settings.multiColor = 0;
-    if (clearSync) {
-        t.page->Session().SetSync(false);
-    }
+    t.page->Session().SetSync(false);
     Store(t, settings, false);
     t.editor->SetColourText(0, std::to_string(settings.red));
     t.editor->SetColourText(1, std::to_string(settings.green));
@@ -155,7 +153,7 @@ void CLightActions::OnLightPaletteColor(TNotifyUI&, const ControlName&) {
     if (t.page == nullptr) {
         return;
     }
-    TakeColour(t, t.editor->GetPaletteColour(), true);
+    TakeColour(t, t.editor->GetPaletteColour());
     Send(t);
 }
 
@@ -165,7 +163,7 @@ void CLightActions::OnLightColorOption(TNotifyUI&, const ControlName& name) {
         return;
     }
     const uint32_t colour = t.editor->GetOptionColour(name.index);
-    TakeColour(t, colour, false);
+    TakeColour(t, colour);
     Send(t);
     t.editor->SetPaletteColour(colour);
 }

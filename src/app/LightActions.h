@@ -52,9 +52,9 @@ private:
     void Store(const Target& t, const profile::LightInfo& settings, bool send = true);
     void Send(const Target& t);
     // Red, green and blue from colour, seven colours off; the editor shows
-    // them and the session takes them. clearSync: a direct edit ends a
-    // synchronised mode.
-    void TakeColour(const Target& t, uint32_t colour, bool clearSync);
+    // them and the session takes them. A colour picked for one device takes
+    // it out of the lighting in step, where it would not show.
+    void TakeColour(const Target& t, uint32_t colour);
 
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;

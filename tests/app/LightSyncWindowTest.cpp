@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -230,17 +231,36 @@ TEST_F(LightSyncWindowTest, AnUnpluggedDeviceLeavesTheOthersInStepAndOneDeviceEn
     EXPECT_EQ(h->wnd->LightSync().Worker().Steps(), steps) << "the worker steps no more";
 }
 
+// Each way the user edits the pad's lighting takes the pad, and only the pad,
+// out of the step; the edit reaches its lighting. A preset colour does too
+// (in step it would not show).
 TEST_F(LightSyncWindowTest, AnEditOnOneDeviceTakesOnlyThatOneOutOfStep) {
-    Watchdog watchdog(90s, "an edit while in step");
-    SpectrumForAll();
-    Select(sim::SimKind::kMousePad);
-    Slide("deng_light_slider", 2);
-    ASSERT_TRUE(h->Settle());
-    EXPECT_FALSE(Session(sim::SimKind::kMousePad).IsSync());
-    EXPECT_EQ(Session(sim::SimKind::kMousePad).Lighting().light, 2);
-    EXPECT_TRUE(Session(sim::SimKind::kKeyboard).IsSync());
-    EXPECT_TRUE(Session(sim::SimKind::kMouse).IsSync());
-    ExpectInStep({sim::SimKind::kKeyboard, sim::SimKind::kMouse});
+    Watchdog watchdog(120s, "an edit while in step");
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        std::function<bool(const profile::LightInfo&)> took;
+    } edits[] = {
+        {"brightness", [&] { Slide("deng_light_slider", 2); },
+         [](const profile::LightInfo& l) { return l.light == 2; }},
+        {"preset colour", [&] { h->Driver().Click("color_option_3"); },
+         [](const profile::LightInfo& l) { return l.multiColor == 0 && l.green == 255; }},
+        {"mode", [&] { h->Driver().SelectItem("light_combo_modeSelect", 3); },
+         [](const profile::LightInfo& l) { return l.selectItem == 3; }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        SpectrumForAll();
+        ASSERT_TRUE(Session(sim::SimKind::kMousePad).IsSync());
+        Select(sim::SimKind::kMousePad);
+        e.edit();
+        ASSERT_TRUE(h->Settle());
+        EXPECT_FALSE(Session(sim::SimKind::kMousePad).IsSync());
+        EXPECT_TRUE(e.took(Session(sim::SimKind::kMousePad).Lighting()));
+        EXPECT_TRUE(Session(sim::SimKind::kKeyboard).IsSync());
+        EXPECT_TRUE(Session(sim::SimKind::kMouse).IsSync());
+        ExpectInStep({sim::SimKind::kKeyboard, sim::SimKind::kMouse});
+    }
 }
 
 class GameLightingWindowTest : public LightSyncWindowTest {

@@ -29,13 +29,17 @@ TEST(SessionRegistryTest, AWorkerWalksCopiesOfTheListWhileSessionsAreAdded) {
             ++walks;
         }
     });
+    // The walks run while the sessions are added, however the threads are
+    // scheduled on a loaded machine.
+    while (walks.load() == 0) {
+        std::this_thread::yield();
+    }
     for (int i = 0; i < kSessions; ++i) {
         registry.Add(devices::DeviceSession::Create(kinds[i % 3]));
         std::this_thread::yield();
     }
     done = true;
     walker.join();
-    EXPECT_GT(walks.load(), 0);
     EXPECT_EQ(registry.Count(), kSessions);
     EXPECT_EQ(static_cast<int>(registry.Snapshot().size()), kSessions);
 }

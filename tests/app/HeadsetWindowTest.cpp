@@ -197,13 +197,9 @@ TEST_F(HeadsetWindowTest, AResetAndAReplugBringTheProfilesAudioAgain) {
     // The headset's sound changed behind the program's back, then a replug.
     ASSERT_EQ(SimCommand("set B VolumeScalarControl 0.10"), "ok");
     SimCommand("log clear");
-    sim::SimControlCommand command;
-    std::string error;
-    ASSERT_TRUE(sim::ParseSimControl({"unplug", "headset"}, command, error)) << error;
-    ASSERT_TRUE(devices->Apply(command));
+    apptest::ApplySim(*devices, "unplug headset");
     ASSERT_TRUE(WaitUntil([&] { return !Page()->Session().IsOpen(); }));
-    ASSERT_TRUE(sim::ParseSimControl({"plug", "headset", "cable"}, command, error)) << error;
-    ASSERT_TRUE(devices->Apply(command));
+    apptest::ApplySim(*devices, "plug headset cable");
     ASSERT_TRUE(WaitUntil([&] { return SimCommand("get B VolumeScalarControl") == "0.80"; }));
     ASSERT_TRUE(h->Settle());
     EXPECT_EQ(SimCommand("log").rfind("init\n", 0), 0u) << "initialised again";

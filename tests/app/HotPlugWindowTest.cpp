@@ -40,17 +40,7 @@ protected:
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
     }
-    void Sim(const std::string& line) {
-        std::vector<std::string> words;
-        std::istringstream in(line);
-        for (std::string word; in >> word;) {
-            words.push_back(word);
-        }
-        sim::SimControlCommand command;
-        std::string error;
-        ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
-        ASSERT_TRUE(devices->Apply(command)) << line;
-    }
+    void Sim(const std::string& line) { apptest::ApplySim(*devices, line); }
     ui::CDeviceOptionUI* Option(int i) { return h->wnd->Strip().Option(i); }
     bool Shown(int i) { return Option(i) != nullptr && Option(i)->IsShown(); }
     bool Selected(int i) { return Shown(i) && Option(i)->IsSelected(); }

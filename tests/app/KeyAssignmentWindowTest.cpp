@@ -108,17 +108,7 @@ protected:
         EXPECT_TRUE(h->Settle());
         return Enabled(name);
     }
-    void Sim(const std::string& line) {
-        std::vector<std::string> words;
-        std::istringstream in(line);
-        for (std::string word; in >> word;) {
-            words.push_back(word);
-        }
-        sim::SimControlCommand command;
-        std::string error;
-        ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
-        ASSERT_TRUE(devices->Apply(command)) << line;
-    }
+    void Sim(const std::string& line) { apptest::ApplySim(*devices, line); }
     bool Enabled(const std::string& name) { return h->Driver().Find(name)->IsEnabled(); }
     // Answers every message box with its confirm button and remembers its
     // text.

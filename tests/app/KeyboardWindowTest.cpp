@@ -45,17 +45,7 @@ protected:
         h = std::make_unique<MainWndHarness>();
         ASSERT_TRUE(h->WaitShown());
     }
-    void Sim(const std::string& line) {
-        std::vector<std::string> words;
-        std::istringstream in(line);
-        for (std::string word; in >> word;) {
-            words.push_back(word);
-        }
-        sim::SimControlCommand command;
-        std::string error;
-        ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
-        ASSERT_TRUE(devices->Apply(command)) << line;
-    }
+    void Sim(const std::string& line) { apptest::ApplySim(*devices, line); }
     pages::CVexmoorUSBDevice* Page(int i) { return h->wnd->Strip().Option(i)->GetPage(); }
     pages::CVexmoorKeyboardDevice* Keyboard() {
         return dynamic_cast<pages::CVexmoorKeyboardDevice*>(Page(kKeyboard));

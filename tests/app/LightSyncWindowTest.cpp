@@ -126,17 +126,7 @@ protected:
         return dynamic_cast<lighting::CLightControlUI*>(
             h->wnd->GetPaintManager().FindSubControlByName(Page(kind), "LightControlItem"));
     }
-    void Sim(const std::string& line) {
-        std::vector<std::string> words;
-        std::istringstream in(line);
-        for (std::string word; in >> word;) {
-            words.push_back(word);
-        }
-        sim::SimControlCommand command;
-        std::string error;
-        ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
-        ASSERT_TRUE(devices->Apply(command)) << line;
-    }
+    void Sim(const std::string& line) { apptest::ApplySim(*devices, line); }
     void Slide(const std::string& name, int value) {
         auto* slider = h->Driver().Find<DuiLib::CSliderUI>(name);
         ASSERT_NE(slider, nullptr) << name;

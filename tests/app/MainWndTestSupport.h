@@ -4,16 +4,21 @@
 // record of the operations the window reached.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/MainWnd.h"
 #include "app/RegisteredMessages.h"
+#include "app/SimulatedDevices.h"
+#include "firmware/SimControl.h"
 #include "pages/PageClasses.h"
 #include "platform/FileNotices.h"
 #include "support/QtApp.h"
@@ -202,5 +207,20 @@ public:
     std::vector<std::string> reached;
     std::vector<Broadcast> broadcasts;
 };
+
+// A zentor-sim command line ("unplug keyboard", "set keyboard winlock 1")
+// applied to the simulated devices; a fatal failure when it is no command or
+// the devices refuse it.
+inline void ApplySim(app::SimulatedDevices& devices, const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    sim::SimControlCommand command;
+    std::string error;
+    ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
+    ASSERT_TRUE(devices.Apply(command)) << line;
+}
 
 }  // namespace apptest

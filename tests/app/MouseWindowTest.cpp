@@ -53,17 +53,7 @@ protected:
         ASSERT_TRUE(h->Driver().Click("cursor_Op_tab"));
         ASSERT_EQ(Mouse()->GetFunctionPanel(), kCursorPanel);
     }
-    void Sim(const std::string& line) {
-        std::vector<std::string> words;
-        std::istringstream in(line);
-        for (std::string word; in >> word;) {
-            words.push_back(word);
-        }
-        sim::SimControlCommand command;
-        std::string error;
-        ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
-        ASSERT_TRUE(devices->Apply(command)) << line;
-    }
+    void Sim(const std::string& line) { apptest::ApplySim(*devices, line); }
     pages::CVexmoorMouseDevice* Mouse() {
         for (int i = 0; i < 2; ++i) {
             if (auto* option = h->wnd->Strip().Option(i)) {

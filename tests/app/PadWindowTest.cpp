@@ -55,17 +55,7 @@ protected:
         h.reset();
         devices.reset();
     }
-    void Sim(const std::string& line) {
-        std::vector<std::string> words;
-        std::istringstream in(line);
-        for (std::string word; in >> word;) {
-            words.push_back(word);
-        }
-        sim::SimControlCommand command;
-        std::string error;
-        ASSERT_TRUE(sim::ParseSimControl(words, command, error)) << error;
-        ASSERT_TRUE(devices->Apply(command)) << line;
-    }
+    void Sim(const std::string& line) { apptest::ApplySim(*devices, line); }
     pages::CVexmoorMousePadDevice* Pad() {
         for (int i = 0; h->wnd->Strip().Option(i) != nullptr; ++i) {
             if (auto* page = dynamic_cast<pages::CVexmoorMousePadDevice*>(

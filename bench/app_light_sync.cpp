@@ -18,13 +18,16 @@
 #include "devices/DeviceSession.h"
 #include "devices/LightTables.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "support/SpectrumFrames.h"
 #include "support/TempFolder.h"
 #include "ui/DeviceOptionUI.h"
 #include "uilib/SliderUI.h"
 
 namespace {
 
-constexpr int kWheelSize = 192;
+using testing_support::SpectrumPositions;
+using testing_support::StepsApart;
+
 constexpr sim::SimKind kKinds[] = {sim::SimKind::kKeyboard, sim::SimKind::kMouse,
                                    sim::SimKind::kMousePad};
 
@@ -50,36 +53,6 @@ void RunEventLoop(int ms, int periodMs = 0, const std::function<void()>& tick = 
     while (!over) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-}
-
-// The spectrum positions the first lit LED of a frame shows at full brightness.
-std::vector<int> SpectrumPositions(const std::vector<uint8_t>& frame) {
-    for (std::size_t i = 0; i + 2 < frame.size(); i += 3) {
-        if (frame[i] == 0 && frame[i + 1] == 0 && frame[i + 2] == 0) {
-            continue;
-        }
-        std::vector<int> found;
-        for (int p = 0; p < kWheelSize; ++p) {
-            const devices::LedColor w = devices::Wheel(static_cast<uint8_t>(p));
-            if ((w.R * 255 >> 8) == frame[i] && (w.G * 255 >> 8) == frame[i + 1] &&
-                (w.B * 255 >> 8) == frame[i + 2]) {
-                found.push_back(p);
-            }
-        }
-        return found;
-    }
-    return {};
-}
-
-int StepsApart(const std::vector<int>& a, const std::vector<int>& b) {
-    int best = -1;
-    for (int x : a) {
-        for (int y : b) {
-            const int d = std::abs(x - y);
-            best = best < 0 ? std::min(d, kWheelSize - d) : std::min({best, d, kWheelSize - d});
-        }
-    }
-    return best;
 }
 
 pages::CVexmoorUSBDevice* PageOfKind(apptest::MainWndHarness& h, int kind) {

@@ -19,11 +19,15 @@
 #include "firmware/SimControl.h"
 #include "lighting/LightControlUI.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "support/SpectrumFrames.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
 #include "uilib/SliderUI.h"
 
 namespace {
+
+using testing_support::SpectrumPositions;
+using testing_support::StepsApart;
 
 using namespace std::chrono_literals;
 using apptest::MainWndHarness;
@@ -33,7 +37,6 @@ using testing_support::Watchdog;
 constexpr int kKeyboardSpectrum = 4;
 constexpr int kMouseSpectrum = 1;
 constexpr int kPadSpectrum = 1;
-constexpr int kWheelSize = 192;
 // The settings block of slot 0 in the keyboard's and the pad's memory, the
 // lighting at the front of the mouse's.
 constexpr std::size_t kBlockBytes = 26;
@@ -41,40 +44,6 @@ constexpr std::size_t kBlockBytes = 26;
 std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The spectrum positions whose colour at full brightness the first lit LED
-// of a streamed frame shows (neighbouring positions may share a colour).
-std::vector<int> SpectrumPositions(const std::vector<uint8_t>& frame) {
-    for (std::size_t i = 0; i + 2 < frame.size(); i += 3) {
-        if (frame[i] == 0 && frame[i + 1] == 0 && frame[i + 2] == 0) {
-            continue;
-        }
-        std::vector<int> found;
-        for (int p = 0; p < kWheelSize; ++p) {
-            const devices::LedColor w = devices::Wheel(static_cast<uint8_t>(p));
-            if ((w.R * 255 >> 8) == frame[i] && (w.G * 255 >> 8) == frame[i + 1] &&
-                (w.B * 255 >> 8) == frame[i + 2]) {
-                found.push_back(p);
-            }
-        }
-        return found;
-    }
-    return {};
-}
-
-// How many steps apart two devices are (round the wheel); -1 when either
-// shows no spectrum colour.
-int StepsApart(const std::vector<int>& a, const std::vector<int>& b) {
-    int best = -1;
-    for (int x : a) {
-        for (int y : b) {
-            const int d = std::abs(x - y);
-            const int apart = std::min(d, kWheelSize - d);
-            best = best < 0 ? apart : std::min(best, apart);
-        }
-    }
-    return best;
 }
 
 class LightSyncWindowTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/ControlRequests.h"
 #include "app/MainWnd.h"
 #include "app/MainWndMessages.h"
 #include "app/RegisteredMessages.h"
@@ -148,14 +149,16 @@ CMainWnd* CreateMainWindow(platform::MessageBus& bus) {
 // window messages (the simulator's commands excepted), system sleep and wake
 // as power broadcasts.
 void ConnectMessages(const DuiLib::HWND& hwnd, platform::MessageBus& bus,
-                     SimulatedDevices& simulated, platform::PowerEvents& power) {
-    bus.SetHandler([hwnd, &simulated](uint32_t number, const platform::BusMessage& message) {
-        if (simulated.HandleBusMessage(message)) {
-            return;
-        }
-        DuiLib::PostMessage(hwnd, number, static_cast<DuiLib::WPARAM>(message.wParam),
-                            static_cast<DuiLib::LPARAM>(message.lParam));
-    });
+                     SimulatedDevices& simulated, CControlRequests& control,
+                     platform::PowerEvents& power) {
+    bus.SetHandler(
+        [hwnd, &simulated, &control](uint32_t number, const platform::BusMessage& message) {
+            if (simulated.HandleBusMessage(message) || control.HandleBusMessage(message)) {
+                return;
+            }
+            DuiLib::PostMessage(hwnd, number, static_cast<DuiLib::WPARAM>(message.wParam),
+                                static_cast<DuiLib::LPARAM>(message.lParam));
+        });
     power.Start([hwnd](bool suspending) {
         DuiLib::PostMessage(hwnd, WM_POWERBROADCAST,
                             suspending ? PBT_APMSUSPEND : PBT_APMRESUMEAUTOMATIC, 0);
@@ -266,8 +269,11 @@ int RunProgram(int argc, char** argv) {
     if (mainWnd == nullptr) {
         return 1;
     }
+    // Scripts (zentor-ctl) reach the devices through the window's sessions.
+    CControlRequests control(mainWnd->Sessions(), mainWnd->Pages(), mainWnd->GetPaintManager(),
+                             [&bus](const platform::BusMessage& reply) { bus.Broadcast(reply); });
     platform::PowerEvents power;
-    ConnectMessages(mainWnd->GetHWND(), bus, simulated, power);
+    ConnectMessages(mainWnd->GetHWND(), bus, simulated, control, power);
     // The main window shows itself once the first device scan has ended.
     mainWnd->CenterWindow();
     ScheduleScreenshot(argc, argv, mainWnd);

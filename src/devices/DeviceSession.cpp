@@ -406,7 +406,11 @@ Ticket DeviceSession::PostJob(const std::string& name,
 Ticket DeviceSession::FirstContact(DoneCallback done) {
     return PostJob(
         "first contact",
-        [this, edits = Edits()](platform::Event& stop) { return RunFirstContact(stop, edits); },
+        [this, edits = Edits()](platform::Event& stop) {
+            CommandOutcome outcome = RunFirstContact(stop, edits);
+            m_contacted = outcome.Done();
+            return outcome;
+        },
         std::move(done), true);
 }
 
@@ -472,6 +476,7 @@ Ticket DeviceSession::AwaitReceiver(DoneCallback done) {
 }
 
 void DeviceSession::DeviceGone() {
+    m_contacted = false;
     m_queue.EndWaiting(DeviceResult::kGone);
 }
 
@@ -533,8 +538,21 @@ CommandOutcome DeviceSession::RunStatusPoll() {
         return {ResultOfLink(result, m_link, wasOpen), {}, 0};
     }
     status[3] = m_link.IsWireless() ? 1 : 0;
+    {
+        std::lock_guard<std::mutex> lock(m_statusMutex);
+        m_lastStatus = status;
+        m_hasStatus = true;
+    }
     Tell([&status](ISessionObserver& o) { o.OnStatus(status); });
     return {};
+}
+
+bool DeviceSession::LastStatus(Status* status) const {
+    std::lock_guard<std::mutex> lock(m_statusMutex);
+    if (m_hasStatus && status != nullptr) {
+        *status = m_lastStatus;
+    }
+    return m_hasStatus;
 }
 
 }  // namespace devices

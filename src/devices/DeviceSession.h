@@ -178,11 +178,17 @@ public:
     Ticket Commit(DoneCallback done = {});
     Ticket SwitchProfile(const std::string& profileName, DoneCallback done = {});
     Ticket AwaitReceiver(DoneCallback done = {});
+    // Whether the last first contact with the device succeeded (and it did
+    // not go away since): its tables, profile and settings are known.
+    bool Contacted() const { return m_contacted.load(); }
     // The device went away: every operation still waiting ends with kGone.
     void DeviceGone();
     // Whether operations the user waits for are queued or running.
     bool Busy() const { return m_queue.Busy(); }
     TransferQueue& Queue() { return m_queue; }
+    // The status block last read (battery, power state, wireless); false
+    // before the first read.
+    bool LastStatus(Status* status) const;
     // While set, the keyboard and mouse do not poll their status.
     void SetStatusHold(bool hold) { m_statusHold = hold; }
     bool StatusHold() const { return m_statusHold.load(); }
@@ -294,7 +300,11 @@ private:
     int m_modelIndex = 0;
     bool m_hasPowerStatus = false;
     std::atomic<bool> m_statusHold{false};
+    mutable std::mutex m_statusMutex;
+    bool m_hasStatus = false;
+    Status m_lastStatus{};
     std::atomic<uint64_t> m_edits{0};
+    std::atomic<bool> m_contacted{false};
     std::string m_profileName;
     std::string m_lightConfigName;
     DeviceFolders m_folders;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
@@ -207,8 +208,12 @@ int MessageBus::Broadcast(const BusMessage& message) {
     return sent;
 }
 
-PostResult PostToInstance(const std::string& serverName, const BusMessage& message, int timeoutMs,
-                          std::string* problem) {
+BusConnection::BusConnection() = default;
+
+BusConnection::~BusConnection() = default;
+
+PostResult BusConnection::Connect(const std::string& serverName, int timeoutMs,
+                                  std::string* problem) {
     RuntimeFolder folder = FindRuntimeFolder();
     if (!folder.Usable()) {
         if (problem != nullptr) {
@@ -217,15 +222,18 @@ PostResult PostToInstance(const std::string& serverName, const BusMessage& messa
         return PostResult::kRefused;
     }
     std::string path = folder.path + "/" + serverName;
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(path));
-    if (!socket.waitForConnected(timeoutMs)) {
+    m_socket = std::make_unique<QLocalSocket>();
+    m_pending.clear();
+    m_socket->connectToServer(QString::fromStdString(path));
+    if (!m_socket->waitForConnected(timeoutMs)) {
+        m_socket.reset();
         return PostResult::kNoInstance;
     }
     // Only a program of this user may hear what is sent.
-    Peer peer = PeerOf(socket.socketDescriptor());
+    Peer peer = PeerOf(m_socket->socketDescriptor());
     if (!IsThisUser(peer)) {
-        socket.abort();
+        m_socket->abort();
+        m_socket.reset();
         TraceF("消息总线：%s 由用户 %d 监听，不发送", path.c_str(),
                peer.known ? static_cast<int>(peer.uid) : -1);
         if (problem != nullptr) {
@@ -235,27 +243,60 @@ PostResult PostToInstance(const std::string& serverName, const BusMessage& messa
         }
         return PostResult::kRefused;
     }
+    return PostResult::kDelivered;
+}
+
+bool BusConnection::Send(const BusMessage& message, int timeoutMs) {
+    if (m_socket == nullptr) {
+        return false;
+    }
     std::vector<uint8_t> frame = EncodeBusFrame(BusFrameKind::kPost, message);
-    socket.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
-    if (!socket.waitForBytesWritten(timeoutMs)) {
+    m_socket->write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+    return m_socket->waitForBytesWritten(timeoutMs);
+}
+
+bool BusConnection::Receive(BusFrameKind* kind, BusMessage* message, int timeoutMs) {
+    if (m_socket == nullptr) {
+        return false;
+    }
+    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(timeoutMs));
+    for (;;) {
+        std::size_t consumed = 0;
+        BusDecode result =
+            DecodeBusFrame(m_pending.data(), m_pending.size(), kind, message, &consumed);
+        if (result == BusDecode::kFrame) {
+            m_pending.erase(m_pending.begin(),
+                            m_pending.begin() + static_cast<std::ptrdiff_t>(consumed));
+            return true;
+        }
+        if (result == BusDecode::kBad ||
+            (m_socket->bytesAvailable() == 0 &&
+             !m_socket->waitForReadyRead(static_cast<int>(deadline.remainingTime())))) {
+            return false;
+        }
+        QByteArray bytes = m_socket->readAll();
+        m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+    }
+}
+
+PostResult PostToInstance(const std::string& serverName, const BusMessage& message, int timeoutMs,
+                          std::string* problem) {
+    BusConnection connection;
+    PostResult connected = connection.Connect(serverName, timeoutMs, problem);
+    if (connected != PostResult::kDelivered) {
+        return connected;
+    }
+    if (!connection.Send(message, timeoutMs)) {
         return PostResult::kNoInstance;
     }
-    QByteArray reply;
-    for (;;) {
-        BusFrameKind kind;
-        BusMessage ack;
-        std::size_t consumed = 0;
-        BusDecode result = DecodeBusFrame(reinterpret_cast<const uint8_t*>(reply.constData()),
-                                          reply.size(), &kind, &ack, &consumed);
-        if (result == BusDecode::kFrame && kind == BusFrameKind::kAck) {
-            socket.disconnectFromServer();
-            return ack.wParam == 1 ? PostResult::kDelivered : PostResult::kUnknownName;
+    BusFrameKind kind;
+    BusMessage answer;
+    while (connection.Receive(&kind, &answer, timeoutMs)) {
+        if (kind == BusFrameKind::kAck) {
+            return answer.wParam == 1 ? PostResult::kDelivered : PostResult::kUnknownName;
         }
-        if (result != BusDecode::kNeedMore || !socket.waitForReadyRead(timeoutMs)) {
-            return PostResult::kNoInstance;
-        }
-        reply += socket.readAll();
     }
+    return PostResult::kNoInstance;
 }
 
 }  // namespace platform

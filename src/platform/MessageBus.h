@@ -71,6 +71,31 @@ private:
 // process that listens there belongs to another user.
 enum class PostResult { kDelivered, kUnknownName, kNoInstance, kRefused };
 
+// A companion's connection to the running program: it delivers messages and
+// hears what the program broadcasts while it stays connected. Blocks; needs
+// no event loop.
+class BusConnection {
+public:
+    BusConnection();
+    ~BusConnection();
+    BusConnection(const BusConnection&) = delete;
+    BusConnection& operator=(const BusConnection&) = delete;
+
+    // kDelivered once connected to a program of this user; kNoInstance when
+    // nothing listens; kRefused (with problem, when given) as PostToInstance.
+    PostResult Connect(const std::string& serverName, int timeoutMs,
+                       std::string* problem = nullptr);
+    bool Send(const BusMessage& message, int timeoutMs);
+    // The next frame: a broadcast (kPost), or the answer to a Send (kAck,
+    // wParam 1 when the program knew the name). False when none arrives
+    // within timeoutMs (-1: no limit) or the connection ended.
+    bool Receive(BusFrameKind* kind, BusMessage* message, int timeoutMs);
+
+private:
+    std::unique_ptr<QLocalSocket> m_socket;
+    std::vector<uint8_t> m_pending;
+};
+
 // Delivers one message to the running program and waits up to timeoutMs for its
 // answer. Blocks; needs no event loop. kNoInstance when nothing listens. For
 // kRefused, problem (when given) receives one line saying why.

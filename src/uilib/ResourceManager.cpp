@@ -103,14 +103,19 @@ const std::string* CResourceManager::GetDefaultAttributeList(const std::string& 
     return it == m_defaults.end() ? nullptr : &it->second;
 }
 
-bool CResourceManager::LoadLanguage(const std::string& file) {
-    std::unordered_map<std::string, std::string> texts;
-    bool ok = ReadXml(file, [&](QXmlStreamReader& xml) {
+bool CResourceManager::ReadLanguage(const std::string& file,
+                                    std::unordered_map<std::string, std::string>& texts) {
+    texts.clear();
+    return ReadXml(file, [&](QXmlStreamReader& xml) {
         if (xml.name() == QLatin1String("Text")) {
             texts[Attr(xml, "id")] = Attr(xml, "value");
         }
     });
-    if (!ok) {
+}
+
+bool CResourceManager::LoadLanguage(const std::string& file) {
+    std::unordered_map<std::string, std::string> texts;
+    if (!ReadLanguage(file, texts)) {
         return false;
     }
     m_texts = std::move(texts);

@@ -50,6 +50,10 @@ public:
     // Replaces the current translations with those of a language file in the
     // resource folder.
     bool LoadLanguage(const std::string& file);
+    // The translations of a language file in the resource folder, without
+    // making it the current language; false when it cannot be read.
+    static bool ReadLanguage(const std::string& file,
+                             std::unordered_map<std::string, std::string>& texts);
     const std::string& GetLanguage() const { return m_sLanguage; }
     // The translation of a key, or nullptr.
     const std::string* FindText(const std::string& key) const;

@@ -1,0 +1,157 @@
+// zentor-ctl as a script runs it: against the running program with simulated
+// devices (every command, its JSON, the bad inputs and their exit codes, a
+// change kept in the profile file), and with no program running.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "profile/JsonFile.h"
+#include "support/ProgramProcesses.h"
+#include "support/Watchdog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using testing_support::ProgramProcesses;
+using testing_support::Watchdog;
+
+struct CtlRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+CtlRun Ctl(ProgramProcesses& processes, const QStringList& args) {
+    QProcess* process = processes.Start("zentor-ctl", args);
+    CtlRun run;
+    EXPECT_TRUE(process->waitForFinished(30000)) << args.join(' ').toStdString();
+    run.code = process->exitCode();
+    run.out = process->readAllStandardOutput().toStdString();
+    run.err = process->readAllStandardError().toStdString();
+    return run;
+}
+
+// The one profile file of a device kind's folder.
+fs::path ProfileFile(const fs::path& root, const char* folder) {
+    for (const auto& entry : fs::directory_iterator(root / "data" / "Zentor Keyboard" / folder)) {
+        if (entry.path().extension() == ".Json") {
+            return entry.path();
+        }
+    }
+    return {};
+}
+
+TEST(ControlToolTest, BadCommandLinesAndNoProgramEndWithTheirExitCodes) {
+    Watchdog watchdog(60s, "zentor-ctl without a program");
+    ProgramProcesses processes;
+    struct Case {
+        QStringList args;
+        int code;
+        const char* err;  // a part of the one line on stderr
+    } cases[] = {
+        {{}, 2, "no command"},
+        {{"reboot"}, 2, "unknown command \"reboot\""},
+        {{"list", "mouse"}, 2, "list takes no arguments"},
+        {{"profile", "get"}, 2, "needs get, set or list"},
+        {{"profile", "rename", "mouse"}, 2, "unknown command \"profile rename\""},
+        {{"profile", "set", "mouse"}, 2, "profile set needs a device and a profile name"},
+        {{"lighting", "get", "lamp"}, 2, "unknown device \"lamp\""},
+        {{"lighting", "set", "keyboard"}, 2, "needs at least one of"},
+        {{"lighting", "set", "keyboard", "--mode"}, 2, "--mode needs a value"},
+        {{"lighting", "set", "keyboard", "--colour", "12345"}, 2, "RRGGBB"},
+        {{"lighting", "set", "keyboard", "--colour", "12345G"}, 2, "RRGGBB"},
+        {{"lighting", "set", "keyboard", "--brightness", "5"}, 2, "brightness must be 0 to 4"},
+        {{"lighting", "set", "keyboard", "--speed", "-1"}, 2, "speed must be 0 to 4"},
+        {{"lighting", "set", "keyboard", "--direction", "up"}, 2, "left or right"},
+        {{"lighting", "set", "keyboard", "--glow", "1"}, 2, "unknown option \"--glow\""},
+        // Well-formed, but nobody to ask.
+        {{"list"}, 1, "Zentor Keyboard is not running"},
+        {{"--json", "lighting", "set", "mouse", "--mode", "Static"}, 1, "not running"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CtlRun run = Ctl(processes, c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    const CtlRun help = Ctl(processes, {"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("usage: zentor-ctl"), std::string::npos);
+    EXPECT_NE(help.out.find("lighting set DEVICE"), std::string::npos);
+}
+
+TEST(ControlToolTest, DrivesTheRunningProgramsDevices) {
+    Watchdog watchdog(120s, "zentor-ctl with the program");
+    ProgramProcesses processes;
+    QProcess* program = processes.StartProgram({"--simulate", "keyboard,mouse"});
+    ASSERT_EQ(program->state(), QProcess::Running);
+    // The devices are listed once connected, and ready once the program has
+    // read them.
+    Json::Value devices;
+    auto ready = [&devices] {
+        return devices.size() == 2 && devices[0]["ready"].asBool() && devices[1]["ready"].asBool();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!ready() && std::chrono::steady_clock::now() < deadline) {
+        const CtlRun list = Ctl(processes, {"--json", "list"});
+        ASSERT_EQ(list.code, 0) << list.err;
+        devices = profile::ParseJsonText(list.out);
+    }
+    ASSERT_TRUE(ready()) << devices;
+    for (const Json::Value& device : devices) {
+        EXPECT_EQ(device["connection"], "cable");
+        EXPECT_EQ(device["profile"], "profile1") << "the name the user sees, not the file";
+        EXPECT_TRUE(device["device"] == "keyboard" || device["device"] == "mouse") << device;
+    }
+    const CtlRun plainList = Ctl(processes, {"list"});
+    EXPECT_NE(plainList.out.find("keyboard\tcable"), std::string::npos) << plainList.out;
+
+    struct Case {
+        QStringList args;
+        int code;
+        const char* out;  // a part of stdout (or of stderr when the code is not 0)
+    } cases[] = {
+        {{"lighting", "set", "keyboard", "--mode", "static", "--colour", "00ff80", "--brightness",
+          "3", "--speed", "1", "--direction", "left"},
+         0,
+         ""},
+        {{"lighting", "get", "keyboard"}, 0, "mode: Static\ncolour: 00FF80\nbrightness: 3\n"},
+        {{"--json", "lighting", "get", "keyboard"}, 0, R"("direction":"left")"},
+        {{"lighting", "get", "keyboard"}, 0, "modes: Wave, Flow,"},
+        {{"lighting", "set", "keyboard", "--mode", "Disco"},
+         2,
+         "the keyboard has no mode \"Disco\""},
+        {{"lighting", "set", "keyboard", "--mode", "0"}, 2, "no mode \"0\""},
+        {{"lighting", "set", "pad", "--mode", "1"}, 1, "no pad is connected"},
+        {{"profile", "list", "mouse"}, 0, "* profile1\n"},
+        {{"--json", "profile", "list", "mouse"}, 0, R"("profiles":["profile1"])"},
+        {{"profile", "get", "keyboard"}, 0, "profile1\n"},
+        {{"profile", "set", "keyboard", "PROFILE1"}, 0, ""},
+        {{"profile", "set", "keyboard", "nothere"}, 2, "no profile \"nothere\""},
+        // The switch to the same profile kept the change.
+        {{"--json", "lighting", "get", "keyboard"}, 0, R"("colour":"00FF80")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CtlRun run = Ctl(processes, c.args);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE((c.code == 0 ? run.out : run.err).find(c.out), std::string::npos)
+            << run.out << run.err;
+    }
+    const Json::Value light =
+        profile::ReadJsonFile(ProfileFile(processes.Root(), "keyboard"))["Device"][0]["LightInfo"];
+    EXPECT_EQ(light["SelectItem"], 6) << "the profile file keeps the change";
+    EXPECT_EQ(light["Green"], 0xFF);
+    EXPECT_EQ(light["Blue"], 0x80);
+    EXPECT_EQ(light["Light"], 3);
+}
+
+}  // namespace

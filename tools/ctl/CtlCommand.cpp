@@ -1,0 +1,163 @@
+#include "CtlCommand.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace ctl {
+namespace {
+
+const char kUsage[] =
+    "usage: zentor-ctl [--json] COMMAND\n"
+    "Drives the devices through the running Zentor Keyboard. DEVICE is keyboard,\n"
+    "mouse, pad or headset.\n"
+    "\n"
+    "  list                         the connected devices: kind, connection,\n"
+    "                               battery and charging, profile\n"
+    "  profile list DEVICE          the device's profiles; * marks the current one\n"
+    "  profile get DEVICE           the current profile\n"
+    "  profile set DEVICE NAME      switches to the profile NAME\n"
+    "  lighting get DEVICE          the lighting and the modes the device has\n"
+    "  lighting set DEVICE [--mode NAME|N] [--colour RRGGBB] [--brightness 0-4]\n"
+    "                      [--speed 0-4] [--direction left|right]\n"
+    "                               changes the lighting (kept in the profile)\n"
+    "\n"
+    "  --json                       prints the answer as one line of JSON\n"
+    "  --help                       prints this text\n"
+    "\n"
+    "Mode names are those the program shows in English (\"Static\", \"Breathing\").\n"
+    "Exit codes: 0 done, 1 failed (the program is not running, the device is not\n"
+    "connected or did not take the change), 2 bad input (nothing changed).\n";
+
+const char* const kDevices[] = {"keyboard", "mouse", "pad", "headset"};
+
+bool IsDevice(const std::string& name) {
+    return std::find(std::begin(kDevices), std::end(kDevices), name) != std::end(kDevices);
+}
+
+bool IsNumber(const std::string& text) {
+    return !text.empty() && text.size() <= 6 &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+Command Usage(const std::string& error) {
+    Command command;
+    command.error = error;
+    return command;
+}
+
+// The options of "lighting set" into the request; an error text, or empty.
+std::string LightingOptions(const std::vector<std::string>& args, std::size_t first,
+                            Json::Value& request) {
+    if (first >= args.size()) {
+        return "lighting set needs at least one of --mode, --colour, --brightness, --speed, "
+               "--direction";
+    }
+    for (std::size_t i = first; i < args.size(); i += 2) {
+        std::string option = args[i];
+        if (option == "--color") {
+            option = "--colour";
+        }
+        if (i + 1 >= args.size()) {
+            return option + " needs a value";
+        }
+        const std::string& value = args[i + 1];
+        if (option == "--mode") {
+            request["mode"] =
+                IsNumber(value) ? Json::Value(std::atoi(value.c_str())) : Json::Value(value);
+        } else if (option == "--colour") {
+            if (value.size() != 6 || !std::all_of(value.begin(), value.end(), [](unsigned char c) {
+                    return std::isxdigit(c) != 0;
+                })) {
+                return "the colour must be six hexadecimal digits, RRGGBB (\"" + value + "\")";
+            }
+            request["colour"] = value;
+        } else if (option == "--brightness" || option == "--speed") {
+            if (!IsNumber(value) || std::atoi(value.c_str()) > 4) {
+                return option.substr(2) + " must be 0 to 4 (\"" + value + "\")";
+            }
+            request[option.substr(2)] = std::atoi(value.c_str());
+        } else if (option == "--direction") {
+            if (value != "left" && value != "right") {
+                return "the direction must be left or right (\"" + value + "\")";
+            }
+            request["direction"] = value;
+        } else {
+            return "unknown option \"" + option + "\"";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return kUsage;
+}
+
+Command ParseCommandLine(int argc, const char* const* argv) {
+    bool json = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            Command command;
+            command.help = true;
+            return command;
+        }
+        if (arg == "--json") {
+            json = true;
+        } else {
+            args.push_back(arg);
+        }
+    }
+    if (args.empty()) {
+        return Usage("no command (zentor-ctl --help lists them)");
+    }
+    Command command;
+    command.json = json;
+    Json::Value& request = command.request;
+    if (args[0] == "list") {
+        if (args.size() != 1) {
+            return Usage("list takes no arguments");
+        }
+        request["command"] = "list";
+        return command;
+    }
+    if (args[0] != "profile" && args[0] != "lighting") {
+        return Usage("unknown command \"" + args[0] + "\" (zentor-ctl --help lists them)");
+    }
+    if (args.size() < 3) {
+        return Usage(args[0] + " needs get, set" + (args[0] == "profile" ? " or list" : "") +
+                     " and a device");
+    }
+    const std::string what = args[0] + " " + args[1];
+    if (what != "profile list" && what != "profile get" && what != "profile set" &&
+        what != "lighting get" && what != "lighting set") {
+        return Usage("unknown command \"" + what + "\"");
+    }
+    if (!IsDevice(args[2])) {
+        return Usage("unknown device \"" + args[2] + "\" (keyboard, mouse, pad or headset)");
+    }
+    request["command"] = what;
+    request["device"] = args[2];
+    std::string error;
+    if (what == "profile set") {
+        if (args.size() != 4) {
+            return Usage("profile set needs a device and a profile name");
+        }
+        request["profile"] = args[3];
+    } else if (what == "lighting set") {
+        error = LightingOptions(args, 3, request);
+    } else if (args.size() != 3) {
+        error = what + " takes only a device";
+    }
+    if (!error.empty()) {
+        return Usage(error);
+    }
+    return command;
+}
+
+}  // namespace ctl

@@ -222,6 +222,7 @@ std::string CMainWnd::QueryControlText(const std::string&, const std::string&) {
 }
 
 void CMainWnd::ShowAndRaise() {
+    m_startHidden = false;
     m_strip.UpdateNoDeviceNotice();
     m_pageActions.WindowShown(true);
     SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
@@ -231,6 +232,23 @@ void CMainWnd::ShowAndRaise() {
     SetTopMost(false);
     // Pages made since the last activation learn the window's state too.
     GivePagesWindowFlags();
+}
+
+// The first scan's end and each device found show the window, unless the
+// program started hidden and the user has not brought the window up since.
+void CMainWnd::ShowForDiscovery() {
+    if (m_startHidden && IsWindowVisible() && !IsMinimized()) {
+        m_startHidden = false;
+    }
+    if (!m_startHidden) {
+        ShowAndRaise();
+        return;
+    }
+    m_strip.UpdateNoDeviceNotice();
+    if (!m_hasTray && !IsWindowVisible()) {
+        ShowWindow(true);
+    }
+    HideToTray();
 }
 
 void CMainWnd::HideToTray() {
@@ -461,7 +479,14 @@ void CMainWnd::BuildRoutes() {
 // Messages of the window itself; the features' come with their routes.
 void CMainWnd::BuildMessageRoutes() {
     const RegisteredMessages& numbers = Messages();
-    m_messages.Add(numbers.broadcast, "ShowAndRaise", [this](WPARAM, LPARAM) { ShowAndRaise(); });
+    // lParam 0: the discovery worker's first scan ended; 1: a second start.
+    m_messages.Add(numbers.broadcast, "ShowAndRaise", [this](WPARAM, LPARAM l) {
+        if (l == 0) {
+            ShowForDiscovery();
+        } else {
+            ShowAndRaise();
+        }
+    });
     m_messages.Add(numbers.lightControlRequest, "SetLightControl", [this](WPARAM w, LPARAM l) {
         if (w == 1 && (l == 0 || l == 1)) {
             SetLightControl(static_cast<int>(l), false);
@@ -662,7 +687,7 @@ void CMainWnd::HandleDeviceFound(WPARAM index) {
     }
     Observe("OnDeviceFound");
     m_pageHost.OnFound(index);
-    ShowAndRaise();
+    ShowForDiscovery();
 }
 
 void CMainWnd::HandleDeviceLost(WPARAM index) {

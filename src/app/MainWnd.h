@@ -59,6 +59,10 @@ public:
     // system; the others stand in for a desktop with or without one.
     enum class TrayMode { kAuto, kAvailable, kUnavailable };
     static void SetTrayMode(TrayMode mode);
+    // Started with the desktop session ("--hidden"): what discovery finds
+    // leaves the window in the tray (minimised without one) until the user
+    // brings it up.
+    void SetStartHidden(bool hidden) { m_startHidden = hidden; }
     // The desktop whose key repeat and pointer windows created from now on
     // set; an empty function: the desktop the program runs on.
     using DesktopProvider = std::function<platform::DesktopInput()>;
@@ -127,6 +131,7 @@ private:
     void CreateTray();
     void RefreshTrayMenu();
     void ShowAndRaise();
+    void ShowForDiscovery();
     void HideToTray();
     void FitWindowToMonitor();
     void OnTrayLeftClick();
@@ -193,6 +198,7 @@ private:
     Observer m_observer;
     std::function<DuiLib::UiRect()> m_monitorProvider;
     bool m_hasTray = false;
+    bool m_startHidden = false;
     bool m_powerOn = true;
     int m_lightControl = 1;
     bool m_active = false;

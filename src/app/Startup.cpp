@@ -128,8 +128,9 @@ bool CheckDataFolders() {
 
 // The main window, created hidden; it broadcasts to the companions through
 // the bus. nullptr (with a line on stderr) when the skin cannot build it.
-CMainWnd* CreateMainWindow(platform::MessageBus& bus) {
+CMainWnd* CreateMainWindow(platform::MessageBus& bus, bool hidden) {
     auto* mainWnd = new CMainWnd();
+    mainWnd->SetStartHidden(hidden);
     mainWnd->SetBroadcaster([&bus](const std::string& name, int64_t wParam, int64_t lParam,
                                    const std::vector<uint8_t>& data) {
         bus.Broadcast(platform::BusMessage{name, wParam, lParam, data});
@@ -265,7 +266,9 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
 
-    CMainWnd* mainWnd = CreateMainWindow(bus);
+    // "--hidden" (the desktop session's autostart entry): the window stays in
+    // the tray until the user brings it up.
+    CMainWnd* mainWnd = CreateMainWindow(bus, HasOption(argc, argv, "--hidden"));
     if (mainWnd == nullptr) {
         return 1;
     }

@@ -1,8 +1,11 @@
 #include "ui/SetWnd.h"
 
+#include "platform/Autostart.h"
+#include "platform/Paths.h"
 #include "ui/WindowDpi.h"
 #include "uilib/ComboUI.h"
 #include "uilib/ListLabelElementUI.h"
+#include "uilib/OptionUI.h"
 
 namespace ui {
 
@@ -18,9 +21,22 @@ void CSetWnd::InitWindow() {
     m_laterButton = m_pm.FindControl("laterbtn");
     m_updateList = m_pm.FindControl("device_update_list_info");
     m_languageCombo = m_pm.FindControl("Language_combox_info");
+    m_autostartCheck = dynamic_cast<DuiLib::COptionUI*>(m_pm.FindControl("autostart_check"));
+    if (m_autostartCheck != nullptr) {
+        m_autostartCheck->Selected(platform::AutostartEnabled(), false);
+    }
     FillLanguages();
     if (m_updateSide != nullptr) {
         m_updateSide->Start(*this);
+    }
+}
+
+// The autostart entry follows the check box; when it cannot, the box shows
+// what is there.
+void CSetWnd::OnAutostartChanged() {
+    const bool wanted = m_autostartCheck->IsSelected();
+    if (!platform::SetAutostart(wanted, platform::ProgramFolder() / "zentor-keyboard")) {
+        m_autostartCheck->Selected(platform::AutostartEnabled(), false);
     }
 }
 
@@ -72,6 +88,9 @@ void CSetWnd::Notify(DuiLib::TNotifyUI& msg) {
     }
     if (msg.sType == "itemselect" && msg.pSender == m_languageCombo) {
         OnLanguageSelected(static_cast<int>(msg.wParam));
+    } else if (msg.sType == "selectchanged" && m_autostartCheck != nullptr &&
+               msg.pSender == m_autostartCheck) {
+        OnAutostartChanged();
     } else if (msg.sType == "click") {
         if (msg.pSender == m_closeButton || msg.pSender == m_laterButton) {
             Close(DuiLib::IDCANCEL);

@@ -3,6 +3,7 @@
 // apply it (message 3089 with the entry's index), and the main window's
 // answer (3089 again) makes it repaint in the new language. Its update list
 // ("device_update_list_info") is the update side its opener gives it.
+// "autostart_check" writes or removes the desktop session's autostart entry.
 #pragma once
 
 #include <string>
@@ -12,6 +13,10 @@
 #include "ui/LanguageList.h"
 #include "ui/SetWndUpdateSide.h"
 #include "uilib/WindowImplBase.h"
+
+namespace DuiLib {
+class COptionUI;
+}
 
 namespace ui {
 
@@ -44,6 +49,7 @@ public:
 private:
     void FillLanguages();
     void OnLanguageSelected(int index);
+    void OnAutostartChanged();
 
     DuiLib::HWND m_owner;
     std::vector<LanguageEntry> m_languages;
@@ -57,6 +63,7 @@ private:
     DuiLib::CControlUI* m_updateList = nullptr;
     DuiLib::CControlUI* m_languageCombo = nullptr;
     ISetWndUpdateSide* m_updateSide = nullptr;
+    DuiLib::COptionUI* m_autostartCheck = nullptr;
 };
 
 }  // namespace ui

@@ -6,6 +6,9 @@
 // and its system close.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -18,7 +21,10 @@
 #include "app/MainWndMessages.h"
 #include "app/SimulatedDevices.h"
 #include "pages/PageClasses.h"
+#include "platform/Autostart.h"
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "profile/JsonFile.h"
 #include "support/ProgramProcesses.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
@@ -26,6 +32,7 @@
 #include "ui/RegisterCustomControls.h"
 #include "ui/SetWnd.h"
 #include "uilib/ComboUI.h"
+#include "uilib/OptionUI.h"
 #include "uilib/UiApplication.h"
 
 namespace {
@@ -267,6 +274,55 @@ TEST_F(SettingsWindowTest, ButtonsAndTheSystemCloseEndOnlyTheSettingsWindow) {
         EXPECT_EQ(uilib::CUiApplication::QuitRequests(), quits);
         EXPECT_TRUE(h->wnd->IsWindowVisible());
     }
+}
+
+// The check box writes the desktop session's autostart entry and removes it,
+// shows what is there when the window opens, and goes back when the entry
+// cannot be written.
+TEST_F(SettingsWindowTest, TheAutostartOptionWritesAndRemovesTheSessionsEntry) {
+    Watchdog watchdog(60s, "autostart option");
+    StartWindow();
+    const std::filesystem::path entry = platform::AutostartEntryPath();
+    ASSERT_EQ(entry.parent_path().parent_path(), apptest::IsolatedHome() / "config");
+    std::filesystem::remove_all(entry.parent_path());
+    auto check = [](CPaintManagerUI& pm) {
+        return dynamic_cast<DuiLib::COptionUI*>(pm.FindControl("autostart_check"));
+    };
+    struct Step {
+        const char* name;
+        bool shownBefore;  // the box when the window opens
+        bool after;        // the box, and whether the entry is there, after a click
+    } steps[] = {{"on", false, true}, {"off", true, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        WithSettings(
+            [&](CPaintManagerUI& pm) {
+                ASSERT_NE(check(pm), nullptr);
+                EXPECT_EQ(check(pm)->IsSelected(), step.shownBefore);
+                EXPECT_TRUE(CUiTestDriver(pm).Click("autostart_check"));
+                EXPECT_EQ(check(pm)->IsSelected(), step.after);
+            },
+            [&] { DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings); });
+        EXPECT_EQ(std::filesystem::exists(entry), step.after);
+        if (step.after) {
+            const std::string program = (platform::ProgramFolder() / "zentor-keyboard").string();
+            EXPECT_NE(profile::ReadFileText(entry).find("Exec=\"" + program + "\" --hidden\n"),
+                      std::string::npos)
+                << "the entry starts this program hidden";
+        }
+    }
+
+    // A file where the autostart folder belongs: nothing can be written.
+    std::filesystem::remove_all(entry.parent_path());
+    std::ofstream(entry.parent_path()) << "not a folder";
+    ASSERT_TRUE(std::filesystem::is_regular_file(entry.parent_path()));
+    WithSettings(
+        [&](CPaintManagerUI& pm) {
+            EXPECT_TRUE(CUiTestDriver(pm).Click("autostart_check"));
+            EXPECT_FALSE(check(pm)->IsSelected()) << "the box shows what is there";
+        },
+        [&] { DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings); });
+    std::filesystem::remove(entry.parent_path());
 }
 
 // Without a stored choice the session's interface language decides.

@@ -135,7 +135,8 @@ void CControlRequests::Run(const Json::Value& request, const Done& done) {
         return;
     }
     const bool known = name == "profile list" || name == "profile get" || name == "profile set" ||
-                       name == "lighting get" || name == "lighting set";
+                       name == "lighting get" || name == "lighting set" || name == "dpi get" ||
+                       name == "dpi set" || name == "dpi stage" || name == "rate";
     if (!known) {
         done(Fail("unknown command \"" + name + "\"", true));
         return;
@@ -154,8 +155,16 @@ void CControlRequests::Run(const Json::Value& request, const Done& done) {
         SetProfile(*session, request, done);
     } else if (name == "lighting get") {
         done(LightingOf(*session));
-    } else {
+    } else if (name == "lighting set") {
         SetLighting(*session, request, done);
+    } else if (name == "dpi get") {
+        done(DpiOf(*session));
+    } else if (name == "dpi set") {
+        SetDpi(*session, request, done);
+    } else if (name == "dpi stage") {
+        SelectDpiStage(*session, request, done);
+    } else {
+        SetRate(*session, request, done);
     }
 }
 
@@ -384,19 +393,24 @@ void CControlRequests::SetLighting(devices::DeviceSession& session, const Json::
         }
         light.fx = direction.asString() == "left" ? 1 : 0;
     }
-    pages::CVexmoorUSBDevice* page = PageOf(session);
     session.SetSync(false);
     session.SetLighting(light);
+    Finish(session, done, [this, &session] { return LightingOf(session); });
+}
+
+void CControlRequests::Finish(devices::DeviceSession& session, const Done& done,
+                              std::function<Answer()> result) {
+    pages::CVexmoorUSBDevice* page = PageOf(session);
     if (!session.Save()) {
         done(Fail("the profile could not be saved", false));
         return;
     }
     page->RefreshUi();
-    session.Commit(page->OnUi([this, &session, done](const devices::CommandOutcome& outcome) {
+    session.Commit(page->OnUi([done, result](const devices::CommandOutcome& outcome) {
         if (outcome.Done()) {
-            done(LightingOf(session));
+            done(result());
         } else {
-            done(Fail(std::string("the device did not take the lighting: ") +
+            done(Fail(std::string("the device did not take the change: ") +
                           devices::ResultName(outcome.result),
                       false));
         }

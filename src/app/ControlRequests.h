@@ -78,6 +78,16 @@ private:
                Answer* answer) const;
     std::string ModeName(const std::string& key) const;
     void Send(const Json::Value& id, const Answer& answer) const;
+    // The end of every change: the profile saved, the page showing it, the
+    // device written; done gets result() once the device took it.
+    void Finish(devices::DeviceSession& session, const Done& done, std::function<Answer()> result);
+
+    // The mouse's DPI stages and the report rates (ControlSettingsRequests.cpp).
+    Answer DpiOf(devices::DeviceSession& session) const;
+    void SetDpi(devices::DeviceSession& session, const Json::Value& request, const Done& done);
+    void SelectDpiStage(devices::DeviceSession& session, const Json::Value& request,
+                        const Done& done);
+    void SetRate(devices::DeviceSession& session, const Json::Value& request, const Done& done);
 
     SessionRegistry& m_sessions;
     CPageHost& m_pages;

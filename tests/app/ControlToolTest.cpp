@@ -70,6 +70,11 @@ TEST(ControlToolTest, BadCommandLinesAndNoProgramEndWithTheirExitCodes) {
         {{"lighting", "set", "keyboard", "--speed", "-1"}, 2, "speed must be 0 to 4"},
         {{"lighting", "set", "keyboard", "--direction", "up"}, 2, "left or right"},
         {{"lighting", "set", "keyboard", "--glow", "1"}, 2, "unknown option \"--glow\""},
+        {{"dpi", "set", "mouse", "2"}, 2, "dpi set takes a device, a stage and a DPI"},
+        {{"dpi", "stage", "mouse", "two"}, 2, "must be numbers (\"two\")"},
+        {{"dpi", "reset", "mouse"}, 2, "dpi needs get, set or stage"},
+        {{"rate", "mouse"}, 2, "rate needs a device and a rate in Hz"},
+        {{"rate", "mouse", "fast"}, 2, "number of Hz"},
         // Well-formed, but nobody to ask.
         {{"list"}, 1, "Zentor Keyboard is not running"},
         {{"--json", "lighting", "set", "mouse", "--mode", "Static"}, 1, "not running"},
@@ -138,6 +143,16 @@ TEST(ControlToolTest, DrivesTheRunningProgramsDevices) {
         {{"profile", "set", "keyboard", "nothere"}, 2, "no profile \"nothere\""},
         // The switch to the same profile kept the change.
         {{"--json", "lighting", "get", "keyboard"}, 0, R"("colour":"00FF80")"},
+        {{"dpi", "set", "mouse", "3", "2000"}, 0, "  3\t2000\n"},
+        {{"dpi", "stage", "mouse", "3"}, 0, "* 3\t2000\n"},
+        {{"--json", "dpi", "get", "mouse"}, 0, R"("current":3)"},
+        {{"dpi", "set", "mouse", "6", "800"}, 2, "the mouse has stages 1 to 5"},
+        {{"dpi", "set", "mouse", "1", "99999999"}, 2, "the DPI must be"},
+        {{"dpi", "get", "keyboard"}, 2, "only the mouse has DPI stages"},
+        {{"rate", "keyboard", "2000"}, 2, "the keyboard's rates are 125, 250, 500, 1000 Hz"},
+        {{"rate", "mouse", "300"}, 2, "the mouse's rates are 125, 250, 500, 1000, 2000 Hz"},
+        {{"rate", "keyboard", "250"}, 0, ""},
+        {{"rate", "mouse", "2000"}, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -152,6 +167,9 @@ TEST(ControlToolTest, DrivesTheRunningProgramsDevices) {
     EXPECT_EQ(light["Green"], 0xFF);
     EXPECT_EQ(light["Blue"], 0x80);
     EXPECT_EQ(light["Light"], 3);
+    const Json::Value system = profile::ReadJsonFile(
+        ProfileFile(processes.Root(), "keyboard"))["Device"][0]["SystemStages"];
+    EXPECT_EQ(system["PollingRate"], 1) << "250 Hz, the second option";
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ const char kUsage[] =
     "  lighting set DEVICE [--mode NAME|N] [--colour RRGGBB] [--brightness 0-4]\n"
     "                      [--speed 0-4] [--direction left|right]\n"
     "                               changes the lighting (kept in the profile)\n"
+    "  dpi get mouse                the DPI stages; * marks the current one\n"
+    "  dpi set mouse STAGE DPI      sets the DPI of stage STAGE (from 1)\n"
+    "  dpi stage mouse STAGE        makes an enabled stage the current one\n"
+    "  rate mouse|keyboard HZ       sets the report rate (mouse 125 to 2000 Hz,\n"
+    "                               keyboard 125 to 1000 Hz)\n"
     "\n"
     "  --json                       prints the answer as one line of JSON\n"
     "  --help                       prints this text\n"
@@ -91,6 +96,40 @@ std::string LightingOptions(const std::vector<std::string>& args, std::size_t fi
     return {};
 }
 
+// "dpi get mouse", "dpi set mouse STAGE DPI", "dpi stage mouse STAGE".
+Command DpiCommand(const std::vector<std::string>& args, Command command) {
+    const std::size_t wanted = args.size() > 1 && args[1] == "set"     ? 5
+                               : args.size() > 1 && args[1] == "stage" ? 4
+                                                                       : 3;
+    if (args.size() < 2 || (args[1] != "get" && args[1] != "set" && args[1] != "stage")) {
+        return Usage("dpi needs get, set or stage");
+    }
+    if (args.size() != wanted) {
+        return Usage("dpi " + args[1] + " takes " +
+                     (wanted == 5   ? "a device, a stage and a DPI"
+                      : wanted == 4 ? "a device and a stage"
+                                    : "only a device"));
+    }
+    if (!IsDevice(args[2])) {
+        return Usage("unknown device \"" + args[2] + "\" (keyboard, mouse, pad or headset)");
+    }
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        if (!IsNumber(args[i])) {
+            return Usage("the stage and the DPI must be numbers (\"" + args[i] + "\")");
+        }
+    }
+    Json::Value& request = command.request;
+    request["command"] = "dpi " + args[1];
+    request["device"] = args[2];
+    if (wanted >= 4) {
+        request["stage"] = std::atoi(args[3].c_str());
+    }
+    if (wanted == 5) {
+        request["dpi"] = std::atoi(args[4].c_str());
+    }
+    return command;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -125,6 +164,21 @@ Command ParseCommandLine(int argc, const char* const* argv) {
         }
         request["command"] = "list";
         return command;
+    }
+    if (args[0] == "rate") {
+        if (args.size() != 3 || !IsDevice(args[1])) {
+            return Usage("rate needs a device and a rate in Hz");
+        }
+        if (!IsNumber(args[2])) {
+            return Usage("the rate must be a number of Hz (\"" + args[2] + "\")");
+        }
+        request["command"] = "rate";
+        request["device"] = args[1];
+        request["hz"] = std::atoi(args[2].c_str());
+        return command;
+    }
+    if (args[0] == "dpi") {
+        return DpiCommand(args, command);
     }
     if (args[0] != "profile" && args[0] != "lighting") {
         return Usage("unknown command \"" + args[0] + "\" (zentor-ctl --help lists them)");

@@ -46,6 +46,13 @@ std::string PlainText(const std::string& command, const Json::Value& result) {
         }
     } else if (command == "profile get") {
         text = Text(result) + "\n";
+    } else if (command == "dpi get" || command == "dpi set" || command == "dpi stage") {
+        for (Json::ArrayIndex i = 0; i < result["stages"].size(); ++i) {
+            const Json::Value& stage = result["stages"][i];
+            text += (result["current"] == static_cast<int>(i) + 1 ? "* " : "  ") +
+                    std::to_string(i + 1) + "\t" + Text(stage["dpi"]) +
+                    (stage["enabled"].asBool() ? "" : "\t(off)") + "\n";
+        }
     } else if (command == "lighting get") {
         for (const char* key : {"mode", "colour", "brightness", "speed", "direction"}) {
             text += std::string(key) + ": " + Text(result[key]) + "\n";

@@ -8,7 +8,9 @@
 
 namespace ctl {
 
-// The result of command for people; empty when there is nothing to say.
+// The result of command for people; empty when there is nothing to say
+// (a change of the lighting, the profile or the rate; a DPI change shows
+// the stages).
 std::string PlainText(const std::string& command, const Json::Value& result);
 
 // The result as one line of JSON.

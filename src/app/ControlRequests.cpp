@@ -92,13 +92,21 @@ bool IsValidId(const Json::Value& id) {
 }  // namespace
 
 CControlRequests::CControlRequests(SessionRegistry& sessions, CPageHost& pages,
-                                   DuiLib::CPaintManagerUI& pm, Replier reply,
+                                   DuiLib::CPaintManagerUI& pm, Replier reply, Scheduler later,
                                    const std::string& englishFile)
-    : m_sessions(sessions), m_pages(pages), m_pm(pm), m_reply(std::move(reply)) {
+    : m_sessions(sessions),
+      m_later(std::move(later)),
+      m_pages(pages),
+      m_pm(pm),
+      m_reply(std::move(reply)) {
     platform::RegisterMessage(kControlMessage);
     if (!DuiLib::CResourceManager::ReadLanguage(englishFile, m_english)) {
         platform::TraceF("控制请求：读不到 %s，模式以其键名称呼", englishFile.c_str());
     }
+}
+
+CControlRequests::~CControlRequests() {
+    *m_alive = false;
 }
 
 CControlRequests::Answer CControlRequests::Fail(const std::string& error, bool badInput) {
@@ -132,6 +140,17 @@ void CControlRequests::Run(const Json::Value& request, const Done& done) {
     const std::string name = command.isString() ? command.asString() : std::string();
     if (name == "list") {
         done(List());
+        return;
+    }
+    if (name == "watch") {
+        if (!m_later) {
+            done(Fail("this program cannot watch its devices", false));
+            return;
+        }
+        Answer answer;
+        answer.result = Snapshot();
+        done(answer);
+        StartWatch();
         return;
     }
     const bool known = name == "profile list" || name == "profile get" || name == "profile set" ||

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -35,16 +36,24 @@ class SessionRegistry;
 
 constexpr char kControlMessage[] = "Zentor_Control";
 constexpr char kControlReplyMessage[] = "Zentor_Control_Reply";
+constexpr char kControlEventMessage[] = "Zentor_Event";
 
 class CControlRequests {
 public:
-    // Sends an answer to the companions (the bus's broadcast).
-    using Replier = std::function<void(const platform::BusMessage&)>;
+    // Sends an answer or an event to the companions (the bus's broadcast);
+    // how many got it.
+    using Replier = std::function<int(const platform::BusMessage&)>;
+    // Runs a call on this thread after a delay (the UI loop's timer).
+    using Scheduler = std::function<void(int ms, std::function<void()> call)>;
+    // How often the devices are looked at while a companion watches.
+    static constexpr int kWatchPeriodMs = 500;
 
     // Registers the request message; englishFile is the language file the
     // mode names are given in ("lan_en.xml" in the skin).
     CControlRequests(SessionRegistry& sessions, CPageHost& pages, DuiLib::CPaintManagerUI& pm,
-                     Replier reply, const std::string& englishFile = "lan_en.xml");
+                     Replier reply, Scheduler later = {},
+                     const std::string& englishFile = "lan_en.xml");
+    ~CControlRequests();
 
     // True when message is a request (answered now, or once the device took
     // the change); false for every other message.
@@ -89,7 +98,18 @@ private:
                         const Done& done);
     void SetRate(devices::DeviceSession& session, const Json::Value& request, const Done& done);
 
+    // "watch": the devices' news as "Zentor_Event" broadcasts, one JSON
+    // object each, while any companion is connected (ControlWatch.cpp).
+    void StartWatch();
+    void Watch();
+    Json::Value Snapshot() const;
+
     SessionRegistry& m_sessions;
+    Scheduler m_later;
+    bool m_watching = false;
+    Json::Value m_lastSnapshot;
+    // Calls scheduled before the end find it here and do nothing.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CPageHost& m_pages;
     DuiLib::CPaintManagerUI& m_pm;
     Replier m_reply;

@@ -273,8 +273,12 @@ int RunProgram(int argc, char** argv) {
         return 1;
     }
     // Scripts (zentor-ctl) reach the devices through the window's sessions.
-    CControlRequests control(mainWnd->Sessions(), mainWnd->Pages(), mainWnd->GetPaintManager(),
-                             [&bus](const platform::BusMessage& reply) { bus.Broadcast(reply); });
+    CControlRequests control(
+        mainWnd->Sessions(), mainWnd->Pages(), mainWnd->GetPaintManager(),
+        [&bus](const platform::BusMessage& reply) { return bus.Broadcast(reply); },
+        [](int ms, std::function<void()> call) {
+            uilib::CUiApplication::RunLater(ms, std::move(call));
+        });
     platform::PowerEvents power;
     ConnectMessages(mainWnd->GetHWND(), bus, simulated, control, power);
     // The main window shows itself once the first device scan has ended.

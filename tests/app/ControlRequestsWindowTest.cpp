@@ -26,7 +26,10 @@ protected:
         lighttest::LightEditorWindowTest::SetUp();
         control = std::make_unique<app::CControlRequests>(
             h->wnd->Sessions(), h->wnd->Pages(), h->wnd->GetPaintManager(),
-            [this](const platform::BusMessage& reply) { replies.push_back(reply); });
+            [this](const platform::BusMessage& reply) {
+                replies.push_back(reply);
+                return 1;
+            });
     }
     void TearDown() override {
         control.reset();

@@ -172,4 +172,40 @@ TEST(ControlToolTest, DrivesTheRunningProgramsDevices) {
     EXPECT_EQ(system["PollingRate"], 1) << "250 Hz, the second option";
 }
 
+// "watch" prints the devices' news as they come, one JSON line each, and
+// ends with code 1 when the program ends.
+TEST(ControlToolTest, WatchPrintsTheDevicesNewsUntilTheProgramEnds) {
+    Watchdog watchdog(120s, "zentor-ctl watch");
+    ProgramProcesses processes;
+    QProcess* program = processes.StartProgram({"--simulate", "keyboard,mouse"});
+    std::string trace;
+    ASSERT_TRUE(ProgramProcesses::WaitForTrace(program, "MainWnd: first paint", &trace));
+    QProcess* watch = processes.Start("zentor-ctl", {"watch"});
+    ASSERT_TRUE(ProgramProcesses::WaitForTrace(program, R"("command":"watch")", &trace));
+    ASSERT_EQ(processes.Run("zentor-sim", {"unplug", "mouse"}), 0);
+    std::string out;
+    auto waitFor = [&](const std::string& line) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (out.find(line) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            watch->waitForReadyRead(100);
+            out += watch->readAllStandardOutput().toStdString();
+        }
+        return out.find(line) != std::string::npos;
+    };
+    EXPECT_TRUE(waitFor(R"({"device":"mouse","event":"unplugged"})"
+                        "\n"))
+        << out;
+    ASSERT_EQ(processes.Run("zentor-sim", {"plug", "mouse", "receiver"}), 0);
+    EXPECT_TRUE(waitFor(R"({"connection":"receiver","device":"mouse","event":"plugged"})"
+                        "\n"))
+        << out;
+    EXPECT_EQ(out.find("keyboard"), std::string::npos) << "the keyboard did not change: " << out;
+
+    program->terminate();
+    ASSERT_TRUE(watch->waitForFinished(20000));
+    EXPECT_EQ(watch->exitCode(), 1);
+    EXPECT_NE(watch->readAllStandardError().toStdString().find("Zentor Keyboard ended"),
+              std::string::npos);
+}
+
 }  // namespace

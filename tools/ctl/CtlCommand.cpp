@@ -28,6 +28,9 @@ const char kUsage[] =
     "  dpi stage mouse STAGE        makes an enabled stage the current one\n"
     "  rate mouse|keyboard HZ       sets the report rate (mouse 125 to 2000 Hz,\n"
     "                               keyboard 125 to 1000 Hz)\n"
+    "  watch                        prints the devices' news (plugged, unplugged,\n"
+    "                               profile, battery), one JSON line each, until\n"
+    "                               interrupted or the program ends\n"
     "\n"
     "  --json                       prints the answer as one line of JSON\n"
     "  --help                       prints this text\n"
@@ -158,11 +161,11 @@ Command ParseCommandLine(int argc, const char* const* argv) {
     Command command;
     command.json = json;
     Json::Value& request = command.request;
-    if (args[0] == "list") {
+    if (args[0] == "list" || args[0] == "watch") {
         if (args.size() != 1) {
-            return Usage("list takes no arguments");
+            return Usage(args[0] + " takes no arguments");
         }
-        request["command"] = "list";
+        request["command"] = args[0];
         return command;
     }
     if (args[0] == "rate") {

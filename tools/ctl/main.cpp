@@ -18,6 +18,7 @@ namespace {
 const char kServer[] = "Zentor Keyboard";
 const char kRequestName[] = "Zentor_Control";
 const char kReplyName[] = "Zentor_Control_Reply";
+const char kEventName[] = "Zentor_Event";
 // A change waits for the device to take it; a device that does not answer
 // ends its transfer well within this.
 constexpr int kReplyTimeMs = 15000;
@@ -58,6 +59,20 @@ Json::Value AwaitReply(platform::BusConnection& connection, const std::string& i
             return reply;
         }
     }
+}
+
+// The program's news, one line each, for as long as it runs.
+int PrintEvents(platform::BusConnection& connection) {
+    platform::BusFrameKind kind;
+    platform::BusMessage message;
+    while (connection.Receive(&kind, &message, -1)) {
+        if (kind == platform::BusFrameKind::kPost && message.name == kEventName) {
+            const std::string line(message.data.begin(), message.data.end());
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
+    }
+    return Failed("Zentor Keyboard ended");
 }
 
 }  // namespace
@@ -105,6 +120,9 @@ int main(int argc, char** argv) {
     if (!reply["ok"].asBool()) {
         std::fprintf(stderr, "zentor-ctl: %s\n", reply["error"].asString().c_str());
         return reply["bad_input"].asBool() ? kUsage : kFailed;
+    }
+    if (command.request["command"] == "watch") {
+        return PrintEvents(connection);
     }
     const std::string out =
         command.json ? ctl::JsonLine(reply["result"]) + "\n"

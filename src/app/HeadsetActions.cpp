@@ -13,13 +13,6 @@ namespace {
 constexpr char kNameTakenText[] = "message_text_5";
 constexpr int kNameTaken = 0;
 
-// A group's option raises "selectchanged" for the one chosen and for the one
-// it replaced; only the chosen one is acted on.
-bool ChosenNow(const DuiLib::TNotifyUI& msg) {
-    auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
-    return option == nullptr || option->IsSelected();
-}
-
 }  // namespace
 
 CHeadsetActions::CHeadsetActions(DuiLib::CPaintManagerUI& pm, CSelectorStrip& strip,

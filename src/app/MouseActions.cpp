@@ -17,11 +17,6 @@ namespace {
 // The tab layout the setting tabs of the mouse page switch.
 constexpr const char* kSettingSwitch = "mouse_setting_switch";
 
-bool ChosenNow(const DuiLib::TNotifyUI& msg) {
-    auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
-    return option == nullptr || option->IsSelected();
-}
-
 bool Named(const ControlName& name, const char* prefix) {
     return DuiLib::EqualsNoCase(name.prefix, prefix);
 }

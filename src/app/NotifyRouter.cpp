@@ -1,5 +1,6 @@
 #include "app/NotifyRouter.h"
 
+#include "uilib/OptionUI.h"
 #include "uilib/UiTypes.h"
 
 namespace app {
@@ -74,6 +75,11 @@ bool CNotifyRouter::Dispatch(DuiLib::TNotifyUI& msg, const std::string& senderNa
         route->handler(msg, name);
     }
     return true;
+}
+
+bool ChosenNow(const DuiLib::TNotifyUI& msg) {
+    auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
+    return option == nullptr || option->IsSelected();
 }
 
 }  // namespace app

@@ -64,4 +64,9 @@ private:
     std::vector<std::size_t> m_startsWith;
 };
 
+// An option of a group raises "selectchanged" both for the one chosen and for
+// the one it replaced: true for the one chosen (and for a sender that is no
+// option), so that only that one is acted on.
+bool ChosenNow(const DuiLib::TNotifyUI& msg);
+
 }  // namespace app

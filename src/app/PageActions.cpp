@@ -18,13 +18,6 @@ constexpr char kStatusLabel[] = "status_text";
 constexpr char kReadyText[] = "main_status_ready";
 constexpr char kBusyText[] = "device_busy_text";
 
-// An option of a group raises "selectchanged" both for the one chosen and
-// for the one it replaced; only the chosen one is acted on.
-bool ChosenNow(const DuiLib::TNotifyUI& msg) {
-    auto* option = dynamic_cast<DuiLib::COptionUI*>(msg.pSender);
-    return option == nullptr || option->IsSelected();
-}
-
 bool TakesLightControl(int kind) {
     return kind == pages::kDeviceKeyboard || kind == pages::kDeviceMouse ||
            kind == pages::kDeviceMousePad;

@@ -2,14 +2,7 @@
 
 #include <json/writer.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-
 #include "app/PageHost.h"
-#include "app/SessionRegistry.h"
-#include "devices/DeviceTypes.h"
-#include "devices/KeyedSession.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/RegisteredMessage.h"
 #include "platform/Trace.h"
@@ -21,70 +14,6 @@
 namespace app {
 namespace {
 
-constexpr int kLevelMax = 4;
-
-struct KindName {
-    int kind;
-    const char* name;
-};
-const KindName kKindNames[] = {{devices::kDeviceKeyboard, "keyboard"},
-                               {devices::kDeviceMouse, "mouse"},
-                               {devices::kDeviceMousePad, "pad"},
-                               {devices::kDeviceHeadset, "headset"}};
-
-const char* NameOfKind(int kind) {
-    for (const KindName& k : kKindNames) {
-        if (k.kind == kind) {
-            return k.name;
-        }
-    }
-    return "device";
-}
-
-int KindOfName(const std::string& name) {
-    for (const KindName& k : kKindNames) {
-        if (name == k.name) {
-            return k.kind;
-        }
-    }
-    return 0;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// A whole number in first..last from a JSON value; false for anything else.
-bool LevelOf(const Json::Value& value, int last, int* level) {
-    if (!value.isIntegral() || value.asLargestInt() < 0 || value.asLargestInt() > last) {
-        return false;
-    }
-    *level = static_cast<int>(value.asLargestInt());
-    return true;
-}
-
-// "RRGGBB" (hexadecimal digits only); false for anything else.
-bool ColourOf(const Json::Value& value, uint8_t rgb[3]) {
-    const std::string text = value.isString() ? value.asString() : std::string();
-    if (text.size() != 6 || !std::all_of(text.begin(), text.end(),
-                                         [](unsigned char c) { return std::isxdigit(c) != 0; })) {
-        return false;
-    }
-    const unsigned long colour = std::stoul(text, nullptr, 16);
-    rgb[0] = static_cast<uint8_t>(colour >> 16);
-    rgb[1] = static_cast<uint8_t>(colour >> 8);
-    rgb[2] = static_cast<uint8_t>(colour);
-    return true;
-}
-
-std::string ColourText(const profile::LightInfo& light) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", light.red, light.green, light.blue);
-    return text;
-}
-
 bool IsValidId(const Json::Value& id) {
     return id.isString() || id.isIntegral();
 }
@@ -94,28 +23,17 @@ bool IsValidId(const Json::Value& id) {
 CControlRequests::CControlRequests(SessionRegistry& sessions, CPageHost& pages,
                                    DuiLib::CPaintManagerUI& pm, Replier reply, Scheduler later,
                                    const std::string& englishFile)
-    : m_sessions(sessions),
-      m_later(std::move(later)),
-      m_pages(pages),
-      m_pm(pm),
-      m_reply(std::move(reply)) {
+    : m_pages(pages), m_pm(pm), m_reply(std::move(reply)) {
     platform::RegisterMessage(kControlMessage);
-    if (!DuiLib::CResourceManager::ReadLanguage(englishFile, m_english)) {
+    ControlDesk::Names english;
+    if (!DuiLib::CResourceManager::ReadLanguage(englishFile, english)) {
         platform::TraceF("控制请求：读不到 %s，模式以其键名称呼", englishFile.c_str());
     }
+    m_desk = std::make_unique<ControlDesk>(sessions, static_cast<IControlPlace&>(*this),
+                                           std::move(english), m_reply, std::move(later));
 }
 
-CControlRequests::~CControlRequests() {
-    *m_alive = false;
-}
-
-CControlRequests::Answer CControlRequests::Fail(const std::string& error, bool badInput) {
-    Answer answer;
-    answer.ok = false;
-    answer.badInput = badInput;
-    answer.error = error;
-    return answer;
-}
+CControlRequests::~CControlRequests() = default;
 
 bool CControlRequests::HandleBusMessage(const platform::BusMessage& message) {
     if (message.name != kControlMessage) {
@@ -131,112 +49,8 @@ bool CControlRequests::HandleBusMessage(const platform::BusMessage& message) {
     }
     const Json::Value id = request["id"];
     platform::TraceF("控制请求：%s", text.c_str());
-    Run(request, [this, id](const Answer& answer) { Send(id, answer); });
+    m_desk->Run(request, [this, id](const ControlDesk::Answer& answer) { Send(id, answer); });
     return true;
-}
-
-void CControlRequests::Run(const Json::Value& request, const Done& done) {
-    const Json::Value& command = request["command"];
-    const std::string name = command.isString() ? command.asString() : std::string();
-    if (name == "list") {
-        done(List());
-        return;
-    }
-    if (name == "watch") {
-        if (!m_later) {
-            done(Fail("this program cannot watch its devices", false));
-            return;
-        }
-        Answer answer;
-        answer.result = Snapshot();
-        done(answer);
-        StartWatch();
-        return;
-    }
-    const bool known = name == "profile list" || name == "profile get" || name == "profile set" ||
-                       name == "lighting get" || name == "lighting set" || name == "dpi get" ||
-                       name == "dpi set" || name == "dpi stage" || name == "rate";
-    if (!known) {
-        done(Fail("unknown command \"" + name + "\"", true));
-        return;
-    }
-    Answer problem;
-    devices::DeviceSession* session = FindDevice(request, &problem);
-    if (session == nullptr) {
-        done(problem);
-    } else if (name == "profile list" || name == "profile get") {
-        Answer answer = Profiles(*session);
-        if (answer.ok && name == "profile get") {
-            answer.result = answer.result["current"];
-        }
-        done(answer);
-    } else if (name == "profile set") {
-        SetProfile(*session, request, done);
-    } else if (name == "lighting get") {
-        done(LightingOf(*session));
-    } else if (name == "lighting set") {
-        SetLighting(*session, request, done);
-    } else if (name == "dpi get") {
-        done(DpiOf(*session));
-    } else if (name == "dpi set") {
-        SetDpi(*session, request, done);
-    } else if (name == "dpi stage") {
-        SelectDpiStage(*session, request, done);
-    } else {
-        SetRate(*session, request, done);
-    }
-}
-
-CControlRequests::Answer CControlRequests::List() const {
-    Answer answer;
-    answer.result = Json::Value(Json::arrayValue);
-    m_sessions.ForEachConnected([this, &answer](devices::DeviceSession& session) {
-        Json::Value device;
-        device["device"] = NameOfKind(session.Kind());
-        device["kind"] = session.Kind();
-        device["connection"] = session.IsWireless() ? "receiver" : "cable";
-        device["ready"] = session.Contacted();
-        device["profile"] = Profiles(session).result["current"];
-        devices::DeviceSession::Status status{};
-        if (session.HasPowerStatus() && session.LastStatus(&status)) {
-            device["battery"] = status[0];
-            device["charging"] = status[1] == 1;
-        } else {
-            device["battery"] = Json::Value();
-            device["charging"] = Json::Value();
-        }
-        answer.result.append(device);
-    });
-    return answer;
-}
-
-devices::DeviceSession* CControlRequests::FindDevice(const Json::Value& request,
-                                                     Answer* answer) const {
-    const Json::Value& device = request["device"];
-    const int kind = device.isString() ? KindOfName(device.asString()) : 0;
-    if (kind == 0) {
-        *answer = Fail("unknown device \"" + (device.isString() ? device.asString() : "") +
-                           "\" (keyboard, mouse, pad or headset)",
-                       true);
-        return nullptr;
-    }
-    devices::DeviceSession* found = nullptr;
-    m_sessions.ForEachConnected([&](devices::DeviceSession& session) {
-        if (found == nullptr && session.Kind() == kind && PageOf(session) != nullptr) {
-            found = &session;
-        }
-    });
-    if (found == nullptr) {
-        *answer = Fail(std::string("no ") + NameOfKind(kind) + " is connected", false);
-    } else if (!found->Contacted()) {
-        // Until the program has read the device, its tables and profile are
-        // not known, and a write would fail or be lost.
-        *answer = Fail(
-            std::string("the ") + NameOfKind(kind) + " is still being read; try again in a moment",
-            false);
-        return nullptr;
-    }
-    return found;
 }
 
 pages::CVexmoorUSBDevice* CControlRequests::PageOf(const devices::DeviceSession& session) const {
@@ -249,194 +63,55 @@ pages::CVexmoorUSBDevice* CControlRequests::PageOf(const devices::DeviceSession&
     return found;
 }
 
-CControlRequests::Answer CControlRequests::Profiles(devices::DeviceSession& session) const {
+ui::CDeviceProfileUI* CControlRequests::SelectorOf(const devices::DeviceSession& session) const {
     pages::CVexmoorUSBDevice* page = PageOf(session);
-    auto* selector = page == nullptr ? nullptr
-                                     : dynamic_cast<ui::CDeviceProfileUI*>(
-                                           m_pm.FindSubControlByName(page, "DeviceProfileItem"));
-    if (selector == nullptr) {
-        return Fail(std::string("the ") + NameOfKind(session.Kind()) + " has no profiles", false);
-    }
-    Answer answer;
-    answer.result["profiles"] = Json::Value(Json::arrayValue);
-    for (const profile::ProfileEntry& entry : selector->List().Entries()) {
-        answer.result["profiles"].append(entry.name);
-        if (entry.id == session.ProfileName()) {
-            answer.result["current"] = entry.name;
-        }
-    }
-    return answer;
+    return page == nullptr ? nullptr
+                           : dynamic_cast<ui::CDeviceProfileUI*>(
+                                 m_pm.FindSubControlByName(page, "DeviceProfileItem"));
 }
 
-void CControlRequests::SetProfile(devices::DeviceSession& session, const Json::Value& request,
-                                  const Done& done) {
-    pages::CVexmoorUSBDevice* page = PageOf(session);
-    auto* selector =
-        dynamic_cast<ui::CDeviceProfileUI*>(m_pm.FindSubControlByName(page, "DeviceProfileItem"));
-    const Json::Value& name = request["profile"];
+bool CControlRequests::Serves(const devices::DeviceSession& session) {
+    return PageOf(session) != nullptr;
+}
+
+const profile::ProfileList* CControlRequests::Profiles(devices::DeviceSession& session) {
+    ui::CDeviceProfileUI* selector = SelectorOf(session);
+    return selector == nullptr ? nullptr : &selector->List();
+}
+
+std::string CControlRequests::SelectProfile(devices::DeviceSession& session, int index) {
+    ui::CDeviceProfileUI* selector = SelectorOf(session);
     if (selector == nullptr) {
-        done(Fail(std::string("the ") + NameOfKind(session.Kind()) + " has no profiles", false));
-        return;
-    }
-    const std::vector<profile::ProfileEntry>& entries = selector->List().Entries();
-    int index = -1;
-    for (std::size_t i = 0; name.isString() && i < entries.size(); ++i) {
-        if (Lower(entries[i].name) == Lower(name.asString())) {
-            index = static_cast<int>(i);
-        }
-    }
-    if (index < 0) {
-        done(Fail("the " + std::string(NameOfKind(session.Kind())) + " has no profile \"" +
-                      (name.isString() ? name.asString() : "") + "\"",
-                  true));
-        return;
-    }
-    // Key assignments applied in the window and not saved are the user's to
-    // settle there; a script does not drop them.
-    auto* keyed = dynamic_cast<devices::KeyedSession*>(&session);
-    if (keyed != nullptr && keyed->KeysPending()) {
-        done(Fail("the window holds key assignments not saved; save or drop them there first",
-                  false));
-        return;
+        return {};
     }
     selector->SelectProfile(index, false);
-    const std::string current = entries[static_cast<std::size_t>(index)].name;
-    session.SwitchProfile(selector->GetCurrentId(),
-                          page->OnUi([done, current](const devices::CommandOutcome& outcome) {
-                              if (outcome.Done()) {
-                                  Answer answer;
-                                  answer.result = current;
-                                  done(answer);
-                              } else {
-                                  done(Fail(std::string("the device did not take the profile: ") +
-                                                devices::ResultName(outcome.result),
-                                            false));
-                              }
-                          }));
+    return selector->GetCurrentId();
 }
 
-std::string CControlRequests::ModeName(const std::string& key) const {
-    auto it = m_english.find(key);
-    return it == m_english.end() ? key : it->second;
+profile::ProfileResult CControlRequests::ExportProfile(devices::DeviceSession& session,
+                                                       const std::string& file) {
+    ui::CDeviceProfileUI* selector = SelectorOf(session);
+    return selector == nullptr ? profile::ProfileResult::kRefused : selector->ExportProfile(file);
 }
 
-CControlRequests::Answer CControlRequests::LightingOf(devices::DeviceSession& session) const {
-    const profile::LightInfo light = session.Lighting();
-    const devices::SessionNames names = session.Names();
-    Answer answer;
-    Json::Value& result = answer.result;
-    result["mode"] = light.selectItem < names.lightModes.size()
-                         ? Json::Value(ModeName(names.lightModes[light.selectItem]))
-                         : Json::Value();
-    result["mode_index"] = light.selectItem;
-    result["colour"] = ColourText(light);
-    result["brightness"] = light.light;
-    result["speed"] = light.speed;
-    result["direction"] = light.fx == 1 ? "left" : "right";
-    result["modes"] = Json::Value(Json::arrayValue);
-    for (std::size_t i = 0; i < names.lightModes.size(); ++i) {
-        if (i < names.lightModeVisible.size() && names.lightModeVisible[i]) {
-            result["modes"].append(ModeName(names.lightModes[i]));
-        }
-    }
-    return answer;
+profile::ProfileChange CControlRequests::ImportProfile(devices::DeviceSession& session,
+                                                       const std::string& file) {
+    ui::CDeviceProfileUI* selector = SelectorOf(session);
+    return selector == nullptr ? profile::ProfileChange{} : selector->ImportProfile(file);
 }
 
-int CControlRequests::ModeOf(const devices::DeviceSession& session, const Json::Value& mode,
-                             Answer* answer) const {
-    const devices::SessionNames names = session.Names();
-    auto listed = [&names](std::size_t i) {
-        return i < names.lightModes.size() && i < names.lightModeVisible.size() &&
-               names.lightModeVisible[i];
-    };
-    if (mode.isIntegral() && mode.asLargestInt() >= 0 &&
-        listed(static_cast<std::size_t>(mode.asLargestInt()))) {
-        return static_cast<int>(mode.asLargestInt());
+void CControlRequests::Show(devices::DeviceSession& session) {
+    if (pages::CVexmoorUSBDevice* page = PageOf(session)) {
+        page->RefreshUi();
     }
-    for (std::size_t i = 0; mode.isString() && i < names.lightModes.size(); ++i) {
-        if (listed(i) && Lower(ModeName(names.lightModes[i])) == Lower(mode.asString())) {
-            return static_cast<int>(i);
-        }
-    }
-    const std::string asked = mode.isString()     ? mode.asString()
-                              : mode.isIntegral() ? std::to_string(mode.asLargestInt())
-                                                  : std::string();
-    *answer = Fail(
-        "the " + std::string(NameOfKind(session.Kind())) + " has no mode \"" + asked + "\"", true);
-    return -1;
 }
 
-void CControlRequests::SetLighting(devices::DeviceSession& session, const Json::Value& request,
-                                   const Done& done) {
-    profile::LightInfo light = session.Lighting();
-    Answer problem;
-    // Every field is checked before anything changes.
-    if (request.isMember("mode")) {
-        const int mode = ModeOf(session, request["mode"], &problem);
-        if (mode < 0) {
-            done(problem);
-            return;
-        }
-        light.selectItem = static_cast<uint8_t>(mode);
-    }
-    uint8_t rgb[3];
-    if (request.isMember("colour")) {
-        if (!ColourOf(request["colour"], rgb)) {
-            done(Fail("the colour must be six hexadecimal digits, RRGGBB", true));
-            return;
-        }
-        light.red = rgb[0];
-        light.green = rgb[1];
-        light.blue = rgb[2];
-    }
-    const struct {
-        const char* field;
-        uint8_t* target;
-    } levels[] = {{"brightness", &light.light}, {"speed", &light.speed}};
-    for (const auto& level : levels) {
-        int value = 0;
-        if (request.isMember(level.field)) {
-            if (!LevelOf(request[level.field], kLevelMax, &value)) {
-                done(Fail(std::string("the ") + level.field + " must be 0 to 4", true));
-                return;
-            }
-            *level.target = static_cast<uint8_t>(value);
-        }
-    }
-    if (request.isMember("direction")) {
-        const Json::Value& direction = request["direction"];
-        if (!direction.isString() ||
-            (direction.asString() != "left" && direction.asString() != "right")) {
-            done(Fail("the direction must be left or right", true));
-            return;
-        }
-        light.fx = direction.asString() == "left" ? 1 : 0;
-    }
-    session.SetSync(false);
-    session.SetLighting(light);
-    Finish(session, done, [this, &session] { return LightingOf(session); });
-}
-
-void CControlRequests::Finish(devices::DeviceSession& session, const Done& done,
-                              std::function<Answer()> result) {
+devices::DoneCallback CControlRequests::Home(devices::DeviceSession& session, OutcomeCall call) {
     pages::CVexmoorUSBDevice* page = PageOf(session);
-    if (!session.Save()) {
-        done(Fail("the profile could not be saved", false));
-        return;
-    }
-    page->RefreshUi();
-    session.Commit(page->OnUi([done, result](const devices::CommandOutcome& outcome) {
-        if (outcome.Done()) {
-            done(result());
-        } else {
-            done(Fail(std::string("the device did not take the change: ") +
-                          devices::ResultName(outcome.result),
-                      false));
-        }
-    }));
+    return page == nullptr ? devices::DoneCallback{} : page->OnUi(std::move(call));
 }
 
-void CControlRequests::Send(const Json::Value& id, const Answer& answer) const {
+void CControlRequests::Send(const Json::Value& id, const ControlDesk::Answer& answer) const {
     Json::Value reply;
     reply["id"] = id;
     reply["ok"] = answer.ok;

@@ -1,9 +1,9 @@
 // The requests for the mouse's DPI stages and the report rates of the mouse
-// and the keyboard (CControlRequests). Stages are counted from 1 as the page
+// and the keyboard (ControlDesk). Stages are counted from 1 as the page
 // shows them; a rate is given in Hz.
 #include <array>
 
-#include "app/ControlRequests.h"
+#include "app/ControlDesk.h"
 #include "devices/DeviceTypes.h"
 #include "devices/KeyboardSession.h"
 #include "devices/MouseDpi.h"
@@ -46,7 +46,7 @@ int StageOf(const Json::Value& stage, std::size_t stages) {
 
 }  // namespace
 
-CControlRequests::Answer CControlRequests::DpiOf(devices::DeviceSession& session) const {
+ControlDesk::Answer ControlDesk::DpiOf(devices::DeviceSession& session) const {
     auto* mouse = dynamic_cast<devices::MouseSession*>(&session);
     if (mouse == nullptr) {
         return Fail("only the mouse has DPI stages", true);
@@ -65,8 +65,8 @@ CControlRequests::Answer CControlRequests::DpiOf(devices::DeviceSession& session
     return answer;
 }
 
-void CControlRequests::SetDpi(devices::DeviceSession& session, const Json::Value& request,
-                              const Done& done) {
+void ControlDesk::SetDpi(devices::DeviceSession& session, const Json::Value& request,
+                         const Done& done) {
     auto* mouse = dynamic_cast<devices::MouseSession*>(&session);
     if (mouse == nullptr) {
         done(Fail("only the mouse has DPI stages", true));
@@ -96,8 +96,8 @@ void CControlRequests::SetDpi(devices::DeviceSession& session, const Json::Value
     Finish(session, done, [this, &session] { return DpiOf(session); });
 }
 
-void CControlRequests::SelectDpiStage(devices::DeviceSession& session, const Json::Value& request,
-                                      const Done& done) {
+void ControlDesk::SelectDpiStage(devices::DeviceSession& session, const Json::Value& request,
+                                 const Done& done) {
     auto* mouse = dynamic_cast<devices::MouseSession*>(&session);
     if (mouse == nullptr) {
         done(Fail("only the mouse has DPI stages", true));
@@ -111,8 +111,8 @@ void CControlRequests::SelectDpiStage(devices::DeviceSession& session, const Jso
     Finish(session, done, [this, &session] { return DpiOf(session); });
 }
 
-void CControlRequests::SetRate(devices::DeviceSession& session, const Json::Value& request,
-                               const Done& done) {
+void ControlDesk::SetRate(devices::DeviceSession& session, const Json::Value& request,
+                          const Done& done) {
     const Json::Value& hz = request["hz"];
     auto result = [hz] {
         Answer answer;

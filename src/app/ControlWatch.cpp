@@ -1,11 +1,11 @@
-// "watch" (CControlRequests): while a companion watches, the devices are
+// "watch" (ControlDesk): while a companion watches, the devices are
 // looked at on the UI thread every kWatchPeriodMs, and what changed since
 // the last look is broadcast as "Zentor_Event", one JSON object each:
 // plugged, unplugged, profile (the device or the window chose another
 // profile), battery. The looks end once an event reaches no companion.
 #include <json/writer.h>
 
-#include "app/ControlRequests.h"
+#include "app/ControlDesk.h"
 
 namespace app {
 namespace {
@@ -19,7 +19,7 @@ Json::Value Event(const char* event, const std::string& device) {
 
 }  // namespace
 
-Json::Value CControlRequests::Snapshot() const {
+Json::Value ControlDesk::Snapshot() const {
     Json::Value snapshot(Json::objectValue);
     for (const Json::Value& device : List().result) {
         snapshot[device["device"].asString()] = device;
@@ -27,7 +27,7 @@ Json::Value CControlRequests::Snapshot() const {
     return snapshot;
 }
 
-void CControlRequests::StartWatch() {
+void ControlDesk::StartWatch() {
     if (m_watching) {
         return;
     }
@@ -41,7 +41,7 @@ void CControlRequests::StartWatch() {
     });
 }
 
-void CControlRequests::Watch() {
+void ControlDesk::Watch() {
     const Json::Value now = Snapshot();
     std::vector<Json::Value> events;
     for (const std::string& name : m_lastSnapshot.getMemberNames()) {
@@ -78,7 +78,7 @@ void CControlRequests::Watch() {
         platform::BusMessage message;
         message.name = kControlEventMessage;
         message.data.assign(text.begin(), text.end());
-        if (m_reply(message) == 0) {
+        if (m_events(message) == 0) {
             // Nobody listens any more.
             m_watching = false;
             return;

@@ -1,31 +1,10 @@
 #include "app/UpdateEntries.h"
 
+#include "app/FirmwareVersion.h"
 #include "device/DeviceTables.h"
-#include "devices/KeyboardSession.h"
-#include "devices/MouseSession.h"
-#include "devices/PadSession.h"
 
 namespace app {
 namespace {
-
-template <class Info>
-uint32_t VersionOf(const Info& info) {
-    return static_cast<uint32_t>(info[1] | info[2] << 8);
-}
-
-// The firmware version the device told; 0 while it has not.
-uint32_t FirmwareVersion(devices::DeviceSession& session) {
-    if (auto* keyboard = dynamic_cast<devices::KeyboardSession*>(&session)) {
-        return VersionOf(keyboard->Tables().info);
-    }
-    if (auto* mouse = dynamic_cast<devices::MouseSession*>(&session)) {
-        return VersionOf(mouse->Tables().info);
-    }
-    if (auto* pad = dynamic_cast<devices::PadSession*>(&session)) {
-        return VersionOf(pad->DeviceInfo());
-    }
-    return 0;
-}
 
 update::UpdateEntry EntryOf(const device::DeviceModelRow& row) {
     update::UpdateEntry entry;

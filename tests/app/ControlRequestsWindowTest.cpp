@@ -1,17 +1,21 @@
 // Requests of scripts (zentor-ctl) in the real main window with a simulated
 // keyboard and mouse: a lighting change shows in the lighting editor at once,
 // is kept in the profile file and reaches the keyboard; a profile switch
-// shows in the page's profile selector; a request with a wrong field is
-// answered with an error and changes nothing.
+// shows in the page's profile selector, and so does a profile imported from a
+// file; a request with a wrong field is answered with an error and changes
+// nothing.
 #include <gtest/gtest.h>
 #include <json/writer.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "LightEditorFixture.h"
 #include "app/ControlRequests.h"
+#include "support/TempFolder.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceProfileUI.h"
+#include "uilib/ComboUI.h"
 
 namespace {
 
@@ -185,6 +189,56 @@ TEST_F(ControlRequestsWindowTest, AProfileSwitchShowsInTheSelectorAndTheSession)
     EXPECT_EQ(selector->GetCurrentId(), other.id);
     const Json::Value get = Ask(Parse(R"({"command": "profile get", "device": "keyboard"})"));
     EXPECT_EQ(get["result"], other.name);
+}
+
+TEST_F(ControlRequestsWindowTest, AProfileGoesToAFileAndAnImportShowsInTheSelector) {
+    Watchdog watchdog(60s, "profile files");
+    testing_support::TempFolder folder;
+    ui::CDeviceProfileUI* selector = Selector();
+    ASSERT_NE(selector, nullptr);
+    auto* combo = dynamic_cast<DuiLib::CComboUI*>(
+        h->wnd->GetPaintManager().FindSubControlByName(selector, "device_profile_combo"));
+    ASSERT_NE(combo, nullptr);
+    const std::string current = Keyboard()->Session().ProfileName();
+
+    Json::Value exportRequest = Parse(R"({"command": "profile export", "device": "keyboard"})");
+    exportRequest["file"] = (folder.Path() / "Game.json").string();
+    const Json::Value exported = Ask(exportRequest);
+    ASSERT_TRUE(exported["ok"].asBool()) << exported;
+    EXPECT_EQ(exported["result"]["profile"], "profile1");
+    EXPECT_EQ(profile::ReadFileText(folder.Path() / "Game.json"),
+              profile::ReadFileText(Keyboard()->Session().ProfilePath()))
+        << "the export is the profile file as it is";
+
+    Json::Value importRequest = Parse(R"({"command": "profile import", "device": "keyboard"})");
+    importRequest["file"] = (folder.Path() / "Game.json").string();
+    const Json::Value imported = Ask(importRequest);
+    ASSERT_TRUE(imported["ok"].asBool()) << imported;
+    EXPECT_EQ(imported["result"]["profile"], "Game");
+    ASSERT_EQ(combo->GetCount(), 2) << "the selector lists the new profile at once";
+    EXPECT_EQ(combo->GetItemAt(1)->GetText(), "Game");
+    EXPECT_EQ(Keyboard()->Session().ProfileName(), current) << "an import switches nothing";
+    EXPECT_EQ(selector->GetSelectedIndex(), 0);
+
+    // A file that is no profile, or none at all, adds nothing.
+    std::ofstream(folder.Path() / "notes.json") << "{\"colour\": 1}";
+    for (const char* name : {"notes.json", "missing.json"}) {
+        SCOPED_TRACE(name);
+        importRequest["file"] = (folder.Path() / name).string();
+        const Json::Value refused = Ask(importRequest);
+        EXPECT_FALSE(refused["ok"].asBool());
+        EXPECT_TRUE(refused["bad_input"].asBool());
+        EXPECT_NE(refused["error"].asString().find("is not a profile file"), std::string::npos)
+            << refused;
+        EXPECT_EQ(combo->GetCount(), 2);
+        EXPECT_EQ(selector->List().Count(), 2);
+    }
+    exportRequest["file"] = (folder.Path() / "no folder" / "Game.json").string();
+    const Json::Value unwritten = Ask(exportRequest);
+    EXPECT_FALSE(unwritten["ok"].asBool());
+    EXPECT_FALSE(unwritten["bad_input"].asBool());
+    EXPECT_NE(unwritten["error"].asString().find("could not be written"), std::string::npos)
+        << unwritten;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // zentor-ctl as a script runs it: against the running program with simulated
 // devices (every command, its JSON, the bad inputs and their exit codes, a
-// change kept in the profile file), and with no program running.
+// change kept in the profile file, a profile exported and imported), and with
+// no program running.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -37,14 +38,12 @@ CtlRun Ctl(ProgramProcesses& processes, const QStringList& args) {
     return run;
 }
 
-// The one profile file of a device kind's folder.
+// The selected profile's file of a device kind's folder.
 fs::path ProfileFile(const fs::path& root, const char* folder) {
-    for (const auto& entry : fs::directory_iterator(root / "data" / "Zentor Keyboard" / folder)) {
-        if (entry.path().extension() == ".Json") {
-            return entry.path();
-        }
-    }
-    return {};
+    const fs::path path = root / "data" / "Zentor Keyboard" / folder;
+    const Json::Value list = profile::ReadJsonFile(path / "ProfileList.ini");
+    const Json::Value& entry = list["profilelist"][list["profileselect"].asUInt()];
+    return path / (entry["profileUUID"].asString() + ".Json");
 }
 
 TEST(ControlToolTest, BadCommandLinesAndNoProgramEndWithTheirExitCodes) {
@@ -58,7 +57,11 @@ TEST(ControlToolTest, BadCommandLinesAndNoProgramEndWithTheirExitCodes) {
         {{}, 2, "no command"},
         {{"reboot"}, 2, "unknown command \"reboot\""},
         {{"list", "mouse"}, 2, "list takes no arguments"},
-        {{"profile", "get"}, 2, "needs get, set or list"},
+        {{"profile", "get"}, 2, "needs get, set, list, export or import"},
+        {{"profile", "export", "keyboard"}, 2, "profile export needs a device and a file"},
+        {{"profile", "import", "keyboard", "a.json", "b.json"},
+         2,
+         "profile import needs a device and a file"},
         {{"profile", "rename", "mouse"}, 2, "unknown command \"profile rename\""},
         {{"profile", "set", "mouse"}, 2, "profile set needs a device and a profile name"},
         {{"lighting", "get", "lamp"}, 2, "unknown device \"lamp\""},
@@ -115,9 +118,13 @@ TEST(ControlToolTest, DrivesTheRunningProgramsDevices) {
         EXPECT_EQ(device["connection"], "cable");
         EXPECT_EQ(device["profile"], "profile1") << "the name the user sees, not the file";
         EXPECT_TRUE(device["device"] == "keyboard" || device["device"] == "mouse") << device;
+        EXPECT_EQ(device["firmware"], "V0107") << "as the simulated device tells it";
     }
     const CtlRun plainList = Ctl(processes, {"list"});
     EXPECT_NE(plainList.out.find("keyboard\tcable"), std::string::npos) << plainList.out;
+    EXPECT_NE(plainList.out.find("\tfirmware V0107"), std::string::npos) << plainList.out;
+    // A file named without its folder is the caller's, not the program's.
+    processes.SetWorkingFolder(processes.Root());
 
     struct Case {
         QStringList args;
@@ -141,6 +148,12 @@ TEST(ControlToolTest, DrivesTheRunningProgramsDevices) {
         {{"profile", "get", "keyboard"}, 0, "profile1\n"},
         {{"profile", "set", "keyboard", "PROFILE1"}, 0, ""},
         {{"profile", "set", "keyboard", "nothere"}, 2, "no profile \"nothere\""},
+        {{"profile", "export", "keyboard", "Saved.json"}, 0, ""},
+        {{"profile", "import", "keyboard", "Saved.json"}, 0, "Saved\n"},
+        {{"--json", "profile", "import", "keyboard", "Saved.json"}, 0, R"x("profile":"Saved(1)")x"},
+        {{"profile", "list", "keyboard"}, 0, "* profile1\n  Saved\n  Saved(1)\n"},
+        {{"profile", "import", "keyboard", "missing.json"}, 2, "is not a profile file"},
+        {{"profile", "export", "keyboard", "no/such/folder/a.json"}, 1, "could not be written"},
         // The switch to the same profile kept the change.
         {{"--json", "lighting", "get", "keyboard"}, 0, R"("colour":"00FF80")"},
         {{"dpi", "set", "mouse", "3", "2000"}, 0, "  3\t2000\n"},
@@ -184,9 +197,15 @@ TEST(ControlToolTest, WatchPrintsTheDevicesNewsUntilTheProgramEnds) {
     ASSERT_TRUE(ProgramProcesses::WaitForTrace(program, R"("command":"watch")", &trace));
     ASSERT_EQ(processes.Run("zentor-sim", {"unplug", "mouse"}), 0);
     std::string out;
+    // The program's traces are read on, so that it never waits on a full pipe.
+    auto drain = [program] {
+        program->waitForReadyRead(1);
+        program->readAllStandardError();
+    };
     auto waitFor = [&](const std::string& line) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (out.find(line) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            drain();
             watch->waitForReadyRead(100);
             out += watch->readAllStandardOutput().toStdString();
         }
@@ -197,6 +216,26 @@ TEST(ControlToolTest, WatchPrintsTheDevicesNewsUntilTheProgramEnds) {
         << out;
     ASSERT_EQ(processes.Run("zentor-sim", {"plug", "mouse", "receiver"}), 0);
     EXPECT_TRUE(waitFor(R"({"connection":"receiver","device":"mouse","event":"plugged"})"
+                        "\n"))
+        << out;
+    // Once the program has read the mouse's status, a change of its battery
+    // is news when the program reads it again.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    Json::Value mouse;
+    while (std::chrono::steady_clock::now() < deadline && !mouse["battery"].isIntegral()) {
+        drain();
+        const CtlRun list = Ctl(processes, {"--json", "list"});
+        ASSERT_EQ(list.code, 0) << list.err;
+        for (const Json::Value& device : profile::ParseJsonText(list.out)) {
+            if (device["device"] == "mouse") {
+                mouse = device;
+            }
+        }
+    }
+    ASSERT_TRUE(mouse["battery"].isIntegral()) << mouse;
+    ASSERT_NE(mouse["battery"], 37);
+    ASSERT_EQ(processes.Run("zentor-sim", {"power", "mouse", "37", "1"}), 0);
+    EXPECT_TRUE(waitFor(R"({"battery":37,"charging":true,"device":"mouse","event":"battery"})"
                         "\n"))
         << out;
     EXPECT_EQ(out.find("keyboard"), std::string::npos) << "the keyboard did not change: " << out;

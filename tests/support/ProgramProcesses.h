@@ -48,6 +48,9 @@ public:
     // The temporary folder: the runtime folder, with "data" and "config" in it.
     const std::filesystem::path& Root() const { return m_root.Path(); }
     QProcessEnvironment& Environment() { return m_env; }
+    // The working folder of the processes started from now on (by default
+    // the test's own).
+    void SetWorkingFolder(const std::filesystem::path& folder) { m_workingFolder = folder; }
 
     // Starts a program of ours, by default the one beside the test.
     QProcess* Start(const std::filesystem::path& program, const QStringList& args = {}) {
@@ -57,6 +60,9 @@ public:
         process->setProcessEnvironment(m_env);
         process->setProgram(QString::fromStdString(path.string()));
         process->setArguments(args);
+        if (!m_workingFolder.empty()) {
+            process->setWorkingDirectory(QString::fromStdString(m_workingFolder.string()));
+        }
         process->start();
         EXPECT_TRUE(process->waitForStarted(10000)) << path;
         m_processes.push_back(std::move(process));
@@ -105,6 +111,7 @@ public:
 private:
     TempFolder m_root;
     QProcessEnvironment m_env;
+    std::filesystem::path m_workingFolder;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@ const char kUsage[] =
     "mouse, pad or headset.\n"
     "\n"
     "  list                         the connected devices: kind, connection,\n"
-    "                               battery and charging, profile\n"
+    "                               battery and charging, profile, firmware\n"
     "  profile list DEVICE          the device's profiles; * marks the current one\n"
     "  profile get DEVICE           the current profile\n"
     "  profile set DEVICE NAME      switches to the profile NAME\n"
+    "  profile export DEVICE FILE   writes the current profile into FILE\n"
+    "  profile import DEVICE FILE   adds the profile in FILE (a file written by\n"
+    "                               export, or by the window's export button)\n"
     "  lighting get DEVICE          the lighting and the modes the device has\n"
     "  lighting set DEVICE [--mode NAME|N] [--colour RRGGBB] [--brightness 0-4]\n"
     "                      [--speed 0-4] [--direction left|right]\n"
@@ -33,6 +37,7 @@ const char kUsage[] =
     "                               interrupted or the program ends\n"
     "\n"
     "  --json                       prints the answer as one line of JSON\n"
+
     "  --help                       prints this text\n"
     "\n"
     "Mode names are those the program shows in English (\"Static\", \"Breathing\").\n"
@@ -187,12 +192,13 @@ Command ParseCommandLine(int argc, const char* const* argv) {
         return Usage("unknown command \"" + args[0] + "\" (zentor-ctl --help lists them)");
     }
     if (args.size() < 3) {
-        return Usage(args[0] + " needs get, set" + (args[0] == "profile" ? " or list" : "") +
-                     " and a device");
+        return Usage(args[0] + " needs get, set" +
+                     (args[0] == "profile" ? ", list, export or import" : "") + " and a device");
     }
     const std::string what = args[0] + " " + args[1];
+    const bool fileCommand = what == "profile export" || what == "profile import";
     if (what != "profile list" && what != "profile get" && what != "profile set" &&
-        what != "lighting get" && what != "lighting set") {
+        what != "lighting get" && what != "lighting set" && !fileCommand) {
         return Usage("unknown command \"" + what + "\"");
     }
     if (!IsDevice(args[2])) {
@@ -206,6 +212,14 @@ Command ParseCommandLine(int argc, const char* const* argv) {
             return Usage("profile set needs a device and a profile name");
         }
         request["profile"] = args[3];
+    } else if (fileCommand) {
+        if (args.size() != 4 || args[3].empty()) {
+            return Usage(what + " needs a device and a file");
+        }
+        // The program runs in another folder: it is given the whole path.
+        std::error_code failed;
+        const std::filesystem::path file = std::filesystem::absolute(args[3], failed);
+        request["file"] = failed ? args[3] : file.lexically_normal().string();
     } else if (what == "lighting set") {
         error = LightingOptions(args, 3, request);
     } else if (args.size() != 3) {

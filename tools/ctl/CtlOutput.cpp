@@ -23,6 +23,7 @@ std::string DeviceLine(const Json::Value& device) {
         }
     }
     line += "\tprofile " + Text(device["profile"]);
+    line += "\tfirmware " + Text(device["firmware"]);
     return line + (device["ready"].asBool() ? "\n" : "\t(being read)\n");
 }
 
@@ -46,6 +47,9 @@ std::string PlainText(const std::string& command, const Json::Value& result) {
         }
     } else if (command == "profile get") {
         text = Text(result) + "\n";
+    } else if (command == "profile import") {
+        // The name the added profile got.
+        text = Text(result["profile"]) + "\n";
     } else if (command == "dpi get" || command == "dpi set" || command == "dpi stage") {
         for (Json::ArrayIndex i = 0; i < result["stages"].size(); ++i) {
             const Json::Value& stage = result["stages"][i];

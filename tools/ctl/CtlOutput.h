@@ -9,8 +9,8 @@
 namespace ctl {
 
 // The result of command for people; empty when there is nothing to say
-// (a change of the lighting, the profile or the rate; a DPI change shows
-// the stages).
+// (a change of the lighting, the profile or the rate, an export; a DPI
+// change shows the stages, an import the name the new profile got).
 std::string PlainText(const std::string& command, const Json::Value& result);
 
 // The result as one line of JSON.

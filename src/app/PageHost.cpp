@@ -5,9 +5,8 @@
 
 #include "app/DeviceRouting.h"
 #include "app/SelectorStrip.h"
+#include "app/SessionSetUp.h"
 #include "device/DeviceTables.h"
-#include "devices/HeadsetSession.h"
-#include "headset/ConfLibBinding.h"
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Trace.h"
 #include "ui/DeviceOptionUI.h"
@@ -23,18 +22,6 @@ using DuiLib::CControlUI;
 constexpr char kPowerLayout[] = "XML/CustomControlXML/MpDevicePower.xml";
 constexpr char kPageTab[] = "device_switch";
 constexpr char kStrip[] = "device_select_layout";
-
-// The kind row of a command row: same kind and role. The product IDs of the
-// device list are the user's to extend, so a kind row's own IDs do not count.
-int KindRowOf(const device::DeviceIdentity& row) {
-    const auto& kinds = device::DeviceKindTable();
-    for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (kinds[i].kind == row.kind && kinds[i].role == row.role) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
 
 // The event slot of a page a kind's event interface uses: the cable's or the
 // receiver's.
@@ -121,16 +108,7 @@ bool CPageHost::CreatePage(std::size_t kindRow, std::size_t entry) {
     power->SetKindAndRole(record.kind, record.role);
     power->SetPowerLayoutVisible(pageRow.hasPower != 0);
 
-    devices::DeviceSession& session = m_sessions.Add(devices::DeviceSession::Create(record.kind));
-    if (auto* headset = dynamic_cast<devices::HeadsetSession*>(&session)) {
-        headset->SetAudioLibrary(&headset::ConfLibBinding::Instance());
-    }
-    session.SetDeviceTableIndex(static_cast<int>(kindRow));
-    session.SetHasPowerStatus(pageRow.hasPower != 0);
-    session.SetDeviceFolderName(kind.kindName);
-    session.SetDeviceRecord(record);
-    session.SetModelIndex(kind.defaultLightIndex);
-    session.SetLightConfigName(pageRow.lightConfiguration);
+    devices::DeviceSession& session = m_sessions.Add(CreateDeviceSession(kindRow, record));
     session.SetScreenSize(m_screenWidth, m_screenHeight);
 
     page->AttachManager(&m_pm);

@@ -33,17 +33,45 @@ namespace app {
 namespace {
 
 // A second start tells the running instance to come to the front. The first one
-// may still be setting up its bus, so the delivery is tried for a moment.
-void NotifyRunningInstance() {
+// may still be setting up its bus, so the delivery is tried for waitMs.
+// Whether an instance listens there.
+bool NotifyRunningInstance(int waitMs = 800) {
     platform::BusMessage message;
     message.name = kAppTitle;
     message.wParam = 0;
     message.lParam = 1;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-    while (platform::PostToInstance(kAppTitle, message, 300) == platform::PostResult::kNoInstance &&
-           std::chrono::steady_clock::now() < deadline) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        const platform::PostResult result = platform::PostToInstance(kAppTitle, message, 300);
+        if (result != platform::PostResult::kNoInstance) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+// zentor-ctl holds the instance, with no bus, while it drives the devices
+// itself for one command: the start waits until it has let go rather than
+// end unseen. False when the instance stays taken, or an instance comes up
+// meanwhile (it is told to come to the front).
+bool AwaitInstance(platform::InstanceLock& instance) {
+    constexpr int kCompanionHoldMs = 15000;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kCompanionHoldMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (instance.Acquire(kAppTitle)) {
+            platform::Trace("单实例：zentor-ctl 已放开设备");
+            return true;
+        }
+        if (!instance.Problem().empty() || NotifyRunningInstance(0)) {
+            return false;
+        }
+    }
+    return false;
 }
 
 // The private fonts, loaded in this order from "Font" beside the program; a
@@ -231,8 +259,9 @@ int RunProgram(int argc, char** argv) {
             std::fprintf(stderr, "Zentor Keyboard: %s\n", instance.Problem().c_str());
             return 1;
         }
-        NotifyRunningInstance();
-        return 0;
+        if (NotifyRunningInstance() || !AwaitInstance(instance)) {
+            return 0;
+        }
     }
     // Saves that a crash or a kill interrupted left their temporary files;
     // with the instance held, no other instance writes there now.

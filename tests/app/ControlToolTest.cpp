@@ -7,10 +7,12 @@
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/InstanceLock.h"
 #include "profile/JsonFile.h"
 #include "support/ProgramProcesses.h"
 #include "support/Watchdog.h"
@@ -46,9 +48,10 @@ fs::path ProfileFile(const fs::path& root, const char* folder) {
     return path / (entry["profileUUID"].asString() + ".Json");
 }
 
-TEST(ControlToolTest, BadCommandLinesAndNoProgramEndWithTheirExitCodes) {
-    Watchdog watchdog(60s, "zentor-ctl without a program");
+TEST(ControlToolTest, BadCommandLinesEndWithTheirExitCodes) {
+    Watchdog watchdog(60s, "zentor-ctl with bad command lines");
     ProgramProcesses processes;
+    processes.Environment().remove("ZENTOR_TRACE");
     struct Case {
         QStringList args;
         int code;
@@ -78,9 +81,13 @@ TEST(ControlToolTest, BadCommandLinesAndNoProgramEndWithTheirExitCodes) {
         {{"dpi", "reset", "mouse"}, 2, "dpi needs get, set or stage"},
         {{"rate", "mouse"}, 2, "rate needs a device and a rate in Hz"},
         {{"rate", "mouse", "fast"}, 2, "number of Hz"},
+        {{"--simulate"}, 2, "--simulate needs a list of devices"},
+        {{"--simulate", "toaster", "list"}, 2, "--simulate takes a list"},
         // Well-formed, but nobody to ask.
-        {{"list"}, 1, "Zentor Keyboard is not running"},
-        {{"--json", "lighting", "set", "mouse", "--mode", "Static"}, 1, "not running"},
+        {{"--simulate", "keyboard", "--json", "lighting", "set", "mouse", "--mode", "Static"},
+         1,
+         "no mouse is connected"},
+        {{"--simulate", "keyboard", "watch"}, 1, "watch needs the running Zentor Keyboard"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -245,6 +252,129 @@ TEST(ControlToolTest, WatchPrintsTheDevicesNewsUntilTheProgramEnds) {
     EXPECT_EQ(watch->exitCode(), 1);
     EXPECT_NE(watch->readAllStandardError().toStdString().find("Zentor Keyboard ended"),
               std::string::npos);
+}
+
+// Without the program the tool opens the (simulated) devices itself for one
+// command: the same answers, and the changes kept in the profile files the
+// program reads.
+TEST(ControlToolTest, DrivesTheDevicesItselfWithoutTheProgram) {
+    Watchdog watchdog(120s, "zentor-ctl without the program");
+    ProgramProcesses processes;
+    processes.Environment().remove("ZENTOR_TRACE");
+    processes.SetWorkingFolder(processes.Root());
+    auto ctl = [&processes](QStringList args) {
+        args.prepend("keyboard,mouse");
+        args.prepend("--simulate");
+        return Ctl(processes, args);
+    };
+    const CtlRun list = ctl({"--json", "list"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    const Json::Value devices = profile::ParseJsonText(list.out);
+    ASSERT_EQ(devices.size(), 2u) << list.out;
+    for (const Json::Value& device : devices) {
+        EXPECT_TRUE(device["ready"].asBool()) << device;
+        EXPECT_EQ(device["firmware"], "V0107");
+        EXPECT_EQ(device["profile"], "profile1");
+    }
+    EXPECT_TRUE(devices[1]["battery"].isIntegral()) << "the mouse's status was read: " << devices;
+
+    // The change is kept in the profile. (Each run reads the device first, as
+    // the program does at its start, and a simulated device starts anew.)
+    const CtlRun set = ctl({"lighting", "set", "keyboard", "--mode", "Static", "--colour", "00ff80",
+                            "--brightness", "3"});
+    ASSERT_EQ(set.code, 0) << set.err;
+    const Json::Value light =
+        profile::ReadJsonFile(ProfileFile(processes.Root(), "keyboard"))["Device"][0]["LightInfo"];
+    EXPECT_EQ(light["SelectItem"], 6);
+    EXPECT_EQ(light["Green"], 0xFF);
+    EXPECT_EQ(light["Light"], 3);
+
+    struct Case {
+        QStringList args;
+        int code;
+        const char* out;  // a part of stdout (or of stderr when the code is not 0)
+    } cases[] = {
+        {{"--json", "lighting", "set", "keyboard", "--speed", "1"}, 0, R"("speed":1)"},
+        {{"lighting", "set", "keyboard", "--mode", "Disco"}, 2, "no mode \"Disco\""},
+        {{"lighting", "get", "pad"}, 1, "no pad is connected"},
+        {{"profile", "export", "keyboard", "Saved.json"}, 0, ""},
+        {{"profile", "import", "keyboard", "Saved.json"}, 0, "Saved\n"},
+        {{"profile", "import", "keyboard", "Saved.json.missing"}, 2, "is not a profile file"},
+        {{"profile", "set", "keyboard", "saved"}, 0, ""},
+        {{"profile", "list", "keyboard"}, 0, "  profile1\n* Saved\n"},
+        {{"dpi", "set", "mouse", "3", "2000"}, 0, "  3\t2000\n"},
+        {{"dpi", "set", "mouse", "9", "2000"}, 2, "the mouse has stages 1 to 5"},
+        {{"rate", "keyboard", "250"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CtlRun run = ctl(c.args);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_NE((c.code == 0 ? run.out : run.err).find(c.out), std::string::npos)
+            << run.out << run.err;
+    }
+    // The profile now selected is the imported one.
+    const Json::Value keyboard =
+        profile::ReadJsonFile(ProfileFile(processes.Root(), "keyboard"))["Device"][0];
+    EXPECT_EQ(keyboard["SystemStages"]["PollingRate"], 1) << "250 Hz, the second option";
+}
+
+// A device that does not answer is left out after a short while; a command
+// for it fails, the others go on.
+TEST(ControlToolTest, ADeviceThatDoesNotAnswerIsLeftOut) {
+    Watchdog watchdog(120s, "zentor-ctl with a silent device");
+    for (const char* silence : {"reachable mouse off", "latency mouse 1000"}) {
+        SCOPED_TRACE(silence);
+        ProgramProcesses processes;
+        processes.Environment().remove("ZENTOR_TRACE");
+        processes.Environment().insert("ZENTOR_CTL_SIM_COMMANDS", silence);
+        const QStringList simulate = {"--simulate", "keyboard,mouse:receiver"};
+        const CtlRun get = Ctl(processes, simulate + QStringList{"lighting", "get", "mouse"});
+        EXPECT_EQ(get.code, 1);
+        EXPECT_EQ(get.err, "zentor-ctl: the mouse did not answer\n");
+        const CtlRun list = Ctl(processes, simulate + QStringList{"list"});
+        EXPECT_EQ(list.code, 0);
+        EXPECT_NE(list.out.find("keyboard\tcable"), std::string::npos) << list.out;
+        EXPECT_EQ(list.out.find("mouse"), std::string::npos) << list.out;
+        EXPECT_EQ(list.err, "zentor-ctl: the mouse did not answer\n");
+    }
+}
+
+// The program's instance lock keeps the two from the devices at the same
+// time: the tool does nothing while whoever holds it (the program setting up,
+// another zentor-ctl) has them, and the program started meanwhile waits until
+// the holder lets go, then starts.
+TEST(ControlToolTest, TheToolAndTheProgramTakeTheDevicesInTurn) {
+    Watchdog watchdog(90s, "zentor-ctl and the program in turn");
+    ProgramProcesses processes;
+    processes.Environment().remove("ZENTOR_TRACE");
+    const std::string root = processes.Root().string();
+    ASSERT_EQ(::setenv("XDG_RUNTIME_DIR", root.c_str(), 1), 0);
+    platform::InstanceLock held;
+    ASSERT_TRUE(held.Acquire("Zentor Keyboard")) << held.Problem();
+    const CtlRun run = Ctl(
+        processes, {"--simulate", "keyboard", "lighting", "set", "keyboard", "--mode", "Static"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("Zentor Keyboard is starting, or another zentor-ctl has the devices"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(processes.Root() / "data" / "Zentor Keyboard" / "keyboard"))
+        << "nothing was opened or written";
+
+    QProcess* program = processes.Start("zentor-keyboard", {"--simulate", "keyboard"});
+    EXPECT_FALSE(program->waitForFinished(1500)) << "the program did not wait for the devices";
+    EXPECT_FALSE(fs::exists(processes.Root() / "Zentor Keyboard")) << "it opened its bus";
+    held.Release();
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!fs::exists(processes.Root() / "Zentor Keyboard") &&
+           std::chrono::steady_clock::now() < deadline && program->state() == QProcess::Running) {
+        program->waitForFinished(20);
+    }
+    ASSERT_TRUE(fs::exists(processes.Root() / "Zentor Keyboard")) << "the program never started";
+    const CtlRun list = Ctl(processes, {"list"});
+    EXPECT_EQ(list.code, 0) << list.err;
 }
 
 }  // namespace

@@ -11,9 +11,10 @@ namespace ctl {
 namespace {
 
 const char kUsage[] =
-    "usage: zentor-ctl [--json] COMMAND\n"
-    "Drives the devices through the running Zentor Keyboard. DEVICE is keyboard,\n"
-    "mouse, pad or headset.\n"
+    "usage: zentor-ctl [--json] [--simulate LIST] COMMAND\n"
+    "Drives the devices through the running Zentor Keyboard; when it is not\n"
+    "running, opens them itself for the one command (a program started meanwhile\n"
+    "waits for it). DEVICE is keyboard, mouse, pad or headset.\n"
     "\n"
     "  list                         the connected devices: kind, connection,\n"
     "                               battery and charging, profile, firmware\n"
@@ -34,15 +35,18 @@ const char kUsage[] =
     "                               keyboard 125 to 1000 Hz)\n"
     "  watch                        prints the devices' news (plugged, unplugged,\n"
     "                               profile, battery), one JSON line each, until\n"
-    "                               interrupted or the program ends\n"
+    "                               interrupted or the program ends (only with\n"
+    "                               the program running)\n"
     "\n"
     "  --json                       prints the answer as one line of JSON\n"
-
+    "  --simulate LIST              without the program: simulated devices, such\n"
+    "                               as keyboard,mouse:receiver (for trying it out)\n"
     "  --help                       prints this text\n"
     "\n"
     "Mode names are those the program shows in English (\"Static\", \"Breathing\").\n"
-    "Exit codes: 0 done, 1 failed (the program is not running, the device is not\n"
-    "connected or did not take the change), 2 bad input (nothing changed).\n";
+    "Exit codes: 0 done, 1 failed (the device is not connected, did not answer\n"
+    "within 2 seconds or did not take the change; the program was starting),\n"
+    "2 bad input (nothing changed).\n";
 
 const char* const kDevices[] = {"keyboard", "mouse", "pad", "headset"};
 
@@ -146,9 +150,17 @@ const char* UsageText() {
 
 Command ParseCommandLine(int argc, const char* const* argv) {
     bool json = false;
+    std::string simulate;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--simulate" || arg.rfind("--simulate=", 0) == 0) {
+            simulate = arg.size() > 10 ? arg.substr(11) : i + 1 < argc ? argv[++i] : "";
+            if (simulate.empty()) {
+                return Usage("--simulate needs a list of devices, such as keyboard,mouse");
+            }
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             Command command;
             command.help = true;
@@ -165,6 +177,7 @@ Command ParseCommandLine(int argc, const char* const* argv) {
     }
     Command command;
     command.json = json;
+    command.simulate = simulate;
     Json::Value& request = command.request;
     if (args[0] == "list" || args[0] == "watch") {
         if (args.size() != 1) {

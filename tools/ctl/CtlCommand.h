@@ -15,6 +15,9 @@ struct Command {
     bool json = false;    // "--json": print the program's answer as JSON
     Json::Value request;  // without "id"
     std::string error;    // a usage error, one line; empty when none
+    // "--simulate LIST": without the program, simulated devices instead of
+    // the real ones (as zentor-keyboard --simulate).
+    std::string simulate;
 };
 
 Command ParseCommandLine(int argc, const char* const* argv);

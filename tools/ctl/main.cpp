@@ -1,7 +1,8 @@
 // zentor-ctl: the devices from scripts. It asks the running Zentor Keyboard
 // over the message bus: the request is the registered message
 // "Zentor_Control" carrying a JSON object with an id, and the program
-// broadcasts its answer as "Zentor_Control_Reply" with the same id.
+// broadcasts its answer as "Zentor_Control_Reply" with the same id. When the
+// program is not running, the tool opens the devices itself (CtlDirect.h).
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "CtlCommand.h"
+#include "CtlDirect.h"
 #include "CtlOutput.h"
 #include "platform/MessageBus.h"
 #include "profile/JsonFile.h"
@@ -94,8 +96,10 @@ int main(int argc, char** argv) {
             break;
         case platform::PostResult::kRefused:
             return Failed(problem);
-        default:
-            return Failed("Zentor Keyboard is not running");
+        default: {
+            ctl::DirectDevices devices;
+            return devices.Run(command);
+        }
     }
     Json::Value request = command.request;
     const std::string id =

@@ -66,12 +66,15 @@ public:
     void Run(const Json::Value& request, const Done& done);
 
     static Answer Fail(const std::string& error, bool badInput);
+    // Whether two names are the same without regard to letter case.
+    static bool SameName(const std::string& a, const std::string& b);
 
 private:
     Answer List() const;
     // The connected session named by the request's "device"; nullptr with
     // the error in *answer.
     devices::DeviceSession* FindDevice(const Json::Value& request, Answer* answer) const;
+    // The profiles (ControlProfileRequests.cpp).
     Answer Profiles(devices::DeviceSession& session) const;
     void SetProfile(devices::DeviceSession& session, const Json::Value& request, const Done& done);
     Answer ExportProfile(devices::DeviceSession& session, const Json::Value& request);

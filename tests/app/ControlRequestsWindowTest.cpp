@@ -233,6 +233,10 @@ TEST_F(ControlRequestsWindowTest, AProfileGoesToAFileAndAnImportShowsInTheSelect
         EXPECT_EQ(combo->GetCount(), 2);
         EXPECT_EQ(selector->List().Count(), 2);
     }
+    importRequest["file"] = "Game.json";
+    const Json::Value relative = Ask(importRequest);
+    EXPECT_TRUE(relative["bad_input"].asBool()) << "a file is named with its whole path";
+    EXPECT_EQ(selector->List().Count(), 2);
     exportRequest["file"] = (folder.Path() / "no folder" / "Game.json").string();
     const Json::Value unwritten = Ask(exportRequest);
     EXPECT_FALSE(unwritten["ok"].asBool());

@@ -8,7 +8,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/ZentorFonts.cmake)
 set(ZENTOR_SHARE_DIR share/zentor-keyboard)
 set(ZENTOR_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
-set(ZENTOR_INSTALLED_PROGRAMS zentor-keyboard zentor-send zentor-ctl zentor-sim zentor-probe)
+set(ZENTOR_INSTALLED_PROGRAMS zentor-keyboard zentor-send zentor-ctl zentor-sim zentor-probe
+    AudioRecord)
 foreach(program ${ZENTOR_INSTALLED_PROGRAMS})
     if(TARGET ${program})
         install(TARGETS ${program} RUNTIME DESTINATION bin)

@@ -255,6 +255,10 @@ bool BusConnection::Send(const BusMessage& message, int timeoutMs) {
     return m_socket->waitForBytesWritten(timeoutMs);
 }
 
+bool BusConnection::IsOpen() const {
+    return m_socket != nullptr && m_socket->state() == QLocalSocket::ConnectedState;
+}
+
 bool BusConnection::Receive(BusFrameKind* kind, BusMessage* message, int timeoutMs) {
     if (m_socket == nullptr) {
         return false;

@@ -90,6 +90,8 @@ public:
     // wParam 1 when the program knew the name). False when none arrives
     // within timeoutMs (-1: no limit) or the connection ended.
     bool Receive(BusFrameKind* kind, BusMessage* message, int timeoutMs);
+    // False once the program closed the connection (or none was made).
+    bool IsOpen() const;
 
 private:
     std::unique_ptr<QLocalSocket> m_socket;

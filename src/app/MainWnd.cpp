@@ -78,8 +78,12 @@ CMainWnd::CMainWnd()
       m_headset(m_pm, m_strip, [this] { return m_dpi; }),
       m_mouse(m_pm, m_strip, m_aux, m_teller, m_desktop),
       m_profiles(m_pm, m_strip, m_teller, [this](UINT id, int ms) { SetTimer(id, ms); }),
-      m_pageActions(m_pm, m_strip, m_pageHost, m_mouse, m_teller, m_desktop) {
+      m_pageActions(m_pm, m_strip, m_pageHost, m_mouse, m_teller, m_desktop),
+      m_music(m_pm, m_sessions, m_workers,
+              [this](const std::string& name, int64_t wParam, int64_t lParam,
+                     const std::vector<uint8_t>& data) { Broadcast(name, wParam, lParam, data); }) {
     m_pageHost.SetPageSetUp([this](pages::CVexmoorUSBDevice& page) { m_desktop.ShowOn(page); });
+    m_profiles.SetAfterReset([this] { m_music.ResetAudioFile(); });
     BuildRoutes();
     BuildMessageRoutes();
 }
@@ -185,6 +189,7 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
         m_discoveryMessages.Run(*m_discovery, stop, wnd);
     });
     m_lightSync.StartWorker();
+    m_music.Start(wnd);
     SetTimer(kTimerFitWindow, 100);
 }
 
@@ -355,6 +360,7 @@ void CMainWnd::Shutdown() {
     m_fileNotices.Stop();
     ShowWindow(false);
     m_workers.Shutdown();
+    m_music.DisconnectRecorder();
     // The devices' transfers and lighting end before the pages that show
     // them go with the window.
     m_sessions.StopAll();
@@ -423,6 +429,7 @@ void CMainWnd::OnAudioColorSlider(TNotifyUI& msg, const ControlName& name) {
         return;
     }
     char channel = name.full[0];
+    m_music.SendSliderLevel(channel == 'R' ? 0 : channel == 'G' ? 1 : 2, slider->GetValue());
     std::string label = std::string(1, channel) + "_light_label";
     if (CControlUI* text = m_pm.FindControl(label)) {
         text->SetText(std::string(1, channel) + " " + std::to_string(slider->GetValue()));
@@ -469,7 +476,7 @@ void CMainWnd::BuildRoutes() {
           "B_light_slider");
     for (IWindowFeature* feature : std::initializer_list<IWindowFeature*>{
              &m_keySet, &m_light, &m_lightAudio, &m_lightSync, &m_game, &m_macros, &m_recoil,
-             &m_headset, &m_mouse, &m_profiles, &m_pageActions}) {
+             &m_headset, &m_mouse, &m_profiles, &m_pageActions, &m_music}) {
         feature->RegisterRoutes(m_router, m_messages);
     }
 }

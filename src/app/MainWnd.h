@@ -28,6 +28,7 @@
 #include "app/MainWndMessages.h"
 #include "app/MessageRouter.h"
 #include "app/MouseActions.h"
+#include "app/MusicLighting.h"
 #include "app/NotifyRouter.h"
 #include "app/OutcomeTeller.h"
 #include "app/PageActions.h"
@@ -111,6 +112,7 @@ public:
     SessionRegistry& Sessions() { return m_sessions; }
     CLightSync& LightSync() { return m_lightSync; }
     CGameLighting& GameLighting() { return m_game; }
+    CMusicLighting& Music() { return m_music; }
 
 private:
     using Handler = void (CMainWnd::*)(TNotifyUI& msg, const ControlName& name);
@@ -190,6 +192,7 @@ private:
     CMouseActions m_mouse;
     CProfileActions m_profiles;
     CPageActions m_pageActions;
+    CMusicLighting m_music;
     CNotifyRouter m_router;
     CMessageRouter m_messages;
     WorkerSlots m_workers;

@@ -26,6 +26,10 @@ constexpr UINT kMsgAccessNotice = 3095;
 constexpr UINT kMsgFileNotice = 3097;  // a notice about the program's files waits
 constexpr UINT kMsgIgnored3330 = 3330;
 constexpr UINT kMsgSelectorEntry = 3331;
+// The recorder watch: the capture companion could not be started (wParam: a
+// std::string* with the reason, owned by the message), or it ended.
+constexpr UINT kMsgRecorderFailed = 3340;
+constexpr UINT kMsgRecorderEnded = 3341;
 
 // Window timers of the main window; each is killed when it fires.
 constexpr UINT kTimerFitWindow = 1011;     // 100 ms after initialisation

@@ -242,6 +242,9 @@ void CProfileActions::Reset(pages::CVexmoorUSBDevice& page, ui::CDeviceProfileUI
         KeyEditorOff(page);
     }
     m_teller.Follow(page, page.Session().SwitchProfile(selector.GetCurrentId()));
+    if (m_afterReset) {
+        m_afterReset();
+    }
 }
 
 // A page whose layout has no key assignment editor skips this step.

@@ -52,6 +52,8 @@ public:
     // The profile switch (timer 1055): the selected page's session takes the
     // profile its selector shows and writes it to the device.
     void ApplySelectedProfile();
+    // Called after a profile was reset (the music groups go back to theirs).
+    void SetAfterReset(std::function<void()> afterReset) { m_afterReset = std::move(afterReset); }
 
 private:
     // The selector of the selected page, with the page; nullptr without.
@@ -81,6 +83,7 @@ private:
     DuiLib::CPaintManagerUI& m_pm;
     CSelectorStrip& m_strip;
     COutcomeTeller& m_teller;
+    std::function<void()> m_afterReset;
     TimerArm m_armTimer;
 };
 

@@ -92,15 +92,20 @@ void RegisterControlClasses() {
     pages::RegisterPageClasses();
 }
 
-// "--screenshot FILE": paint the main window into FILE once it is up, then end;
-// with "--keep-running" the program says where the picture is and goes on.
-std::string ScreenshotPath(int argc, char** argv) {
+// The value after option; empty when the option is not given.
+std::string OptionValue(int argc, char** argv, const char* option) {
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--screenshot") {
+        if (std::string(argv[i]) == option) {
             return argv[i + 1];
         }
     }
     return {};
+}
+
+// "--screenshot FILE": paint the main window into FILE once it is up, then end;
+// with "--keep-running" the program says where the picture is and goes on.
+std::string ScreenshotPath(int argc, char** argv) {
+    return OptionValue(argc, argv, "--screenshot");
 }
 
 // "--click NAME", repeatable, with --screenshot: the shown control of that
@@ -178,11 +183,12 @@ CMainWnd* CreateMainWindow(platform::MessageBus& bus, bool hidden) {
 // window messages (the simulator's commands excepted), system sleep and wake
 // as power broadcasts.
 void ConnectMessages(const DuiLib::HWND& hwnd, platform::MessageBus& bus,
-                     SimulatedDevices& simulated, CControlRequests& control,
+                     SimulatedDevices& simulated, CControlRequests& control, CMusicLighting& music,
                      platform::PowerEvents& power) {
     bus.SetHandler(
-        [hwnd, &simulated, &control](uint32_t number, const platform::BusMessage& message) {
-            if (simulated.HandleBusMessage(message) || control.HandleBusMessage(message)) {
+        [hwnd, &simulated, &control, &music](uint32_t number, const platform::BusMessage& message) {
+            if (simulated.HandleBusMessage(message) || control.HandleBusMessage(message) ||
+                music.HandleBusMessage(message)) {
                 return;
             }
             DuiLib::PostMessage(hwnd, number, static_cast<DuiLib::WPARAM>(message.wParam),
@@ -295,6 +301,16 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
 
+    // The capture companion of the music lighting beside the program;
+    // "--audio-source SPEC" hands it a source other than the sound server
+    // ("sine:440", "wav:FILE").
+    CMusicLighting::Recorder recorder = CMusicLighting::ProgramRecorder();
+    const std::string audioSource = OptionValue(argc, argv, "--audio-source");
+    if (!audioSource.empty()) {
+        recorder.arguments = {"--source", audioSource};
+    }
+    CMusicLighting::SetRecorder(recorder);
+
     // "--hidden" (the desktop session's autostart entry): the window stays in
     // the tray until the user brings it up.
     CMainWnd* mainWnd = CreateMainWindow(bus, HasOption(argc, argv, "--hidden"));
@@ -309,7 +325,7 @@ int RunProgram(int argc, char** argv) {
             uilib::CUiApplication::RunLater(ms, std::move(call));
         });
     platform::PowerEvents power;
-    ConnectMessages(mainWnd->GetHWND(), bus, simulated, control, power);
+    ConnectMessages(mainWnd->GetHWND(), bus, simulated, control, mainWnd->Music(), power);
     // The main window shows itself once the first device scan has ended.
     mainWnd->CenterWindow();
     ScheduleScreenshot(argc, argv, mainWnd);

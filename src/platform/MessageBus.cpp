@@ -247,7 +247,7 @@ PostResult BusConnection::Connect(const std::string& serverName, int timeoutMs,
 }
 
 bool BusConnection::Send(const BusMessage& message, int timeoutMs) {
-    if (m_socket == nullptr) {
+    if (!IsOpen()) {
         return false;
     }
     std::vector<uint8_t> frame = EncodeBusFrame(BusFrameKind::kPost, message);

@@ -1,0 +1,254 @@
+// The music lighting in the real main window with a simulated keyboard and
+// the real capture companion playing a sine of its own: the keys of the
+// sine's band light and the others stay dark; a companion that ends is
+// started again and greeted again; a companion that cannot be started is told
+// once; the chosen group's levels reach the companion on connect and again
+// after a profile reset, which brings back the default groups.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "MainWndTestSupport.h"
+#include "SpectrumFrame.h"
+#include "app/SimulatedDevices.h"
+#include "devices/LightTables.h"
+#include "pages/VexmoorKeyboardDevice.h"
+#include "platform/MessageBus.h"
+#include "profile/JsonFile.h"
+#include "support/ProgramProcesses.h"
+#include "support/Watchdog.h"
+#include "ui/DeviceOptionUI.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using apptest::AnsweredMessages;
+using apptest::MainWndHarness;
+using apptest::WaitUntil;
+using testing_support::Watchdog;
+
+constexpr int kSineBand = 14;
+
+class MusicLightingWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        h.reset();
+        devices.reset();
+        app::CMusicLighting::SetRecorder({});
+    }
+
+    // The window with a simulated keyboard; the companion at program with
+    // arguments, talking to the window over a bus of the test's own.
+    void Start(const fs::path& program, const std::vector<std::string>& arguments,
+               const std::function<void(const fs::path&)>& prepare = {}) {
+        testing_support::EnsureApp();
+        ASSERT_TRUE(bus.Listen(app::kAppTitle));
+        app::CMusicLighting::SetRecorder({program, arguments});
+        devices = std::make_unique<app::SimulatedDevices>();
+        ASSERT_TRUE(devices->Install("keyboard"));
+        h = std::make_unique<MainWndHarness>(app::CMainWnd::TrayMode::kAvailable, fs::path(),
+                                             prepare);
+        h->wnd->SetBroadcaster([this](const std::string& name, int64_t w, int64_t l,
+                                      const std::vector<uint8_t>& data) {
+            sent.push_back({name, w, l, data});
+            bus.Broadcast({name, w, l, data});
+        });
+        bus.SetHandler([this](uint32_t, const platform::BusMessage& message) {
+            if (message.name == app::kAudioRecordCommandGuid && message.data.empty() &&
+                message.wParam == 0) {
+                companion = static_cast<pid_t>(message.lParam);
+            }
+            h->wnd->Music().HandleBusMessage(message);
+        });
+        ASSERT_TRUE(h->WaitShown());
+        ASSERT_TRUE(WaitUntil(
+            [&] { return Keyboard() != nullptr && Keyboard()->Keyboard().Tables().read; }, 8000));
+        ASSERT_TRUE(h->Settle());
+    }
+    void StartWithSine(const std::function<void(const fs::path&)>& prepare = {}) {
+        const double hz = audiorecord::BandCentreHz(kSineBand);
+        Start(platform::ProgramFolder() / "AudioRecord", {"--source", "sine:" + std::to_string(hz)},
+              prepare);
+    }
+
+    pages::CVexmoorKeyboardDevice* Keyboard() {
+        for (int i = 0; h->wnd->Strip().Option(i) != nullptr; ++i) {
+            if (auto* page = dynamic_cast<pages::CVexmoorKeyboardDevice*>(
+                    h->wnd->Strip().Option(i)->GetPage())) {
+                return page;
+            }
+        }
+        return nullptr;
+    }
+
+    // Column bars in blue on black.
+    void MusicMode() {
+        devices::KeyboardSession& session = Keyboard()->Keyboard();
+        session.SetAudioLighting(profile::FromWords(profile::AudioLightWords{0, 0xFF0000, 0}));
+        profile::LightInfo light = session.Lighting();
+        light.selectItem = 29;
+        light.light = 4;
+        session.SetLighting(light);
+    }
+
+    // The brightest byte the simulated keyboard last got for the keys of
+    // column c of the key matrix.
+    int ColumnLight(int c) {
+        const auto tables = Keyboard()->Keyboard().Tables();
+        const std::vector<uint8_t> frame = devices->DeviceOf(sim::SimKind::kKeyboard)->LastFrame();
+        int brightest = 0;
+        for (uint8_t p : devices::kKeyMatrix[static_cast<std::size_t>(c)]) {
+            if (p >= devices::kNoPosition) {
+                continue;
+            }
+            const std::size_t led = tables.ledMap[p];
+            for (std::size_t i = 3 * led; i < 3 * led + 3 && i < frame.size(); ++i) {
+                brightest = std::max(brightest, int{frame[i]});
+            }
+        }
+        return brightest;
+    }
+
+    bool OnlyTheSinesColumnLit() {
+        for (int c = 0; c < devices::kMatrixColumns; ++c) {
+            if ((ColumnLight(c) > 0) != (c == kSineBand)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The connect commands broadcast so far.
+    int Greetings() const {
+        int n = 0;
+        for (const auto& b : sent) {
+            n += b.name == app::kAudioRecordCommandGuid && b.data.empty() && b.wParam == 0;
+        }
+        return n;
+    }
+
+    // R, G, B of the last level block broadcast; empty when none was.
+    std::vector<int32_t> LastLevels() const {
+        for (auto b = sent.rbegin(); b != sent.rend(); ++b) {
+            if (b->name == app::kAudioRecordCommandGuid && b->wParam == 10) {
+                EXPECT_EQ(b->data.size(), 40u);
+                std::vector<int32_t> levels;
+                for (std::size_t i = 0; i < 12; i += 4) {
+                    levels.push_back(b->data[i] | b->data[i + 1] << 8 | b->data[i + 2] << 16 |
+                                     b->data[i + 3] << 24);
+                }
+                return levels;
+            }
+        }
+        return {};
+    }
+
+    testing_support::ProgramProcesses programs;
+    testing_support::ScopedEnv runtime{"XDG_RUNTIME_DIR", programs.Root().string()};
+    platform::MessageBus bus;
+    std::unique_ptr<app::SimulatedDevices> devices;
+    std::unique_ptr<MainWndHarness> h;
+    pid_t companion = 0;
+    // What the window broadcast to the companions.
+    std::vector<apptest::Broadcast> sent;
+};
+
+TEST_F(MusicLightingWindowTest, TheSinesColumnLightsAndTheOthersStayDark) {
+    Watchdog watchdog(60s, "music lighting from a sine");
+    StartWithSine();
+    ASSERT_TRUE(WaitUntil([&] { return h->wnd->Music().RecorderKnown(); }, 10000));
+    EXPECT_EQ(h->Count("OnRecorderFailed"), 0);
+    MusicMode();
+    EXPECT_TRUE(WaitUntil([&] { return OnlyTheSinesColumnLit(); }, 10000))
+        << "column " << kSineBand << ": " << ColumnLight(kSineBand) << ", column " << kSineBand - 1
+        << ": " << ColumnLight(kSineBand - 1) << ", column " << kSineBand + 1 << ": "
+        << ColumnLight(kSineBand + 1);
+    // The sine keeps it so.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(OnlyTheSinesColumnLit());
+    // The watch waits on its stop event, never in a sleep: it ends within
+    // the workers' time-out.
+    EXPECT_EQ(h->wnd->Workers().Shutdown(), 0);
+}
+
+TEST_F(MusicLightingWindowTest, ACompanionThatEndedIsStartedAndGreetedAgain) {
+    Watchdog watchdog(60s, "the companion's restart");
+    StartWithSine();
+    ASSERT_TRUE(WaitUntil([&] { return companion > 0 && h->wnd->Music().RecorderKnown(); }, 10000));
+    const pid_t first = companion;
+    const int greetings = Greetings();
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    ASSERT_TRUE(WaitUntil([&] { return companion != first && Greetings() > greetings; }, 10000));
+    EXPECT_GE(h->Count("OnRecorderEnded"), 1);
+    // The greeting in its order, then the levels.
+    const auto& b = sent;
+    std::size_t at = 0;
+    for (int seen = 0; at < b.size(); ++at) {
+        if (b[at].name == app::kAudioRecordCommandGuid && b[at].data.empty() && b[at].wParam == 0 &&
+            ++seen == greetings + 1) {
+            break;
+        }
+    }
+    ASSERT_LT(at + 3, b.size());
+    EXPECT_EQ(b[at + 1].wParam, 3);
+    EXPECT_EQ(b[at + 2].wParam, 1);
+    EXPECT_EQ(b[at + 3].wParam, 10);
+    EXPECT_EQ(h->Count("OnRecorderFailed"), 0);
+}
+
+TEST_F(MusicLightingWindowTest, ACompanionThatCannotStartIsToldOnceFromTheWindow) {
+    Watchdog watchdog(60s, "a missing companion");
+    AnsweredMessages boxes;
+    Start(programs.Root() / "no-such-AudioRecord", {});
+    ASSERT_TRUE(WaitUntil([&] { return h->Count("OnRecorderFailed") >= 3; }, 10000));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Record open failed!");
+    EXPECT_FALSE(h->wnd->Music().RecorderKnown());
+}
+
+TEST_F(MusicLightingWindowTest, TheChosenGroupsLevelsReachTheCompanionAgainAfterAReset) {
+    Watchdog watchdog(60s, "the group levels");
+    StartWithSine([](const fs::path& data) {
+        Json::Value device;
+        Json::Value& info = device["AudioLightInfo"];
+        info["nAudioStyle"] = 2;
+        info["nStyleR2"] = 5;
+        info["nStyleG2"] = 0;
+        info["nStyleB2"] = 7;
+        Json::Value file;
+        file["Device"] = device;
+        fs::create_directories(data / "Zentor Keyboard");
+        ASSERT_TRUE(profile::TryWriteJsonFile(file, data / "Zentor Keyboard" / "AudioFile.json"));
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !LastLevels().empty(); }, 10000));
+    EXPECT_EQ(LastLevels(), (std::vector<int32_t>{5, 1, 7})) << "a green of 0 goes as 1";
+
+    // A profile reset of the keyboard: the default groups, whose first one is
+    // chosen, replace the user's and the companion hears them.
+    AnsweredMessages boxes;
+    ASSERT_TRUE(h->Driver().Click("profile_fun_spread_btn"));
+    ASSERT_TRUE(h->Driver().Click("device_reset_btn"));
+    ASSERT_TRUE(h->Settle());
+    EXPECT_EQ(LastLevels(), (std::vector<int32_t>{9, 5, 2}));
+    const fs::path shipped = fs::path(ZENTOR_SOURCE_DIR) / "DefaultData" / "AudioFile.json";
+    EXPECT_EQ(profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" / "AudioFile.json"),
+              profile::ReadJsonFile(shipped));
+}
+
+TEST_F(MusicLightingWindowTest, BlocksOfTheWrongSizeChangeNothing) {
+    Start(fs::path(), {});
+    const auto before = h->wnd->Music().Bands().Levels();
+    for (std::size_t size : {1u, 7u, 2001u}) {
+        EXPECT_TRUE(h->wnd->Music().HandleBusMessage(
+            {app::kAudioRecordCommandGuid, 1, 0, std::vector<uint8_t>(size, 0x7F)}));
+    }
+    EXPECT_EQ(h->wnd->Music().Bands().Levels(), before);
+    EXPECT_FALSE(h->wnd->Music().HandleBusMessage({"Game_Start", 1, 0, {1, 2, 3, 4}}));
+}
+
+}  // namespace

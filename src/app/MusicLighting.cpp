@@ -9,6 +9,7 @@
 #include "app/NotifyRouter.h"
 #include "app/RegisteredMessages.h"
 #include "devices/DeviceTypes.h"
+#include "lighting/MusicWnd.h"
 #include "platform/ChildProcess.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
@@ -33,6 +34,8 @@ constexpr std::size_t kLevelBlockBytes = 40;
 constexpr int64_t kConnectCommands[] = {0, 3, 1};
 constexpr int64_t kDisconnectCommands[] = {2, 4, 5};
 constexpr int64_t kFirstSliderCommand = 6;
+constexpr int kMusicWindowWidth = 369;
+constexpr int kMusicWindowHeight = 276;
 
 std::mutex g_recorderMutex;
 CMusicLighting::Recorder g_recorder;
@@ -122,7 +125,9 @@ CMusicLighting::CMusicLighting(DuiLib::CPaintManagerUI& pm, SessionRegistry& ses
                                WorkerSlots& workers, Broadcaster broadcaster)
     : m_pm(pm), m_sessions(sessions), m_workers(workers), m_broadcast(std::move(broadcaster)) {}
 
-void CMusicLighting::RegisterRoutes(CNotifyRouter&, CMessageRouter& messages) {
+void CMusicLighting::RegisterRoutes(CNotifyRouter& notify, CMessageRouter& messages) {
+    notify.AddAll("click", CNotifyRouter::Match::kName, {"music_setting_btn"}, "OpenMusicWindow",
+                  [this](DuiLib::TNotifyUI&, const ControlName&) { OpenMusicWindow(); });
     messages.Add(kMsgRecorderFailed, "OnRecorderFailed", [this](WPARAM w, LPARAM) {
         std::unique_ptr<std::string> problem(reinterpret_cast<std::string*>(w));
         OnRecorderFailed(problem ? *problem : std::string());
@@ -283,6 +288,31 @@ void CMusicLighting::WriteAudioFile() {
     }
     file["Device"] = m_document;
     profile::WriteJsonFile(file, UserAudioFile());
+}
+
+void CMusicLighting::OpenMusicWindow() {
+    if (m_musicWindowOpen) {
+        return;
+    }
+    lighting::CMusicWnd window;
+    if (!window.Create(m_pm.GetPaintWindow(), "  ", DuiLib::WS_POPUP, DuiLib::WS_EX_TOOLWINDOW, 0,
+                       0, kMusicWindowWidth, kMusicWindowHeight)) {
+        return;
+    }
+    m_musicWindowOpen = true;
+    window.SetDpi(m_pm.GetDPI());
+    LoadAudioGroups();
+    window.SetGroups(m_groups);
+    window.CenterWindow();
+    const DuiLib::UINT result = window.ShowModal();
+    m_musicWindowOpen = false;
+    if (result != lighting::CMusicWnd::kConfirmed) {
+        return;
+    }
+    m_groups = window.Groups();
+    SendGroupLevels();
+    SaveAudioGroups();
+    WriteAudioFile();
 }
 
 }  // namespace app

@@ -64,6 +64,9 @@ public:
     // A profile reset: the default groups replace the user's file, and the
     // companion hears their levels.
     void ResetAudioFile();
+    // "music_setting_btn": the music window, modal; confirmed, its groups
+    // are kept, written and sent.
+    void OpenMusicWindow();
 
     bool RecorderKnown() const { return m_known; }
     const profile::AudioGroups& Groups() const { return m_groups; }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QTimer>
+
 #include "MainWndTestSupport.h"
 #include "SpectrumFrame.h"
 #include "app/SimulatedDevices.h"
@@ -22,6 +24,7 @@
 #include "support/ProgramProcesses.h"
 #include "support/Watchdog.h"
 #include "ui/DeviceOptionUI.h"
+#include "uilib/SliderUI.h"
 
 namespace {
 
@@ -238,6 +241,55 @@ TEST_F(MusicLightingWindowTest, TheChosenGroupsLevelsReachTheCompanionAgainAfter
     const fs::path shipped = fs::path(ZENTOR_SOURCE_DIR) / "DefaultData" / "AudioFile.json";
     EXPECT_EQ(profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" / "AudioFile.json"),
               profile::ReadJsonFile(shipped));
+}
+
+// The music window, opened from the audio panel: the chosen group's levels
+// show, another group shows its own, an emptied name takes the group's
+// default, and a confirmed edit is kept in the user's file and sent.
+TEST_F(MusicLightingWindowTest, TheMusicWindowEditsTheGroups) {
+    Watchdog watchdog(60s, "the music window");
+    StartWithSine();
+    ASSERT_TRUE(WaitUntil([&] { return !LastLevels().empty(); }, 10000));
+    ASSERT_TRUE(h->Driver().SelectItem("light_combo_modeSelect", 29));
+    std::vector<int> shown;
+    bool driven = false;
+    QTimer::singleShot(100, [&] {
+        DuiLib::CPaintManagerUI* pm = DuiLib::CUiTestDriver::FindShownWindow("MusicWnd");
+        ASSERT_NE(pm, nullptr);
+        DuiLib::CUiTestDriver music(*pm);
+        auto value = [&](const char* name) {
+            return music.Find<DuiLib::CSliderUI>(name)->GetValue();
+        };
+        auto slide = [&](const char* name, int v) {
+            music.Find<DuiLib::CSliderUI>(name)->SetValue(v);
+            pm->SendNotify(music.Find(name), "valuechanged");
+        };
+        shown = {value("audio_r_slider"), value("audio_g_slider"), value("audio_b_slider")};
+        EXPECT_EQ(music.Find("audio_edit_name2")->GetText(), "Rock");
+        ASSERT_TRUE(music.Click("audio_select_tab4"));
+        DuiLib::CUiTestDriver::ProcessEvents(20);
+        shown.push_back(value("audio_b_slider"));
+        slide("audio_r_slider", 3);
+        slide("audio_g_slider", 0);
+        ASSERT_TRUE(music.Focus("audio_edit_name3"));
+        music.Find("audio_edit_name3")->SetText("");
+        ASSERT_TRUE(music.Focus("audio_edit_name1"));
+        DuiLib::CUiTestDriver::ProcessEvents(20);
+        EXPECT_EQ(music.Find("audio_edit_name3")->GetText(), "第三组");
+        driven = true;
+        ASSERT_TRUE(music.Click("okbtn"));
+    });
+    ASSERT_TRUE(h->Driver().Click("music_setting_btn"));
+    ASSERT_TRUE(driven);
+    EXPECT_EQ(shown, (std::vector<int>{9, 5, 2, 4})) << "group 1, then group 4's blue";
+    EXPECT_EQ(LastLevels(), (std::vector<int32_t>{3, 1, 4}));
+    const Json::Value info = profile::ReadJsonFile(h->data.Path() / "Zentor Keyboard" /
+                                                   "AudioFile.json")["Device"]["AudioLightInfo"];
+    EXPECT_EQ(info["nAudioStyle"].asInt(), 3);
+    EXPECT_EQ(info["nStyleR3"].asInt(), 3);
+    EXPECT_EQ(info["nStyleG3"].asInt(), 0) << "kept as chosen; only the companion gets 1";
+    EXPECT_EQ(info["nStyleName3"].asString(), "第三组");
+    EXPECT_EQ(info["nStyleName4"].asString(), "Electronic");
 }
 
 TEST_F(MusicLightingWindowTest, BlocksOfTheWrongSizeChangeNothing) {

@@ -253,8 +253,8 @@ TEST(NotifyRoutingTest, ALeadingTextRouteTakesTheNamesThatStartWithIt) {
     EXPECT_EQ(router.Find("msenter", "tolvarms_ke"), nullptr);
 }
 
-// The controls of features the program does not have yet (the music settings, the mouse's Windows
-// settings and key hover) are in the layouts, but what they send reaches nothing.
+// The controls of features the program does not have yet (the mouse's Windows settings and key
+// hover) are in the layouts, but what they send reaches nothing.
 TEST(NotifyRoutingTest, ControlsOfFeaturesNotBuiltReachNothing) {
     CMainWnd wnd;
     std::vector<std::string> reached;
@@ -264,7 +264,6 @@ TEST(NotifyRoutingTest, ControlsOfFeaturesNotBuiltReachNothing) {
         const char* sender;
     };
     const Control controls[] = {
-        {"click", "music_setting_btn"},
         {"click", "windowdeviceset_2"},
         {"msenter", "tolvarms_key_10"},
         {"msleave", "tolvarms_key_left"},

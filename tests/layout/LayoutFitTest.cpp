@@ -204,6 +204,7 @@ protected:
             dialog.SetDpi(h->wnd->GetPaintManager().GetDPI());
             dialog.ShowModal();
         });
+        CheckModal("MusicWnd", [&] { h->wnd->Music().OpenMusicWindow(); });
         ASSERT_TRUE(h->Driver().Click("skinbtn"));
         DuiLib::CUiTestDriver::ProcessEvents(50);
         DuiLib::CPaintManagerUI* skin = DuiLib::CUiTestDriver::FindShownWindow("UISkinFrame");

@@ -8,7 +8,10 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -65,6 +68,12 @@ protected:
             if (message.name == app::kAudioRecordCommandGuid && message.data.empty() &&
                 message.wParam == 0) {
                 companion = static_cast<pid_t>(message.lParam);
+            }
+            if (message.wParam == 1 && !message.data.empty()) {
+                arrivals.push_back(std::chrono::steady_clock::now());
+                if (arrivals.size() > 50) {
+                    arrivals.pop_front();
+                }
             }
             h->wnd->Music().HandleBusMessage(message);
         });
@@ -157,6 +166,8 @@ protected:
     std::unique_ptr<app::SimulatedDevices> devices;
     std::unique_ptr<MainWndHarness> h;
     pid_t companion = 0;
+    // When the latest spectrum blocks arrived.
+    std::deque<std::chrono::steady_clock::time_point> arrivals;
     // What the window broadcast to the companions.
     std::vector<apptest::Broadcast> sent;
 };
@@ -301,6 +312,140 @@ TEST_F(MusicLightingWindowTest, BlocksOfTheWrongSizeChangeNothing) {
     }
     EXPECT_EQ(h->wnd->Music().Bands().Levels(), before);
     EXPECT_FALSE(h->wnd->Music().HandleBusMessage({"Game_Start", 1, 0, {1, 2, 3, 4}}));
+}
+
+// With a real sound server: a private PulseAudio server with a null sink,
+// a sine played into it, the companion hearing the sink's monitor as the
+// desktop's default output. Skipped where the server cannot start.
+class MusicLightingSoundServerTest : public MusicLightingWindowTest {
+protected:
+    static constexpr int kSilenceMs = 500;
+    static constexpr int kToneMs = 1500;
+
+    // Starts the server; false (with why) when it cannot.
+    bool StartServer(std::string& why) {
+        for (const char* program : {"/usr/bin/pulseaudio", "/usr/bin/paplay", "/usr/bin/pacat"}) {
+            if (!fs::exists(program)) {
+                why = std::string(program) + " is not installed";
+                return false;
+            }
+        }
+        programs.Environment().insert("HOME", QString::fromStdString(programs.Root().string()));
+        server = programs.Start("/usr/bin/pulseaudio",
+                                {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                                 "-L", "module-native-protocol-unix", "-L",
+                                 "module-null-sink sink_name=null", "-L", "module-always-sink"});
+        const fs::path socket = programs.Root() / "pulse" / "native";
+        WaitUntil([&] { return fs::exists(socket) || server->state() == QProcess::NotRunning; },
+                  10000);
+        if (!fs::exists(socket)) {
+            why = "the server did not start: " + server->readAllStandardError().toStdString();
+            return false;
+        }
+        // A null sink with no stream that asks for a short latency renders
+        // ahead in blocks of up to two seconds, and its monitor hears a new
+        // sound only after them. A desktop's sink always has such a stream;
+        // here an endless silence at 20 ms is it.
+        programs.Start("/usr/bin/pacat",
+                       {"--playback", "-d", "null", "--latency-msec=20", "--format=s16le",
+                        "--rate=44100", "--channels=2", "/dev/zero"});
+        return true;
+    }
+
+    // kSilenceMs of silence, then kToneMs of a sine at hz (half of full
+    // scale), stereo, 16 bits at 44100 Hz.
+    fs::path WriteTone(double hz) {
+        const fs::path path = programs.Root() / "tone.wav";
+        const uint32_t frames = (kSilenceMs + kToneMs) * 441 / 10;
+        std::ofstream out(path, std::ios::binary);
+        auto put = [&out](uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) {
+                out.put(static_cast<char>(v >> (8 * i)));
+            }
+        };
+        out.write("RIFF", 4);
+        put(36 + frames * 4, 4);
+        out.write("WAVEfmt ", 8);
+        put(16, 4);
+        put(1, 2);
+        put(2, 2);
+        put(44100, 4);
+        put(44100 * 4, 4);
+        put(4, 2);
+        put(16, 2);
+        out.write("data", 4);
+        put(frames * 4, 4);
+        const uint32_t silent = kSilenceMs * 441 / 10;
+        for (uint32_t f = 0; f < frames; ++f) {
+            const double t = static_cast<double>(f) / 44100.0;
+            const auto v = static_cast<int16_t>(
+                f < silent ? 0 : 16384.0 * std::sin(2.0 * 3.14159265358979 * hz * t));
+            put(static_cast<uint16_t>(v), 2);
+            put(static_cast<uint16_t>(v), 2);
+        }
+        return path;
+    }
+
+    // A capture just opened on a null sink's monitor first gets its sound
+    // late (for a second or two), then in step: the last 50 blocks came at
+    // the sound's own pace of a hundred a second, neither in a burst nor a
+    // trickle.
+    bool CaptureInStep() {
+        if (arrivals.size() < 50) {
+            return false;
+        }
+        const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(arrivals.back() -
+                                                                                arrivals.front());
+        return span.count() >= 440 && span.count() <= 560;
+    }
+
+    bool AllDark() {
+        for (int c = 0; c < devices::kMatrixColumns; ++c) {
+            if (ColumnLight(c) > 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QProcess* server = nullptr;
+};
+
+TEST_F(MusicLightingSoundServerTest, TheKeysOfThePlayedSinesBandLightAndTheOthersStayDark) {
+    Watchdog watchdog(90s, "music lighting with a sound server");
+    std::string why;
+    if (!StartServer(why)) {
+        GTEST_SKIP() << "no private PulseAudio server here: " << why;
+    }
+    const fs::path tone = WriteTone(audiorecord::BandCentreHz(kSineBand));
+    Start(platform::ProgramFolder() / "AudioRecord", {});
+    ASSERT_TRUE(WaitUntil([&] { return h->wnd->Music().RecorderKnown(); }, 10000));
+    MusicMode();
+    ASSERT_TRUE(WaitUntil([&] { return CaptureInStep(); }, 15000));
+    EXPECT_TRUE(AllDark()) << "nothing plays yet";
+
+    QProcess* play = programs.Start("/usr/bin/paplay", {"-d", "null", "--latency-msec=20",
+                                                        QString::fromStdString(tone.string())});
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return OnlyTheSinesColumnLit(); }, 10000))
+        << "column " << kSineBand << ": " << ColumnLight(kSineBand) << ", column " << kSineBand - 1
+        << ": " << ColumnLight(kSineBand - 1) << ", column " << kSineBand + 1 << ": "
+        << ColumnLight(kSineBand + 1);
+    // From the tone's start in the file to the key, paplay's own start
+    // included: an upper bound of the lighting's latency, reported, not judged.
+    const auto lit = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - started)
+                         .count() -
+                     kSilenceMs;
+    RecordProperty("sound_to_key_ms", static_cast<int>(lit));
+    std::printf("sound to key: %lld ms\n", static_cast<long long>(lit));
+    WaitUntil([] { return false; }, 500);
+    EXPECT_TRUE(OnlyTheSinesColumnLit()) << "while the tone lasts";
+
+    // The tone ends: the keys go dark again.
+    ASSERT_TRUE(WaitUntil([&] { return play->state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(play->exitCode(), 0) << play->readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return AllDark(); }, 5000));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/ControlRequests.h"
@@ -209,8 +210,14 @@ void ScheduleScreenshot(int argc, char** argv, CMainWnd* mainWnd) {
     const bool keepRunning = HasOption(argc, argv, "--keep-running");
     // Clicks wait for the devices' first contact.
     const std::vector<std::string> clicks = ClickNames(argc, argv);
+    // "--screenshot-after MS": later, for a window that takes its time (the
+    // music lighting hearing a sound).
+    const int after = std::atoi(OptionValue(argc, argv, "--screenshot-after").c_str());
     uilib::CUiApplication::RunLater(
-        clicks.empty() ? 800 : 1500, [mainWnd, screenshot, clicks, keepRunning] {
+        after > 0        ? after
+        : clicks.empty() ? 800
+                         : 1500,
+        [mainWnd, screenshot, clicks, keepRunning] {
             for (const std::string& name : clicks) {
                 ActivateShown(mainWnd->GetPaintManager(), name);
             }

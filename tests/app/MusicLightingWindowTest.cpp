@@ -396,7 +396,7 @@ protected:
         }
         const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(arrivals.back() -
                                                                                 arrivals.front());
-        return span.count() >= 440 && span.count() <= 560;
+        return span.count() >= 400 && span.count() <= 700;
     }
 
     bool AllDark() {

@@ -215,6 +215,45 @@ TEST_F(MusicLightingWindowTest, ACompanionThatEndedIsStartedAndGreetedAgain) {
     EXPECT_EQ(h->Count("OnRecorderFailed"), 0);
 }
 
+// The companion holds its running mark: a second one started by hand ends
+// at once. The main window's light sliders reach the running one as
+// commands. With the program's bus gone, the companion ends by itself.
+TEST_F(MusicLightingWindowTest, OneCompanionRunsHearsTheSlidersAndEndsWithTheBus) {
+    Watchdog watchdog(60s, "the companion's mark and end");
+    StartWithSine();
+    ASSERT_TRUE(WaitUntil([&] { return companion > 0 && h->wnd->Music().RecorderKnown(); }, 10000));
+    QProcess* second = programs.Start("AudioRecord", {"--source", "sine:440"});
+    ASSERT_TRUE(WaitUntil([&] { return second->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_NE(second->readAllStandardError().toStdString().find("another AudioRecord is running"),
+              std::string::npos);
+
+    DuiLib::CSliderUI slider;
+    slider.SetName("G_light_slider");
+    slider.SetMaxValue(9);
+    slider.SetValue(4);
+    DuiLib::TNotifyUI msg;
+    msg.sType = "valuechanged";
+    msg.pSender = &slider;
+    sent.clear();
+    h->wnd->Notify(msg);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, app::kAudioRecordCommandGuid);
+    EXPECT_EQ(sent[0].wParam, 7);
+    EXPECT_EQ(sent[0].lParam, 4);
+
+    const pid_t running = companion;
+    h.reset();
+    bus.Close();
+    // Reaped by nobody here: ended is a zombie or gone.
+    auto ended = [running] {
+        std::ifstream stat("/proc/" + std::to_string(running) + "/stat");
+        std::string line;
+        return !std::getline(stat, line) || line.find(") Z ") != std::string::npos;
+    };
+    EXPECT_TRUE(WaitUntil(ended, 10000));
+}
+
 TEST_F(MusicLightingWindowTest, ACompanionThatCannotStartIsToldOnceFromTheWindow) {
     Watchdog watchdog(60s, "a missing companion");
     AnsweredMessages boxes;

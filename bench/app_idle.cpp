@@ -22,6 +22,7 @@
 namespace {
 
 using bench::ProcessCpuSeconds;
+using bench::ProcessWakeUps;
 
 // Profiles and settings go to a folder of this run, not the user's.
 void UseScratchDataFolder() {
@@ -86,11 +87,15 @@ void BM_IdleCpu(benchmark::State& state, const char* kinds, int count) {
         // Hidden as by its close button, shown again as by a second start.
         h->Driver().Click("closebtn");
         RunEventLoop(2000);  // first reads and settling
+        uint64_t wakeUps = ProcessWakeUps();
         state.counters["cpu%_hidden"] = CpuPercentOver(10000);
+        state.counters["wakeups/s_hidden"] = static_cast<double>(ProcessWakeUps() - wakeUps) / 10.0;
         DuiLib::SendMessage(h->hwnd, app::Messages().broadcast, 0, 1);
         RunEventLoop(2000);
         const int paints = h->wnd->GetPaintManager().GetPaintCount();
+        wakeUps = ProcessWakeUps();
         state.counters["cpu%_shown"] = CpuPercentOver(10000);
+        state.counters["wakeups/s_shown"] = static_cast<double>(ProcessWakeUps() - wakeUps) / 10.0;
         state.counters["paints/s"] = (h->wnd->GetPaintManager().GetPaintCount() - paints) / 10.0;
     }
     h.reset();

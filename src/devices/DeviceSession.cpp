@@ -202,6 +202,8 @@ void DeviceSession::ApplyProfile() {
     if (ModeRestarts(before, ShownLighting())) {
         PrepareMode();
     }
+    // The areas and the sequence may change the frame of a still mode.
+    m_lighting.wake.Set();
 }
 
 bool DeviceSession::ModeRestarts(const profile::LightInfo& before, const profile::LightInfo& now) {
@@ -213,6 +215,7 @@ void DeviceSession::PrepareMode() {
     m_lighting.engine.SetKind(m_kind);
     m_lighting.engine.Prepare(m_lighting.running.selectItem, m_lighting.leds);
     ++m_lighting.generation;
+    m_lighting.wake.Set();
 }
 
 uint8_t DeviceSession::ListedMode(uint8_t mode, uint8_t fallback) const {
@@ -397,7 +400,14 @@ Ticket DeviceSession::PostJob(const std::string& name,
                               DoneCallback done, bool shown, bool merge) {
     TransferJob job;
     job.name = name;
-    job.run = std::move(run);
+    job.run = [this, run = std::move(run)](platform::Event& stop) {
+        CommandOutcome outcome = run(stop);
+        // Frame reports sent while the transfer had the link may have been
+        // dropped: the lighting worker streams the frame again after it.
+        m_lighting.resendDue = true;
+        m_lighting.wake.Set();
+        return outcome;
+    };
     job.mergeKey = merge ? name : std::string();
     job.shown = shown;
     return m_queue.Post(std::move(job), std::move(done));

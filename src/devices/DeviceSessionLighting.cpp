@@ -12,18 +12,16 @@ namespace devices {
 namespace {
 
 // The worker sleeps at least this long between two wake-ups while an effect
-// runs (the steps that fall due meanwhile are run together), and at most
-// this long when nothing changes or the link is closed.
+// runs (the steps that fall due meanwhile are run together). When nothing
+// will change by itself (a still mode, a picture nobody sees, a closed link)
+// it sleeps until it is woken: a new setting, input, frame or transfer.
 constexpr int kMinWaitMs = 5;
-constexpr int kIdleWaitMs = 100;
+constexpr int kUntilWoken = platform::Event::kInfinite;
 // The picture is told of new frames at most this often: 30 times a second.
 // A repaint of the keyboard picture costs about a millisecond of the UI
 // thread at 96 DPI; at the display's rate the picture alone would take 6 % of
 // a core. The device gets every frame all the same.
 constexpr uint64_t kShowIntervalMs = 33;
-// A frame the device has is sent again after this long, in case parts of it
-// were dropped while a configuration transfer had the link.
-constexpr uint64_t kResendMs = 1000;
 // The streamed frame holds 170 LEDs of three bytes.
 constexpr int kStreamedBytesMax = kMaxLedCount * 3;
 
@@ -40,6 +38,7 @@ class SessionLightLoop {
 public:
     static void Run(DeviceSession& session, platform::Event& stop);
     static bool Stream(DeviceSession& session, uint64_t nowMs);
+    static void RetryLater(DeviceSession& session, int& waitMs);
     static void Tell(DeviceSession& session, uint64_t nowMs, int& waitMs);
 };
 
@@ -58,10 +57,11 @@ void SessionLightLoop::Run(DeviceSession& session, platform::Event& stop) {
             static_cast<int>(std::min<uint64_t>(now - last, LightEngine::kMaxPassesPerAdvance));
         last = now;
         if (!session.m_link.IsOpen()) {
-            waitMs = kIdleWaitMs;
+            // The next first contact starts the worker anew.
+            waitMs = kUntilWoken;
             continue;
         }
-        waitMs = kIdleWaitMs;
+        waitMs = kUntilWoken;
         {
             auto lock = session.FrameLock();
             // While the lighting runs in step across devices, the frame is
@@ -70,15 +70,20 @@ void SessionLightLoop::Run(DeviceSession& session, platform::Event& stop) {
                 waitMs = session.LightPass(passes, now);
             }
         }
-        waitMs = std::clamp(waitMs, kMinWaitMs, kIdleWaitMs);
-        Stream(session, now);
+        if (waitMs != kUntilWoken) {
+            waitMs = std::max(waitMs, kMinWaitMs);
+        }
+        if (!Stream(session, now)) {
+            RetryLater(session, waitMs);
+        }
         Tell(session, now, waitMs);
     }
     platform::Trace("灯光线程设定退出");
 }
 
-// The device gets a frame it has not got (or, after a while, the same one
-// again), unless streaming pauses after a failed send.
+// The device gets a frame it has not got (or the same one again after a
+// configuration transfer, which may have dropped parts of it), unless
+// streaming pauses after a failed send.
 bool SessionLightLoop::Stream(DeviceSession& session, uint64_t nowMs) {
     SessionLighting& lighting = session.m_lighting;
     std::lock_guard<std::mutex> sending(lighting.streamLock);
@@ -89,8 +94,8 @@ bool SessionLightLoop::Stream(DeviceSession& session, uint64_t nowMs) {
         if (!session.WantsStream() || lighting.backoff.Paused()) {
             return false;
         }
-        if (lighting.generation == lighting.streamed && nowMs - lighting.streamedAtMs < kResendMs) {
-            return false;
+        if (lighting.generation == lighting.streamed && !lighting.resendDue.exchange(false)) {
+            return true;
         }
         bytes = std::min(session.FillStreamBuffer(lighting.streamBuffer), kStreamedBytesMax);
         generation = lighting.generation;
@@ -107,6 +112,24 @@ bool SessionLightLoop::Stream(DeviceSession& session, uint64_t nowMs) {
     lighting.streamed = generation;
     lighting.streamedAtMs = nowMs;
     return true;
+}
+
+// A frame the device still lacks after a failed or paused send is sent again
+// once the pause is over.
+void SessionLightLoop::RetryLater(DeviceSession& session, int& waitMs) {
+    SessionLighting& lighting = session.m_lighting;
+    bool lacking = false;
+    {
+        auto lock = session.FrameLock();
+        lacking = session.WantsStream() && lighting.generation != lighting.streamed;
+    }
+    if (!lacking) {
+        return;
+    }
+    const int64_t left = lighting.backoff.resumeAt.load() - SendBackoff::Now();
+    const int retry =
+        static_cast<int>(std::clamp<int64_t>(left, kMinWaitMs, SendBackoff::kPause.count()));
+    waitMs = waitMs == kUntilWoken ? retry : std::min(waitMs, retry);
 }
 
 // While the picture is on screen the observer hears of a new frame, one call
@@ -127,8 +150,9 @@ void SessionLightLoop::Tell(DeviceSession& session, uint64_t nowMs, int& waitMs)
     if (nowMs - lighting.toldAtMs < kShowIntervalMs) {
         // A frame that waits for its turn wakes a sleeping worker, but a
         // worker that wakes for the effect anyway takes it along.
-        const int left = static_cast<int>(lighting.toldAtMs + kShowIntervalMs - nowMs);
-        waitMs = std::min(waitMs, std::max(left, kMinWaitMs));
+        const int left =
+            std::max(static_cast<int>(lighting.toldAtMs + kShowIntervalMs - nowMs), kMinWaitMs);
+        waitMs = waitMs == kUntilWoken ? left : std::min(waitMs, left);
         return;
     }
     if (lighting.frameTold.exchange(true)) {
@@ -162,7 +186,7 @@ int DeviceSession::LightPass(int passes, uint64_t nowMs) {
     }
     if (engine.Settled()) {
         const int next = engine.MsUntilTimedChange();
-        return next < 0 ? kIdleWaitMs : next;
+        return next < 0 ? kUntilWoken : next;
     }
     return due;
 }

@@ -17,7 +17,6 @@ constexpr int kSlotModeCode = 0x11;
 constexpr int kBlockSubMode = 17;
 constexpr int kBlockReserved = 16;
 // The lighting worker's time between two looks at a keyboard nobody sees.
-constexpr int kIdlePassMs = 100;
 
 }  // namespace
 
@@ -352,7 +351,9 @@ int KeyboardSession::LightPass(int passes, uint64_t nowMs) {
     const int mode = m_lighting.running.selectItem;
     const bool seen = m_lighting.windowActive.load() != 0 && m_lighting.pictureShown.load();
     if (!seen && !IsHostRenderedMode(m_kind, mode)) {
-        return kIdlePassMs;
+        // Nothing needs the frames until the picture is seen again or the
+        // mode changes, each of which wakes the worker.
+        return platform::Event::kInfinite;
     }
     return KeyedSession::LightPass(passes, nowMs);
 }

@@ -61,6 +61,9 @@ struct SessionLighting {
     std::atomic<int> streaming{1};
     std::atomic<int> windowActive{1};
     std::atomic<bool> sync{false};
+    // A configuration transfer ran since the frame was streamed: the device
+    // gets the frame again, as parts of it may have been dropped meanwhile.
+    std::atomic<bool> resendDue{false};
     // Wakes the worker before its time: a new setting, input or frame.
     platform::Event wake{false, false};
     std::atomic<bool> stopping{false};

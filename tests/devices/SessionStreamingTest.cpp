@@ -211,22 +211,31 @@ TEST_F(SessionWorkerTest, TheWorkerStreamsEveryNewFrameWhileNobodyLooks) {
     EXPECT_FALSE(counters.pictureShown);
 }
 
-TEST_F(SessionWorkerTest, AStillFrameOrAClosedLinkLetsTheWorkerSleep) {
+TEST_F(SessionWorkerTest, AStillFrameOrAClosedLinkLetsTheWorkerSleepUntilATransferOrChange) {
     Watchdog watchdog(20s, "idle worker");
     DeviceSession& mouse = Mouse(MouseLight(3, 4));
     mouse.StartLightWorker();
     std::this_thread::sleep_for(1s);
     const uint64_t closed = mouse.LightStats().wakeUps;
     Connect(mouse, m_device);
+    mouse.StartLightWorker();  // as after first contact
     std::this_thread::sleep_for(300ms);
     m_device->ClearRequests();
     const uint64_t before = mouse.LightStats().wakeUps;
     std::this_thread::sleep_for(1s);
     const uint64_t still = mouse.LightStats().wakeUps - before;
+    const int streamedWhileStill = FramesStreamed();
+    // A configuration transfer may have pushed frame reports aside: the
+    // device gets the frame again after it, once.
+    mouse.PollStatus().Wait();
+    EXPECT_TRUE(simsession::WaitUntil([&] { return FramesStreamed() == 1; }, 3s));
+    // A new colour wakes the sleeping worker at once.
+    mouse.SetLedColor(1, {0, 90, 0, 255});
+    EXPECT_TRUE(simsession::WaitUntil([&] { return m_device->LastFrame()[4] == 89; }, 3s));
     mouse.StopLightWorker();
-    EXPECT_LE(closed, 12u) << "a closed link: one look every 100 ms";
-    EXPECT_LE(still, 12u) << "a still frame: one look every 100 ms";
-    EXPECT_LE(FramesStreamed(), 2) << "a frame the device has goes again once a second at most";
+    EXPECT_LE(closed, 2u) << "a closed link: no looks while nothing changes";
+    EXPECT_LE(still, 2u) << "a still frame: no looks while nothing changes";
+    EXPECT_EQ(streamedWhileStill, 0) << "a frame the device has is not sent again by itself";
 }
 
 TEST_F(SessionWorkerTest, AFrameWrittenFromOutsideReachesTheDeviceThroughTheWorker) {

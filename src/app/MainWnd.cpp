@@ -727,6 +727,7 @@ void CMainWnd::GivePagesWindowFlags() {
     const bool active = m_active || m_mouseInside;
     m_sessions.ForEach(
         [active](devices::DeviceSession& session) { session.SetWindowActive(active); });
+    m_strip.ShowFrames();
 }
 
 void CMainWnd::ApplyLanguage(int index, bool chosen) {

@@ -121,6 +121,7 @@ void CSelectorStrip::AfterShowOrHide() {
         }
     }
     UpdateNoDeviceNotice();
+    ShowFrames();
     // Every lighting editor offers to give its mode to all devices only
     // while there are several.
     m_pages.ForEachPage([this, shown](pages::CVexmoorUSBDevice& page) {
@@ -185,8 +186,15 @@ void CSelectorStrip::OnDeviceSelected() {
         if (option->IsSelected()) {
             Choose(i, *option);
             ShowPowerOf(*option);
-            return;
+            break;
         }
+    }
+    ShowFrames();
+}
+
+void CSelectorStrip::ShowFrames() {
+    for (int i = 0; ui::CDeviceOptionUI* option = Option(i); ++i) {
+        option->ShowNewFrame();
     }
 }
 

@@ -47,6 +47,10 @@ public:
     void OnSelectorEntry(int position, bool show);
     // The user chose an entry ("device_select").
     void OnDeviceSelected();
+    // Each entry's picture follows whether it is now in view (its entry
+    // chosen, the window active): the pictures' lighting workers tell of
+    // new frames only while they are.
+    void ShowFrames();
     // The arrows; neither wraps around.
     void Scroll(bool next);
     // The notice, the page tabs and the arrows follow whether an entry shows.

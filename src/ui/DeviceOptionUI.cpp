@@ -263,7 +263,10 @@ void CDeviceOptionUI::OnTimer(DuiLib::UINT id) {
     switch (id) {
         case kTimerFrame:
             ShowFrame(true);
-            if (LinkOpen()) {
+            // Once the lighting worker runs it tells of every new frame, and
+            // the strip tells of the picture coming into view: by cable the
+            // timer has nothing left to look for.
+            if (LinkOpen() && (Wireless() || !session.IsLightWorkerRunning())) {
                 Arm(kTimerFrame, Wireless() ? kWirelessFrameMs : kFrameMs);
             }
             break;

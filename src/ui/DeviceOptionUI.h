@@ -29,9 +29,9 @@ public:
     static constexpr DuiLib::UINT kTimerPresence = 1007;
     static constexpr DuiLib::UINT kMsgSelectorEntry = 3331;
     // Frame timer periods. By cable the page's lighting worker tells of every
-    // new frame (ShowNewFrame) and streams it itself; the timer only looks
-    // for frames written on the UI thread and for the picture coming into
-    // view. Behind a receiver the picture follows at the receiver's pace.
+    // new frame (ShowNewFrame) and streams it itself; the timer only runs
+    // until the worker does. Behind a receiver the picture follows at the
+    // receiver's pace.
     static constexpr int kFirstFrameMs = 5;
     static constexpr int kFrameMs = 100;
     static constexpr int kWirelessFrameMs = 500;

@@ -100,8 +100,7 @@ void CDeviceKeyButtonUI::PaintLight(HDC hDC) {
         const uint32_t g = (m_dwLightColor >> 8) & 0xFF;
         const uint32_t b = (m_dwLightColor >> 16) & 0xFF;
         const uint32_t argb = 0xFF000000u | r << 16 | g << 8 | b;
-        CRenderEngine::DrawImageString(hDC, m_pManager, m_rcItem, m_rcItem, m_sLightImage, {}, argb,
-                                       m_nLightAlpha, m_bLit);
+        CRenderEngine::DrawLight(hDC, m_light, m_rcItem, m_sLightImage, argb, m_nLightAlpha);
     }
 }
 

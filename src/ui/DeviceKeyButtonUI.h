@@ -6,6 +6,7 @@
 
 #include "pages/PageTypes.h"
 #include "uilib/ButtonUI.h"
+#include "uilib/LightImage.h"
 
 namespace DuiLib {
 
@@ -48,6 +49,7 @@ protected:
 
 private:
     std::string m_sLightImage;
+    CLightImage m_light;
     std::string m_sKeySetImage;
     bool m_bLit = false;
     uint32_t m_dwLightColor = 255;

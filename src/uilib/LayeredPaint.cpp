@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 
 namespace DuiLib {
@@ -37,6 +38,18 @@ void PaintLayer(QPixmap& layer, double scale, const QPoint& origin, const QPoint
     paint(&p);
 }
 
+// Copies a layer in bands small enough for the raster engine to blend on
+// this thread: a bigger copy is split among worker threads, and handing the
+// bands over and waiting for them costs more than the copy itself.
+void DrawLayer(QPainter& p, const QPoint& at, const QPixmap& layer) {
+    constexpr int kBandPixels = 1 << 15;
+    const int rows = std::max(1, kBandPixels / std::max(1, layer.width()));
+    for (int y = 0; y < layer.height(); y += rows) {
+        const int h = std::min(rows, layer.height() - y);
+        p.drawPixmap(QPoint(at.x(), at.y() + y), layer, QRect(0, y, layer.width(), h));
+    }
+}
+
 }  // namespace
 
 bool CLayeredPaint::Paint(HDC hDC, const UiRect& area, size_t look, const Painter& under,
@@ -68,11 +81,11 @@ bool CLayeredPaint::Paint(HDC hDC, const UiRect& area, size_t look, const Painte
         ++m_builds;
     }
     hDC->setTransform(QTransform());
-    hDC->drawPixmap(l.origin, l.under);
+    DrawLayer(*hDC, l.origin, l.under);
     hDC->setTransform(t);
     live(hDC);
     hDC->setTransform(QTransform());
-    hDC->drawPixmap(l.origin, l.over);
+    DrawLayer(*hDC, l.origin, l.over);
     hDC->setTransform(t);
     return true;
 }

@@ -31,11 +31,13 @@ void CRenderCaches::DropImages() {
     m_tints.Drop();
     m_nineParts.Drop();
     m_images.Drop();
+    ++m_generation;
 }
 
 void CRenderCaches::DropScaled() {
     m_texts.Drop();
     m_nineParts.Drop();
+    ++m_generation;
 }
 
 }  // namespace DuiLib

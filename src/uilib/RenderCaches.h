@@ -29,12 +29,16 @@ public:
     void DropTexts() { m_texts.Drop(); }
     // Texts and nine-part images drawn at the painter's scale.
     void DropScaled();
+    // Grows with every drop of images or of what was drawn at a scale: what
+    // a control keeps of them is stale once it differs.
+    uint64_t Generation() const { return m_generation; }
 
 private:
     CImageStore m_images;
     CTintCache m_tints;
     CNinePartCache m_nineParts;
     CTextCache m_texts;
+    uint64_t m_generation = 1;
 };
 
 }  // namespace DuiLib

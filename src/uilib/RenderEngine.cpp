@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "uilib/LightImage.h"
+#include "uilib/LightImageState.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/RenderCaches.h"
 
@@ -137,6 +139,25 @@ void DrawPlain(QPainter& p, CNinePartCache& nineParts, const ImageDraw& draw) {
     }
 }
 
+// Where a plain part lands on the device and at what size, when it is drawn
+// there as a copy: under a scaling painter (then from its shape scaled once),
+// or unscaled at whole pixels and at its own size. False when the general
+// path must draw it.
+bool PlaceLight(const QTransform& t, const ImageDraw& draw, QPoint& topLeft, QSize& size) {
+    const TDrawInfo& info = *draw.info;
+    if (info.rcCorner != UiRect{} || info.bTiledX || info.bTiledY ||
+        t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+        return false;
+    }
+    const QRectF d = t.mapRect(QRectF(draw.dest));
+    topLeft = QPoint(qRound(d.left()), qRound(d.top()));
+    size = QSize(qRound(d.right()) - topLeft.x(), qRound(d.bottom()) - topLeft.y());
+    if (t.m11() != 1 || t.m22() != 1) {
+        return true;
+    }
+    return d.topLeft() == QPointF(topLeft) && draw.dest.size() == draw.source.size();
+}
+
 }  // namespace
 
 void CRenderEngine::DrawColor(HDC hDC, const UiRect& rc, uint32_t color) {
@@ -247,6 +268,62 @@ std::string CRenderEngine::ResolveImagePath(const std::string& file) {
 bool CRenderEngine::ImageExists(const std::string& file) {
     std::error_code error;
     return std::filesystem::is_regular_file(ResolveImagePath(file), error);
+}
+
+bool CRenderEngine::DrawLight(HDC hDC, CLightImage& image, const UiRect& rc,
+                              const std::string& description, uint32_t argb, int alpha) {
+    CRenderCaches& caches = CRenderCaches::Get();
+    LightImageState& light = image.State();
+    const QTransform t = hDC->transform();
+    if (!light.Fits(caches.Generation(), description, rc, t)) {
+        const uint64_t tints = light.tints;
+        light = LightImageState{};
+        light.tints = tints;
+        light.prepared = true;
+        light.generation = caches.Generation();
+        light.description = description;
+        light.rc = rc;
+        light.transform = t;
+        TDrawInfo modified;
+        ImageDraw draw;
+        QSize size;
+        if (Resolve(caches.Images(), rc, rc, description, {}, modified, draw)) {
+            light.general = !PlaceLight(t, draw, light.topLeft, size);
+            light.fade = draw.info->uFade / 255.0;
+            if (!light.general && !size.isEmpty()) {
+                const QImage part = draw.image->image.copy(draw.source);
+                light.shape = size == part.size() ? part
+                                                  : part.scaled(size, Qt::IgnoreAspectRatio,
+                                                                Qt::SmoothTransformation)
+                                                        .convertToFormat(part.format());
+            }
+        }
+    }
+    if (light.general) {
+        return DrawImageString(hDC, nullptr, rc, rc, description, {}, argb, alpha, true);
+    }
+    if (light.shape.isNull()) {
+        return false;
+    }
+    const uint32_t rgb = argb & 0xFFFFFF;
+    if (!light.tintedValid || light.rgb != rgb) {
+        TintShape(light.shape, {0, 0}, light.shape.size(), rgb, light.tinted);
+        light.rgb = rgb;
+        light.tintedValid = true;
+        ++light.tints;
+    }
+    const double opacity = light.fade * std::clamp(alpha, 0, 255) / 255.0;
+    const double oldOpacity = hDC->opacity();
+    if (opacity != 1.0) {
+        hDC->setOpacity(oldOpacity * opacity);
+    }
+    hDC->setTransform(QTransform());
+    hDC->drawImage(light.topLeft, light.tinted);
+    hDC->setTransform(t);
+    if (opacity != 1.0) {
+        hDC->setOpacity(oldOpacity);
+    }
+    return true;
 }
 
 uint64_t CRenderEngine::GetTintCount() {

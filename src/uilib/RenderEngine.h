@@ -15,6 +15,7 @@
 namespace DuiLib {
 
 class CPaintManagerUI;
+class CLightImage;
 
 struct TImageInfo {
     int nX = 0;  // width in pixels
@@ -72,6 +73,10 @@ public:
                                 const std::string& modify = {}, uint32_t color = 0, int alpha = 255,
                                 bool useColor = false);
 
+    // The light image description in rc filled with argb's colour at alpha
+    // (0..255), as DrawImageString draws it, from what light keeps of it.
+    static bool DrawLight(HDC hDC, CLightImage& light, const UiRect& rc,
+                          const std::string& description, uint32_t argb, int alpha);
     static bool ParseDrawInfo(const std::string& image, TDrawInfo& info);
     // The image of a file, loaded on first use; nullptr (with one trace line)
     // when it cannot be read.

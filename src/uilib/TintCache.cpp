@@ -1,5 +1,7 @@
 #include "uilib/TintCache.h"
 
+#include <array>
+
 #include "uilib/ImageStore.h"
 
 namespace DuiLib {
@@ -19,6 +21,26 @@ inline uint32_t MultiplyByAlpha(uint32_t pixel, uint32_t a) {
 }
 
 }  // namespace
+
+void TintShape(const QImage& from, QPoint origin, QSize size, uint32_t rgb, QImage& to) {
+    if (to.size() != size || to.format() != from.format()) {
+        to = QImage(size, from.format());
+    }
+    // The colour at each of the 256 alphas, then a look-up per pixel.
+    const uint32_t opaque = 0xFF000000u | (rgb & 0xFFFFFF);
+    std::array<uint32_t, 256> byAlpha;
+    for (uint32_t a = 0; a < 256; ++a) {
+        byAlpha[a] = MultiplyByAlpha(opaque, a);
+    }
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* in =
+            reinterpret_cast<const uint32_t*>(from.constScanLine(origin.y() + y)) + origin.x();
+        auto* out = reinterpret_cast<uint32_t*>(to.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            out[x] = byAlpha[in[x] >> 24];
+        }
+    }
+}
 
 size_t CTintCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.image);
@@ -72,20 +94,7 @@ const QImage& CTintCache::Tinted(const CachedImage& image, const QRect& s, uint3
         m_entries[slot].first = key;
     }
     QImage& shape = m_entries[slot].second;
-    if (shape.size() != size || shape.format() != image.image.format()) {
-        shape = QImage(size, image.image.format());
-    }
-    // Each premultiplied pixel becomes the opaque colour times the pixel's
-    // alpha, rounded as the raster engine's source-in composition rounds.
-    const uint32_t opaque = 0xFF000000u | (rgb & 0xFFFFFF);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* in =
-            reinterpret_cast<const uint32_t*>(from.constScanLine(origin.y() + y)) + origin.x();
-        auto* to = reinterpret_cast<uint32_t*>(shape.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            to[x] = MultiplyByAlpha(opaque, in[x] >> 24);
-        }
-    }
+    TintShape(from, origin, size, rgb, shape);
     ++m_tints;
     m_index.emplace(key, slot);
     return shape;

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "UiTestSupport.h"
+#include "uilib/LightImage.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/RenderEngine.h"
 
@@ -379,4 +381,72 @@ TEST_F(RenderCacheTest, StretchedImagesAreDrawnWhereAndAsLargeAsThePainterDrawsT
         EXPECT_LE(LargestDifference(draw(), expected), 8) << "first draw";
         EXPECT_LE(LargestDifference(draw(), expected), 8) << "from the copy";
     }
+}
+
+// A light kept by its control (a key of a device picture) draws exactly what
+// the engine's image drawing draws, at every scale and for descriptions the
+// kept path leaves to the general one; it is filled again only when its
+// colour changes, and made again when its images are dropped.
+TEST_F(RenderCacheTest, AKeptLightDrawsAsTheImageDrawingAndIsFilledOnlyForANewColour) {
+    const std::string file = Save(ShapeImage(3), "light.png");
+    struct Case {
+        const char* what;
+        std::string description;
+        UiRect item;
+        QTransform transform;
+        bool kept;  // drawn from the light's own copy
+    };
+    const std::string plain = "file='" + file + "'";
+    const Case cases[] = {
+        {"unscaled", plain, {4, 4, 52, 44}, {}, true},
+        {"moved by whole pixels", plain, {0, 0, 48, 40}, QTransform::fromTranslate(3, 5), true},
+        {"scaled 1.5", plain, {2, 2, 34, 30}, QTransform::fromScale(1.5, 1.5), true},
+        {"scaled 1.25 and moved", plain, {1, 3, 41, 35}, QTransform(1.25, 0, 0, 1.25, 2, 1), true},
+        {"faded", plain + " fade='128'", {4, 4, 52, 44}, {}, true},
+        {"stretched", plain, {0, 0, 30, 20}, {}, false},
+        {"nine parts", plain + " corner='4,4,4,4'", {0, 0, 60, 60}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLightImage light;
+        for (const auto& [rgb, alpha, tints] :
+             {std::tuple{0x18C8FFu, 255, 1}, {0x18C8FFu, 255, 1}, {0x13C87Fu, 140, 2}}) {
+            auto draw = [&](bool kept) {
+                QImage out = Background();
+                QPainter p(&out);
+                p.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+                p.setTransform(c.transform);
+                const uint32_t argb = 0xFF000000u | rgb;
+                EXPECT_TRUE(
+                    kept ? CRenderEngine::DrawLight(&p, light, c.item, c.description, argb, alpha)
+                         : CRenderEngine::DrawImageString(&p, nullptr, c.item, c.item,
+                                                          c.description, {}, argb, alpha, true));
+                EXPECT_EQ(p.transform(), c.transform) << "the painter is left as it was";
+                return out;
+            };
+            const QImage expected = draw(false);
+            EXPECT_EQ(LargestDifference(draw(true), expected), 0);
+            EXPECT_EQ(light.Tints(), c.kept ? static_cast<uint64_t>(tints) : 0u);
+        }
+    }
+    // The same file name with other pixels, once the images are dropped.
+    CLightImage light;
+    const UiRect item{0, 0, 48, 40};
+    QImage before = Background();
+    {
+        QPainter p(&before);
+        CRenderEngine::DrawLight(&p, light, item, plain, 0xFFFFFFFFu, 255);
+    }
+    Save(ShapeImage(90), "light.png");
+    CRenderEngine::FlushImages();
+    QImage after = Background();
+    QImage expected = Background();
+    {
+        QPainter p(&after);
+        CRenderEngine::DrawLight(&p, light, item, plain, 0xFFFFFFFFu, 255);
+        QPainter q(&expected);
+        CRenderEngine::DrawImageString(&q, nullptr, item, item, plain, {}, 0xFFFFFFFFu, 255, true);
+    }
+    EXPECT_GT(LargestDifference(after, before), 0);
+    EXPECT_EQ(LargestDifference(after, expected), 0) << "the new image, not the kept one";
 }

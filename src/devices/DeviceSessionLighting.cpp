@@ -12,7 +12,8 @@ namespace devices {
 namespace {
 
 // The worker sleeps at least this long between two wake-ups while an effect
-// runs (the steps that fall due meanwhile are run together). When nothing
+// runs on the device (the steps that fall due meanwhile are run together), and
+// kShowIntervalMs while it runs on the picture only. When nothing
 // will change by itself (a still mode, a picture nobody sees, a closed link)
 // it sleeps until it is woken: a new setting, input, frame or transfer.
 constexpr int kMinWaitMs = 5;
@@ -62,16 +63,24 @@ void SessionLightLoop::Run(DeviceSession& session, platform::Event& stop) {
             continue;
         }
         waitMs = kUntilWoken;
+        bool streams = false;
         {
             auto lock = session.FrameLock();
+            streams = session.WantsStream();
+            const bool seen = lighting.windowActive.load() != 0 && lighting.pictureShown.load();
             // While the lighting runs in step across devices, the frame is
-            // written from outside; the worker only streams it.
-            if (!lighting.sync.load()) {
+            // written from outside; the worker only streams it. Frames that
+            // neither the device nor the picture takes are not computed: the
+            // picture coming into view or a new setting wakes the worker.
+            if (!lighting.sync.load() && (streams || seen)) {
                 waitMs = session.LightPass(passes, now);
             }
         }
         if (waitMs != kUntilWoken) {
-            waitMs = std::max(waitMs, kMinWaitMs);
+            // The device takes every frame; the picture shows one at most
+            // every kShowIntervalMs, and the steps in between are run
+            // together.
+            waitMs = std::max(waitMs, streams ? kMinWaitMs : static_cast<int>(kShowIntervalMs));
         }
         if (!Stream(session, now)) {
             RetryLater(session, waitMs);

@@ -347,17 +347,6 @@ void KeyboardSession::WriteCustomColours() {
         {}, false);
 }
 
-int KeyboardSession::LightPass(int passes, uint64_t nowMs) {
-    const int mode = m_lighting.running.selectItem;
-    const bool seen = m_lighting.windowActive.load() != 0 && m_lighting.pictureShown.load();
-    if (!seen && !IsHostRenderedMode(m_kind, mode)) {
-        // Nothing needs the frames until the picture is seen again or the
-        // mode changes, each of which wakes the worker.
-        return platform::Event::kInfinite;
-    }
-    return KeyedSession::LightPass(passes, nowMs);
-}
-
 bool KeyboardSession::WantsStream() {
     // The lighting in step reaches the keyboard frame by frame, as the host
     // renders it, like the two modes the keyboard cannot render itself.

@@ -58,9 +58,6 @@ protected:
     void BeforeSync() override;
     // The slot keys: 0x10s and 0x11ts choose slot s (0x11 with sub-mode t).
     void OnDeviceCode(int slot, int code) override;
-    // No frames are computed that nobody would see: in a mode the keyboard
-    // renders itself, while the picture is not on screen.
-    int LightPass(int passes, uint64_t nowMs) override;
     // The keyboard gets the frames of the host-rendered modes, by cable,
     // through its LED map.
     bool WantsStream() override;

@@ -443,39 +443,39 @@ TEST_F(KeyboardSessionDeviceTest, HostRenderedFramesReachTheKeyboardWithTheWindo
     }
 }
 
-// A keyboard session whose worker pass the test runs by hand.
-class SteppingKeyboard : public KeyboardSession {
-public:
-    void Pass(int passes, uint64_t nowMs) {
-        auto frame = FrameLock();
-        LightPass(passes, nowMs);
-    }
-};
-
-using KeyboardLightWorkerTest = simsession::SimSessionTest;
-
-TEST_F(KeyboardLightWorkerTest, FramesAreComputedOnlyWhenShownOrStreamed) {
+// The lighting worker computes frames only for whoever takes them: the
+// picture in view, at most as often as it shows them, or the keyboard in a
+// mode it takes from the host, every one.
+TEST_F(KeyboardSessionDeviceTest, FramesAreComputedOnlyForThePictureInViewOrTheKeyboard) {
     struct Case {
-        bool windowActive;
+        const char* what;
+        bool seen;
         uint8_t mode;
+        int streaming;
         bool computed;
+        uint64_t maxWakeUps;  // in the second the worker runs
     };
     const Case cases[] = {
-        {true, 6, true},    // the picture shows the static colour
-        {false, 6, false},  // nobody sees it and the keyboard renders it itself
-        {false, 29, true},  // the keyboard gets every frame of a host-rendered mode
-        {false, 30, true},
+        {"the picture shows the static colour", true, 6, 1, true, 5},
+        {"the picture shows the wave", true, 1, 1, true, 40},
+        {"nobody sees it, the keyboard renders it itself", false, 1, 1, false, 2},
+        {"the keyboard takes every frame of the music", false, 29, 1, true, 220},
+        {"the music, but the host does not drive the lights", false, 29, 0, false, 2},
     };
-    constexpr LedColor kMarker{1, 2, 3, 4};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "active " << c.windowActive << " mode " << int(c.mode));
-        SteppingKeyboard& keyboard = Make<SteppingKeyboard>("keyboard", 0, devices::kMaxLedCount);
-        keyboard.LoadProfile();
+        SCOPED_TRACE(c.what);
+        KeyboardSession& keyboard = Contact();
         SetMode(keyboard, c.mode);
-        keyboard.SetWindowActive(c.windowActive);
-        keyboard.SetLedColor(5, kMarker);
-        keyboard.Pass(100, 1000000);
-        EXPECT_EQ(keyboard.GetLedColor(5) != kMarker, c.computed);
+        keyboard.SetStreaming(c.streaming);
+        keyboard.SetWindowActive(c.seen);
+        keyboard.SetPictureShown(c.seen);
+        const devices::LightCounters before = keyboard.LightStats();
+        keyboard.StartLightWorker();
+        std::this_thread::sleep_for(1s);
+        keyboard.StopLightWorker();
+        const devices::LightCounters after = keyboard.LightStats();
+        EXPECT_EQ(after.frames > before.frames, c.computed);
+        EXPECT_LE(after.wakeUps - before.wakeUps, c.maxWakeUps);
     }
 }
 

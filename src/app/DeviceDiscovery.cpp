@@ -65,12 +65,16 @@ void DeviceDiscovery::SetAccessFolders(platform::HidAccessFolders folders) {
     m_accessFolders = std::move(folders);
 }
 
+// A pass about ten times a second; one wait on the stop event between two
+// passes, so that the worker wakes once per pass.
 void DeviceDiscovery::Run(platform::Event& stop) {
+    int waitMs = 1;
     for (;;) {
-        if (stop.Wait(1) != platform::WaitResult::kTimeout) {
+        if (stop.Wait(waitMs) != platform::WaitResult::kTimeout) {
             platform::Trace("抓取设备线程设定退出");
             return;
         }
+        waitMs = kPollIntervalMs;
         if (!Pass()) {
             platform::Trace("枚举HID设备失败，抓取设备线程结束");
             // The main window waits for the first scan before it shows itself.
@@ -80,7 +84,6 @@ void DeviceDiscovery::Run(platform::Event& stop) {
             }
             return;
         }
-        stop.Wait(kPollIntervalMs);
     }
 }
 

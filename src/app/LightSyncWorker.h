@@ -2,8 +2,8 @@
 // computes one colour and lays it over the whole frame of every connected
 // device whose session is in step; each session's own worker then streams
 // its frame to its device. It waits on its stop event until the next step is
-// due, and only once a second while no device is in step, so the program's
-// end never waits for it.
+// due, and while no device is in step until it is stopped: the same-mode
+// button starts it anew with the devices it puts in step.
 #pragma once
 
 #include <atomic>
@@ -24,7 +24,7 @@ class SessionRegistry;
 
 class LightSyncWorker {
 public:
-    static constexpr int kIdleWaitMs = 1000;
+    static constexpr int kIdleWaitMs = platform::Event::kInfinite;
 
     explicit LightSyncWorker(const SessionRegistry& sessions) : m_sessions(sessions) {}
 

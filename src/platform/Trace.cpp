@@ -1,6 +1,7 @@
 #include "platform/Trace.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,18 @@ std::atomic<bool> g_hasSink{false};
 bool StderrWanted() {
     static const bool wanted = [] {
         const char* value = std::getenv("ZENTOR_TRACE");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return wanted;
+}
+
+// With ZENTOR_TRACE_TIMES=1 as well, each line on stderr starts with the
+// milliseconds since the program was loaded: where its start-up spends them.
+const auto g_loaded = std::chrono::steady_clock::now();
+
+bool TimesWanted() {
+    static const bool wanted = [] {
+        const char* value = std::getenv("ZENTOR_TRACE_TIMES");
         return value != nullptr && std::strcmp(value, "1") == 0;
     }();
     return wanted;
@@ -46,7 +59,16 @@ void Trace(std::string_view line) {
         }
     }
     if (StderrWanted()) {
-        std::string out(line);
+        std::string out;
+        if (TimesWanted()) {
+            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::steady_clock::now() - g_loaded)
+                                .count();
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "[%8.3f ms] ", static_cast<double>(us) / 1000.0);
+            out = stamp;
+        }
+        out.append(line);
         out.push_back('\n');
         std::fwrite(out.data(), 1, out.size(), stderr);
     }

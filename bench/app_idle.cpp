@@ -2,7 +2,7 @@
 // simulated devices by cable (a keyboard and mouse, or all four kinds), their
 // pages streaming frames and their lighting workers running in the default
 // modes, the pad's and headset's status polled, discovery polling.
-// Measured over 10 s of wall time each once both devices are shown, with the
+// Measured over 10 s of wall time each once the devices are shown, with the
 // window hidden (as after its close button) and then shown (offscreen, so not
 // active: the pictures do not animate); in percent of one core.
 #include <benchmark/benchmark.h>
@@ -16,6 +16,8 @@
 #include "ProcessCpu.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
+#include "devices/DeviceSession.h"
+#include "devices/LightModes.h"
 #include "support/TempFolder.h"
 #include "ui/DeviceOptionUI.h"
 
@@ -56,10 +58,25 @@ double CpuPercentOver(int ms) {
     return 100.0 * (ProcessCpuSeconds() - cpu) / (static_cast<double>(wall.elapsed()) / 1000.0);
 }
 
+// Every device in the first still mode it offers (nothing changes at all).
+void ChooseStillModes(app::CMainWnd& wnd) {
+    wnd.Sessions().ForEach([](devices::DeviceSession& session) {
+        for (int mode = 0; mode < 64; ++mode) {
+            if (devices::FindLightMode(session.Kind(), mode).motion ==
+                devices::ModeMotion::kStatic) {
+                profile::LightInfo light = session.Lighting();
+                light.selectItem = static_cast<uint8_t>(mode);
+                session.SetLighting(light);
+                return;
+            }
+        }
+    });
+}
+
 // One window for both figures: the hidden one first (the program's state
 // after its close button), then shown. kinds: the simulated devices, count
-// of them.
-void BM_IdleCpu(benchmark::State& state, const char* kinds, int count) {
+// of them; still: every device in a still mode rather than its own.
+void BM_IdleCpu(benchmark::State& state, const char* kinds, int count, bool still) {
     UseScratchDataFolder();
     apptest::EnsureApp();
     app::SimulatedDevices devices;
@@ -83,6 +100,20 @@ void BM_IdleCpu(benchmark::State& state, const char* kinds, int count) {
         state.SkipWithError("the devices did not show up");
         return;
     }
+    if (still) {
+        // After first contact, which takes the lighting the devices hold.
+        auto contacted = [&h] {
+            bool all = true;
+            h->wnd->Sessions().ForEach(
+                [&all](devices::DeviceSession& session) { all = all && session.Contacted(); });
+            return all;
+        };
+        if (!apptest::WaitUntil(contacted, 10000) || !h->Settle()) {
+            state.SkipWithError("the devices were not read");
+            return;
+        }
+        ChooseStillModes(*h->wnd);
+    }
     for (auto _ : state) {
         // Hidden as by its close button, shown again as by a second start.
         h->Driver().Click("closebtn");
@@ -100,11 +131,17 @@ void BM_IdleCpu(benchmark::State& state, const char* kinds, int count) {
     }
     h.reset();
 }
-BENCHMARK_CAPTURE(BM_IdleCpu, keyboard_mouse, "keyboard,mouse", 2)
+BENCHMARK_CAPTURE(BM_IdleCpu, keyboard_mouse, "keyboard,mouse", 2, false)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_IdleCpu, four_devices, "keyboard,mouse,pad,headset", 4)
+BENCHMARK_CAPTURE(BM_IdleCpu, four_devices, "keyboard,mouse,pad,headset", 4, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+// The mouse and the pad take every frame of their modes from the program, so
+// only in still modes does nothing change.
+BENCHMARK_CAPTURE(BM_IdleCpu, four_devices_still, "keyboard,mouse,pad,headset", 4, true)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -126,6 +126,12 @@ struct Program {
         DuiLib::SendMessage(h->hwnd, DuiLib::WM_ACTIVATE, active ? 1 : 0, 0);
     }
     void SetDpi(int dpi) { DuiLib::SendMessage(h->hwnd, DuiLib::WM_DPICHANGED, dpi, 0); }
+    void SetMouseMode(uint8_t mode) {
+        devices::DeviceSession& session = Mouse()->Session();
+        profile::LightInfo light = session.Lighting();
+        light.selectItem = mode;
+        session.SetLighting(light);
+    }
     void SetMode(uint8_t mode) {
         devices::KeyboardSession& session = Keyboard()->Keyboard();
         profile::LightInfo light = session.Lighting();
@@ -189,8 +195,11 @@ void BM_LightingCpu(benchmark::State& state) {
         p.Show(true, false);
         RunEventLoop(1000);
         Report(state, "background", Measure(p, kMs));
-        // The static colour, then the keyboard unplugged: the worker sleeps.
+        // The static colour (the mouse, whose page shows once the keyboard
+        // is gone, still too), then the keyboard unplugged: the worker
+        // sleeps and nothing repaints.
         p.Show(true, true);
+        p.SetMouseMode(3);
         p.Sim("set keyboard mode 6");
         RunEventLoop(1000);
         Report(state, "static_shown", Measure(p, 5000));

@@ -71,6 +71,7 @@ CMainWnd::CMainWnd()
       m_lightAudio(m_pm, m_strip),
       m_lightSync(m_pm, m_strip, m_pageHost, m_sessions, m_workers, m_teller),
       m_game(m_pm, m_strip, m_pageHost, [this](UINT id, int ms) { SetTimer(id, ms); }),
+      m_sdk(m_sessions, [this](UINT id, int ms) { SetTimer(id, ms); }),
       m_macros(
           m_pm, m_strip, m_keySet.Hook(), m_teller, [this] { return GetWindowRect(); },
           [this] { return m_dpi; }),
@@ -190,6 +191,7 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     });
     m_lightSync.StartWorker();
     m_music.Start(wnd);
+    m_sdk.Apply(platform::ReadLightingServerSetting());
     SetTimer(kTimerFitWindow, 100);
 }
 
@@ -361,6 +363,8 @@ void CMainWnd::Shutdown() {
     ShowWindow(false);
     m_workers.Shutdown();
     m_music.DisconnectRecorder();
+    // Devices other programs drove get their own lighting back first.
+    m_sdk.Stop();
     // The devices' transfers and lighting end before the pages that show
     // them go with the window.
     m_sessions.StopAll();
@@ -475,8 +479,8 @@ void CMainWnd::BuildRoutes() {
     ROUTE(OnAudioColorSlider, "valuechanged", Match::kName, "R_light_slider", "G_light_slider",
           "B_light_slider");
     for (IWindowFeature* feature : std::initializer_list<IWindowFeature*>{
-             &m_keySet, &m_light, &m_lightAudio, &m_lightSync, &m_game, &m_macros, &m_recoil,
-             &m_headset, &m_mouse, &m_profiles, &m_pageActions, &m_music}) {
+             &m_keySet, &m_light, &m_lightAudio, &m_lightSync, &m_game, &m_sdk, &m_macros,
+             &m_recoil, &m_headset, &m_mouse, &m_profiles, &m_pageActions, &m_music}) {
         feature->RegisterRoutes(m_router, m_messages);
     }
 }

@@ -35,6 +35,7 @@
 #include "app/PageHost.h"
 #include "app/ProfileActions.h"
 #include "app/RecoilActions.h"
+#include "app/SdkServer.h"
 #include "app/SelectorStrip.h"
 #include "app/SessionRegistry.h"
 #include "app/WorkerSlots.h"
@@ -113,6 +114,7 @@ public:
     CLightSync& LightSync() { return m_lightSync; }
     CGameLighting& GameLighting() { return m_game; }
     CMusicLighting& Music() { return m_music; }
+    CSdkServer& SdkServer() { return m_sdk; }
 
 private:
     using Handler = void (CMainWnd::*)(TNotifyUI& msg, const ControlName& name);
@@ -186,6 +188,7 @@ private:
     CLightAudioActions m_lightAudio;
     CLightSync m_lightSync;
     CGameLighting m_game;
+    CSdkServer m_sdk;
     CMacroActions m_macros;
     CRecoilActions m_recoil;
     CHeadsetActions m_headset;

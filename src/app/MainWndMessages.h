@@ -24,6 +24,8 @@ constexpr UINT kMsgOpenSettings = 3093;
 constexpr UINT kMsgNothingToUpdate = 3094;
 constexpr UINT kMsgAccessNotice = 3095;
 constexpr UINT kMsgFileNotice = 3097;  // a notice about the program's files waits
+// The settings window changed whether other lighting programs may connect.
+constexpr UINT kMsgLightingServerSetting = 3098;
 constexpr UINT kMsgIgnored3330 = 3330;
 constexpr UINT kMsgSelectorEntry = 3331;
 // The recorder watch: the capture companion could not be started (wParam: a
@@ -36,6 +38,7 @@ constexpr UINT kTimerFitWindow = 1011;     // 100 ms after initialisation
 constexpr UINT kTimerTrayMenu = 1032;      // 10 ms after a right click on the tray icon
 constexpr UINT kTimerApplyProfile = 1055;  // 400 ms after a profile is picked
 constexpr UINT kTimerGameLighting = 1066;  // five seconds after the last game event
+constexpr UINT kTimerSdkDevices = 1070;    // the lighting programs' device list, while serving
 
 // System messages the window handles: the UI library's window events, and
 // the power broadcast of the system's sleep and wake.

@@ -115,6 +115,10 @@ public:
     // While set, the lighting in step writes the frame; the worker computes none.
     void SetSync(bool sync);
     bool IsSync() const { return m_lighting.sync.load(); }
+    // While set, another lighting program gives the frame (SetFrame): the
+    // worker computes none and streams what it is given, the keyboard's too.
+    void SetHostFrame(bool on);
+    bool IsHostFrame() const { return m_lighting.hostFrame.load(); }
 
     // The LED frame. Readers of LEDs() hold FrameLock().
     std::unique_lock<std::mutex> FrameLock() {
@@ -125,6 +129,10 @@ public:
     // Every LED of the frame in one colour, under one lock (the lighting in
     // step); the worker is woken to stream it when the frame changed.
     void FillFrame(LedColor color);
+    // The frame's first LEDs in the colours given, under one lock; the
+    // worker streams the newest frame it finds, so frames given faster than
+    // the device takes them are skipped, never queued.
+    void SetFrame(const std::vector<LedColor>& colours);
     LedColor GetLedColor(int index);
     // The picture's part: whether it is on screen (only then the observer
     // hears of frames), whether the window is active, and that it took the

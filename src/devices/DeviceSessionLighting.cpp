@@ -68,11 +68,12 @@ void SessionLightLoop::Run(DeviceSession& session, platform::Event& stop) {
             auto lock = session.FrameLock();
             streams = session.WantsStream();
             const bool seen = lighting.windowActive.load() != 0 && lighting.pictureShown.load();
-            // While the lighting runs in step across devices, the frame is
-            // written from outside; the worker only streams it. Frames that
-            // neither the device nor the picture takes are not computed: the
-            // picture coming into view or a new setting wakes the worker.
-            if (!lighting.sync.load() && (streams || seen)) {
+            // While the lighting runs in step across devices, or another
+            // program gives the frame, it is written from outside; the worker
+            // only streams it. Frames that neither the device nor the picture
+            // takes are not computed: the picture coming into view or a new
+            // setting wakes the worker.
+            if (!lighting.sync.load() && !lighting.hostFrame.load() && (streams || seen)) {
                 waitMs = session.LightPass(passes, now);
             }
         }
@@ -207,11 +208,12 @@ bool DeviceSession::WantsStream() {
 // LED i at 3i, scaled by its intensity; entry 170 has no place in a frame.
 int DeviceSession::FillStreamBuffer(std::array<uint8_t, 512>& buffer) {
     const int count = std::min<int>(static_cast<int>(m_lighting.leds.size()), kMaxLedCount);
+    const bool host = m_lighting.hostFrame.load();
     for (int i = 0; i < count; ++i) {
         const LedColor c = m_lighting.leds[i];
-        buffer[3 * i] = static_cast<uint8_t>(c.R * c.A >> 8);
-        buffer[3 * i + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
-        buffer[3 * i + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+        buffer[3 * i] = StreamedComponent(c.R, c.A, host);
+        buffer[3 * i + 1] = StreamedComponent(c.G, c.A, host);
+        buffer[3 * i + 2] = StreamedComponent(c.B, c.A, host);
     }
     return 3 * count;
 }
@@ -244,6 +246,25 @@ void DeviceSession::FillFrame(LedColor color) {
         }
         ++m_lighting.generation;
     }
+    m_lighting.wake.Set();
+}
+
+void DeviceSession::SetFrame(const std::vector<LedColor>& colours) {
+    {
+        auto lock = FrameLock();
+        const std::size_t n = std::min(colours.size(), m_lighting.leds.size());
+        if (std::equal(colours.begin(), colours.begin() + static_cast<long>(n),
+                       m_lighting.leds.begin())) {
+            return;
+        }
+        std::copy(colours.begin(), colours.begin() + static_cast<long>(n), m_lighting.leds.begin());
+        ++m_lighting.generation;
+    }
+    m_lighting.wake.Set();
+}
+
+void DeviceSession::SetHostFrame(bool on) {
+    m_lighting.hostFrame = on;
     m_lighting.wake.Set();
 }
 

@@ -348,23 +348,26 @@ void KeyboardSession::WriteCustomColours() {
 }
 
 bool KeyboardSession::WantsStream() {
-    // The lighting in step reaches the keyboard frame by frame, as the host
-    // renders it, like the two modes the keyboard cannot render itself.
+    // The lighting in step and the frames of other lighting programs reach
+    // the keyboard frame by frame, as the host renders them, like the two
+    // modes the keyboard cannot render itself.
     return m_lighting.streaming != 0 && !m_link.IsWireless() && m_tables.KeyCount() > 0 &&
-           (IsHostRenderedMode(m_kind, m_lighting.running.selectItem) || m_lighting.sync.load());
+           (IsHostRenderedMode(m_kind, m_lighting.running.selectItem) || m_lighting.sync.load() ||
+            m_lighting.hostFrame.load());
 }
 
 // The keyboard's LED of each position takes the position's colour; N LEDs.
 int KeyboardSession::FillStreamBuffer(std::array<uint8_t, 512>& buffer) {
     buffer.fill(0);
     const int count = std::min<int>(static_cast<int>(m_lighting.leds.size()), kKeyPositions);
+    const bool host = m_lighting.hostFrame.load();
     for (int i = 0; i < count; ++i) {
         const uint8_t led = m_tables.ledMap[i];
         if (led != kNoKey && 3 * led + 2 < static_cast<int>(buffer.size())) {
             const LedColor c = m_lighting.leds[i];
-            buffer[3 * led] = static_cast<uint8_t>(c.R * c.A >> 8);
-            buffer[3 * led + 1] = static_cast<uint8_t>(c.G * c.A >> 8);
-            buffer[3 * led + 2] = static_cast<uint8_t>(c.B * c.A >> 8);
+            buffer[3 * led] = StreamedComponent(c.R, c.A, host);
+            buffer[3 * led + 1] = StreamedComponent(c.G, c.A, host);
+            buffer[3 * led + 2] = StreamedComponent(c.B, c.A, host);
         }
     }
     return std::min<int>(3 * m_tables.KeyCount(), static_cast<int>(buffer.size()));

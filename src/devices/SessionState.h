@@ -64,6 +64,8 @@ struct SessionLighting {
     // A configuration transfer ran since the frame was streamed: the device
     // gets the frame again, as parts of it may have been dropped meanwhile.
     std::atomic<bool> resendDue{false};
+    // While set, another program gives the frame LED by LED.
+    std::atomic<bool> hostFrame{false};
     // Wakes the worker before its time: a new setting, input or frame.
     platform::Event wake{false, false};
     std::atomic<bool> stopping{false};
@@ -77,6 +79,12 @@ struct SessionLighting {
     std::atomic<uint64_t> wakeUps{0};
     platform::WorkerThread worker;
 };
+
+// A colour component as the device gets it: scaled by the LED's intensity,
+// except in a frame another program gives, whose colours are final.
+inline uint8_t StreamedComponent(uint8_t value, uint8_t intensity, bool hostFrame) {
+    return static_cast<uint8_t>(hostFrame ? value : value * intensity >> 8);
+}
 
 // What the lighting engine and its worker did so far: frames computed, the
 // frame's generation, wake-ups of the worker; and whether the picture is in view.

@@ -20,4 +20,15 @@ std::optional<uint32_t> ReadLanguageSetting();
 // Stores "LANGUAGE"; false when the store cannot be written.
 bool WriteLanguageSetting(uint32_t languageId);
 
+// Whether other lighting programs may drive the devices over the network
+// ("SDK_SERVER", "SDK_SERVER_LAN", "SDK_SERVER_PORT"): off, on the loopback
+// address and port 6742 unless stored otherwise.
+struct LightingServerSetting {
+    bool enabled = false;
+    bool localNetwork = false;
+    uint16_t port = 6742;
+};
+LightingServerSetting ReadLightingServerSetting();
+bool WriteLightingServerSetting(const LightingServerSetting& setting);
+
 }  // namespace platform

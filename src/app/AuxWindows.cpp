@@ -19,7 +19,7 @@ namespace app {
 namespace {
 
 constexpr int kSettingsWidth = 630;
-constexpr int kSettingsHeight = 500;
+constexpr int kSettingsHeight = 610;
 // The settings window's place below the settings button: this far from the
 // main window's right edge and top (unscaled).
 constexpr int kSettingsRightGap = 30;

@@ -25,6 +25,7 @@ void CSetWnd::InitWindow() {
     if (m_autostartCheck != nullptr) {
         m_autostartCheck->Selected(platform::AutostartEnabled(), false);
     }
+    m_serverOptions.Bind(m_pm, m_owner);
     FillLanguages();
     if (m_updateSide != nullptr) {
         m_updateSide->Start(*this);
@@ -84,6 +85,9 @@ void CSetWnd::Notify(DuiLib::TNotifyUI& msg) {
         return;
     }
     if (m_updateSide != nullptr && m_updateSide->Notify(msg)) {
+        return;
+    }
+    if (m_serverOptions.Notify(msg)) {
         return;
     }
     if (msg.sType == "itemselect" && msg.pSender == m_languageCombo) {

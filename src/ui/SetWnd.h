@@ -3,7 +3,8 @@
 // apply it (message 3089 with the entry's index), and the main window's
 // answer (3089 again) makes it repaint in the new language. Its update list
 // ("device_update_list_info") is the update side its opener gives it.
-// "autostart_check" writes or removes the desktop session's autostart entry.
+// "autostart_check" writes or removes the desktop session's autostart entry;
+// the options for other lighting programs are CLightingServerOptions'.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "ui/CaptionButtons.h"
 #include "ui/LanguageList.h"
+#include "ui/LightingServerOptions.h"
 #include "ui/SetWndUpdateSide.h"
 #include "uilib/WindowImplBase.h"
 
@@ -64,6 +66,7 @@ private:
     DuiLib::CControlUI* m_languageCombo = nullptr;
     ISetWndUpdateSide* m_updateSide = nullptr;
     DuiLib::COptionUI* m_autostartCheck = nullptr;
+    CLightingServerOptions m_serverOptions;
 };
 
 }  // namespace ui

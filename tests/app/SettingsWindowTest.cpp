@@ -4,7 +4,11 @@
 // starts in English again, in this process and as a program of its own; the
 // session's locale decides the first start; the window's buttons, its place
 // and its system close.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -220,7 +224,7 @@ TEST_F(SettingsWindowTest, OpensBesideTheSettingsButtonOrCentredAndOnlyOnce) {
         [&](CPaintManagerUI& pm) {
             const QRect at = pm.GetHost()->geometry();
             EXPECT_EQ(at.width(), scaled(630));
-            EXPECT_EQ(at.height(), scaled(500));
+            EXPECT_EQ(at.height(), scaled(610));
             EXPECT_EQ(at.right() + 1, main.right - scaled(30));
             EXPECT_EQ(at.top(), main.top + scaled(60));
             EXPECT_EQ(pm.GetDPI(), scale);
@@ -323,6 +327,74 @@ TEST_F(SettingsWindowTest, TheAutostartOptionWritesAndRemovesTheSessionsEntry) {
         },
         [&] { DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings); });
     std::filesystem::remove(entry.parent_path());
+}
+
+// A port no one listens on now.
+uint16_t FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// The options for other lighting programs start, move and stop the main
+// window's server; the local network's warning shows while that option is
+// ticked; a port that is no port shows the stored one again; what was
+// chosen is shown when the window opens again.
+TEST_F(SettingsWindowTest, TheLightingProgramsOptionsStartAndStopTheServer) {
+    Watchdog watchdog(60s, "lighting programs options");
+    StartWindow();
+    app::CSdkServer& server = h->wnd->SdkServer();
+    ASSERT_FALSE(server.Listening()) << "off by default";
+    const uint16_t port = FreePort();
+    auto option = [](CPaintManagerUI& pm, const char* name) {
+        return dynamic_cast<DuiLib::COptionUI*>(pm.FindControl(name));
+    };
+    WithSettings(
+        [&](CPaintManagerUI& pm) {
+            ASSERT_NE(option(pm, "sdk_server_check"), nullptr);
+            EXPECT_FALSE(option(pm, "sdk_server_check")->IsSelected());
+            CControlUI* edit = pm.FindControl("sdk_port_edit");
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->GetText(), "6742");
+            edit->SetText(std::to_string(port));
+            pm.SendNotify(edit, "return");
+            EXPECT_FALSE(server.Listening());
+            EXPECT_TRUE(CUiTestDriver(pm).Click("sdk_server_check"));
+            EXPECT_TRUE(server.Listening());
+            EXPECT_EQ(server.Port(), port);
+            EXPECT_FALSE(pm.FindControl("sdk_lan_warning")->IsVisible());
+            EXPECT_TRUE(CUiTestDriver(pm).Click("sdk_lan_check"));
+            EXPECT_TRUE(pm.FindControl("sdk_lan_warning")->IsVisible());
+            EXPECT_TRUE(server.Listening());
+            for (const char* wrong : {"0", "70000", "12a", ""}) {
+                edit->SetText(wrong);
+                pm.SendNotify(edit, "killfocus");
+                EXPECT_EQ(edit->GetText(), std::to_string(port)) << wrong;
+            }
+        },
+        [&] { DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings); });
+    const platform::LightingServerSetting stored = platform::ReadLightingServerSetting();
+    EXPECT_TRUE(stored.enabled);
+    EXPECT_TRUE(stored.localNetwork);
+    EXPECT_EQ(stored.port, port);
+    WithSettings(
+        [&](CPaintManagerUI& pm) {
+            EXPECT_TRUE(option(pm, "sdk_server_check")->IsSelected());
+            EXPECT_TRUE(option(pm, "sdk_lan_check")->IsSelected());
+            EXPECT_TRUE(CUiTestDriver(pm).Click("sdk_lan_check"));
+            EXPECT_FALSE(pm.FindControl("sdk_lan_warning")->IsVisible());
+            EXPECT_TRUE(CUiTestDriver(pm).Click("sdk_server_check"));
+            EXPECT_FALSE(server.Listening());
+        },
+        [&] { DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings); });
+    EXPECT_FALSE(platform::ReadLightingServerSetting().enabled);
+    ASSERT_TRUE(platform::WriteLightingServerSetting({}));
 }
 
 // Without a stored choice the session's interface language decides.

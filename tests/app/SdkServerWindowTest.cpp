@@ -5,7 +5,10 @@
 // client goes or the option is turned off, malformed packets, stalled and
 // surplus clients, and the device list's news on hot-plug.
 #include <gtest/gtest.h>
+#include <json/reader.h>
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +18,7 @@
 #include "app/SimulatedDevices.h"
 #include "devices/KeyboardSession.h"
 #include "pages/VexmoorUSBDevice.h"
+#include "platform/Paths.h"
 #include "support/Watchdog.h"
 
 namespace {
@@ -38,6 +42,38 @@ constexpr std::size_t kBlockBytes = 26;
 std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The openrgb-sdk package from npm, installed once into the build folder
+// (later runs find it there); an empty path, with the reason, where npm is
+// missing or cannot reach its registry.
+std::filesystem::path SdkClientModules(std::string& why) {
+    const std::filesystem::path prefix = platform::ProgramFolder().parent_path() / "sdk-client";
+    const std::filesystem::path modules = prefix / "node_modules";
+    if (std::filesystem::exists(modules / "openrgb-sdk" / "package.json")) {
+        return modules;
+    }
+    const QString npm = QStandardPaths::findExecutable("npm");
+    if (npm.isEmpty()) {
+        why = "npm is not installed";
+        return {};
+    }
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(
+        npm, {"install", "--prefix", QString::fromStdString(prefix.string()), "openrgb-sdk@0.6.0",
+              "--no-audit", "--no-fund", "--fetch-retries=1", "--fetch-timeout=20000"});
+    if (!install.waitForFinished(90000) || install.exitCode() != 0) {
+        install.kill();
+        why = "npm could not install openrgb-sdk: " + install.readAll().right(300).toStdString();
+        return {};
+    }
+    return modules;
+}
+
+bool ParseLine(const QByteArray& line, Json::Value& value) {
+    Json::Reader reader;
+    return reader.parse(line.toStdString(), value, false) && value.isObject();
 }
 
 class SdkServerWindowTest : public ::testing::Test {
@@ -366,6 +402,74 @@ TEST_F(SdkServerWindowTest, HotPlugTellsClientsAndLetsTheDeviceGo) {
     EXPECT_EQ(client.Ask(0, 0).payload, LeU32(1));
     EXPECT_FALSE(mouseSession.IsHostFrame());
     EXPECT_FALSE(mouseSession.HasTemporaryLighting());
+}
+
+// A real third-party client, the openrgb-sdk package run by Node.js: it lists
+// the keyboard and the mouse, sets the keyboard to "Direct" and gives every
+// LED its own colour, which the simulated keyboard receives exactly; once
+// the client disconnects the keyboard runs its own mode again.
+TEST_F(SdkServerWindowTest, TheOpenRgbSdkClientFromNpmDrivesTheKeyboard) {
+    Watchdog watchdog(110s, "openrgb-sdk client");
+    std::string why;
+    const std::filesystem::path modules = SdkClientModules(why);
+    if (modules.empty()) {
+        GTEST_SKIP() << why;
+    }
+    QString node = QStandardPaths::findExecutable("node");
+    if (node.isEmpty()) {
+        node = QStandardPaths::findExecutable("nodejs");
+    }
+    ASSERT_FALSE(node.isEmpty()) << "npm is there but node is not";
+    const std::vector<uint8_t> blockBefore = OwnBlock();
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("NODE_PATH", QString::fromStdString(modules.string()));
+    client.setProcessEnvironment(env);
+    client.start(
+        node, {QString::fromStdString(
+                   (std::filesystem::path(ZENTOR_SOURCE_DIR) / "tests/app/sdk_client.js").string()),
+               QString::number(Server().Port())});
+    std::vector<Json::Value> lines;
+    auto readLines = [&] {
+        while (client.canReadLine()) {
+            Json::Value value;
+            const QByteArray line = client.readLine();
+            ASSERT_TRUE(ParseLine(line, value)) << line.toStdString();
+            EXPECT_FALSE(value.isMember("error")) << value["error"].asString();
+            lines.push_back(value);
+        }
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            readLines();
+            return lines.size() >= 2 || client.state() == QProcess::NotRunning;
+        },
+        30000))
+        << client.readAllStandardError().toStdString();
+    ASSERT_EQ(lines.size(), 2u) << client.readAllStandardError().toStdString();
+    const Json::Value& listed = lines[0]["devices"];
+    ASSERT_EQ(listed.size(), 2u);
+    std::vector<int> types;
+    for (const Json::Value& device : listed) {
+        types.push_back(device["type"].asInt());
+        EXPECT_EQ(device["modes"][0].asString(), "Direct");
+    }
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types,
+              (std::vector<int>{static_cast<int>(kTypeKeyboard), static_cast<int>(kTypeMouse)}));
+
+    std::vector<uint32_t> sent;
+    for (const Json::Value& colour : lines[1]["sent"]) {
+        sent.push_back(colour.asUInt());
+    }
+    ASSERT_EQ(sent.size(), KeyboardLedsLit().size());
+    EXPECT_TRUE(KeyboardShows(sent));
+    EXPECT_TRUE(Session(devices::kDeviceKeyboard)->IsHostFrame());
+
+    client.write("disconnect\n");
+    ASSERT_TRUE(WaitUntil([&] { return client.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    ExpectOwnLighting(blockBefore);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // while a client streams 60 frames a second to the keyboard for 5 s, with
 // the frames the keyboard got meanwhile. The client runs in the same
 // process and its sends are counted in the CPU; the simulated keyboard's
-// work is too.
+// work is too, so the CPU of 5 s without frames is given beside it.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -111,6 +111,14 @@ void BM_SdkServerFrames(benchmark::State& state) {
         state.counters["update_to_frame_mean_ms"] = shown > 0 ? total / shown : 0;
         state.counters["update_to_frame_worst_ms"] = worst;
         state.counters["updates_lost"] = kUpdates - shown;
+
+        // CPU with the keyboard in Direct and no frames coming, for comparison.
+        const double idleBefore = bench::ProcessCpuSeconds();
+        QElapsedTimer idleWall;
+        idleWall.start();
+        apptest::WaitUntil([] { return false; }, kStreamMs);
+        state.counters["idle_cpu_percent"] = 100.0 * (bench::ProcessCpuSeconds() - idleBefore) /
+                                             (static_cast<double>(idleWall.elapsed()) / 1000.0);
 
         // CPU while a client streams 60 frames a second.
         const int framesBefore = firmware.FramesBegun();

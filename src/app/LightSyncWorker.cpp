@@ -64,7 +64,10 @@ int LightSyncWorker::Wake(uint64_t nowMs) {
 
 std::vector<devices::DeviceSession*> LightSyncWorker::InStep() const {
     std::vector<devices::DeviceSession*> sessions = m_sessions.Snapshot();
-    std::erase_if(sessions, [](devices::DeviceSession* s) { return !s->IsOpen() || !s->IsSync(); });
+    // A device another lighting program drives takes its frames from there.
+    std::erase_if(sessions, [](devices::DeviceSession* s) {
+        return !s->IsOpen() || !s->IsSync() || s->IsHostFrame();
+    });
     return sessions;
 }
 

@@ -174,7 +174,7 @@ SdkDevice DescribeDevice(devices::DeviceSession& session, const EnglishTexts& en
     c.type = row.type;
     c.name = row.name;
     c.vendor = "Zentor";
-    c.description = std::string(row.name) + ", driven by Zentor Keyboard";
+    c.description = "Driven by the Zentor Keyboard program";
     c.version = "";
     c.serial = "";
     c.location = session.IsWireless() ? "receiver" : "cable";

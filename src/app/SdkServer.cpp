@@ -67,6 +67,7 @@ bool CSdkServer::Apply(const platform::LightingServerSetting& setting) {
 void CSdkServer::Stop() {
     m_tcp.Close();
     m_clients.clear();
+    m_described.clear();
     while (!m_held.empty()) {
         Release(m_held.begin()->first);
     }
@@ -91,6 +92,7 @@ void CSdkServer::CheckDevices() {
         return;
     }
     m_listed = now;
+    m_described.clear();
     for (const auto& [client, state] : m_clients) {
         Reply(client, 0, sdk::kDeviceListUpdated, {});
     }
@@ -187,12 +189,19 @@ bool CSdkServer::HandleDevicePacket(int client, const sdk::Packet& packet) {
         return false;
     }
     devices::DeviceSession& session = *controllers[index];
-    SdkDevice device = DescribeDevice(session, m_english);
+    // A client's request for the controller describes it afresh; frames use
+    // the description of the last request.
+    const uint32_t id = packet.header.id;
+    auto described = m_described.find(&session);
+    if (id == sdk::kControllerData || described == m_described.end()) {
+        described =
+            m_described.insert_or_assign(&session, DescribeDevice(session, m_english)).first;
+    }
+    SdkDevice& device = described->second;
     auto held = m_held.find(&session);
     if (held != m_held.end()) {
         device.controller.activeMode = held->second.mode;
     }
-    const uint32_t id = packet.header.id;
     switch (id) {
         case sdk::kControllerData: {
             uint32_t version = 0;

@@ -112,6 +112,8 @@ private:
     int m_stallMs = kStallMs;
     std::map<int, Client> m_clients;
     std::map<devices::DeviceSession*, Held> m_held;
+    // How each device was last described to a client.
+    std::map<devices::DeviceSession*, SdkDevice> m_described;
     // The controller list clients were last told of.
     std::vector<devices::DeviceSession*> m_listed;
 };

@@ -55,6 +55,29 @@ TEST_F(SettingsStore, ValueThatIsNotANumberReadsAsNothing) {
     EXPECT_FALSE(platform::ReadLanguageSetting().has_value());
 }
 
+// The lighting programs' server: off on the loopback address and port 6742
+// until stored otherwise; a stored port that is no port reads as 6742.
+TEST_F(SettingsStore, LightingServerSettingIsReadBackAndABadPortIsTheDefault) {
+    QSettings store("Zentor Keyboard", "Zentor Keyboard");
+    for (const char* key : {"SDK_SERVER", "SDK_SERVER_LAN", "SDK_SERVER_PORT"}) {
+        store.remove(key);
+    }
+    store.sync();
+    platform::LightingServerSetting setting = platform::ReadLightingServerSetting();
+    EXPECT_FALSE(setting.enabled);
+    EXPECT_FALSE(setting.localNetwork);
+    EXPECT_EQ(setting.port, 6742);
+    ASSERT_TRUE(platform::WriteLightingServerSetting({true, true, 6743}));
+    setting = platform::ReadLightingServerSetting();
+    EXPECT_TRUE(setting.enabled);
+    EXPECT_TRUE(setting.localNetwork);
+    EXPECT_EQ(setting.port, 6743);
+    for (const char* bad : {"0", "65536", "port", "-1"}) {
+        QSettings("Zentor Keyboard", "Zentor Keyboard").setValue("SDK_SERVER_PORT", bad);
+        EXPECT_EQ(platform::ReadLightingServerSetting().port, 6742) << bad;
+    }
+}
+
 // The store's file as QSettings would meet it: a FIFO (which QSettings would
 // open and wait on) or bytes that are no settings text are kept aside and
 // told before QSettings reads or writes; the choice is then stored anew.

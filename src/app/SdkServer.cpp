@@ -14,7 +14,8 @@ CSdkServer::CSdkServer(SessionRegistry& sessions, TimerArm armTimer, const std::
     : m_sessions(sessions),
       m_armTimer(std::move(armTimer)),
       m_tcp(platform::TcpServer::Handlers{
-          {},
+          // Every client hears of the device list's changes, asked or not.
+          [this](int client) { m_clients[client]; },
           [this](int client, const uint8_t* data, std::size_t n) { OnReceived(client, data, n); },
           [this](int client) { OnDisconnected(client); }}) {
     if (!DuiLib::CResourceManager::ReadLanguage(englishFile, m_english)) {

@@ -394,11 +394,16 @@ TEST_F(SdkServerWindowTest, HotPlugTellsClientsAndLetsTheDeviceGo) {
     client.Send(mouse, 1101, apptest::DirectModePayload());
     devices::DeviceSession& mouseSession = *Session(devices::kDeviceMouse);
     ASSERT_TRUE(WaitUntil([&] { return mouseSession.IsHostFrame(); }));
+    // A client that has asked nothing yet hears of it too.
+    SdkTestClient silent(Server().Port());
+    ASSERT_TRUE(WaitUntil([&] { return Server().ClientCount() == 2; }));
     apptest::ApplySim(*devices, "unplug mouse");
-    SdkReply news;
-    ASSERT_TRUE(client.Receive(news, 5000));
-    EXPECT_EQ(news.id, 100u);
-    EXPECT_TRUE(news.payload.empty());
+    for (SdkTestClient* each : {&client, &silent}) {
+        SdkReply news;
+        ASSERT_TRUE(each->Receive(news, 5000));
+        EXPECT_EQ(news.id, 100u);
+        EXPECT_TRUE(news.payload.empty());
+    }
     EXPECT_EQ(client.Ask(0, 0).payload, LeU32(1));
     EXPECT_FALSE(mouseSession.IsHostFrame());
     EXPECT_FALSE(mouseSession.HasTemporaryLighting());

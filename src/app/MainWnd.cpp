@@ -71,7 +71,11 @@ CMainWnd::CMainWnd()
       m_lightAudio(m_pm, m_strip),
       m_lightSync(m_pm, m_strip, m_pageHost, m_sessions, m_workers, m_teller),
       m_game(m_pm, m_strip, m_pageHost, [this](UINT id, int ms) { SetTimer(id, ms); }),
-      m_sdk(m_sessions, [this](UINT id, int ms) { SetTimer(id, ms); }),
+      m_sdk(
+          m_sessions, [this](UINT id, int ms) { SetTimer(id, ms); },
+          [this](const std::string& text) {
+              ui::ShowMessage(GetHWND(), {}, text, m_dpi, false, ui::kMsgConfirmOnly);
+          }),
       m_macros(
           m_pm, m_strip, m_keySet.Hook(), m_teller, [this] { return GetWindowRect(); },
           [this] { return m_dpi; }),

@@ -4,15 +4,18 @@
 
 #include "app/LightSyncEffect.h"
 #include "app/MainWndMessages.h"
+#include "app/OutcomeTeller.h"
 #include "app/SessionRegistry.h"
 #include "platform/Trace.h"
 #include "uilib/ResourceManager.h"
 
 namespace app {
 
-CSdkServer::CSdkServer(SessionRegistry& sessions, TimerArm armTimer, const std::string& englishFile)
+CSdkServer::CSdkServer(SessionRegistry& sessions, TimerArm armTimer, Teller tell,
+                       const std::string& englishFile)
     : m_sessions(sessions),
       m_armTimer(std::move(armTimer)),
+      m_tell(std::move(tell)),
       m_tcp(platform::TcpServer::Handlers{
           // Every client hears of the device list's changes, asked or not.
           [this](int client) { m_clients[client]; },
@@ -28,9 +31,8 @@ CSdkServer::~CSdkServer() {
 }
 
 void CSdkServer::RegisterRoutes(CNotifyRouter&, CMessageRouter& messages) {
-    messages.Add(
-        kMsgLightingServerSetting, "OnLightingServerSetting",
-        [this](DuiLib::WPARAM, DuiLib::LPARAM) { Apply(platform::ReadLightingServerSetting()); });
+    messages.Add(kMsgLightingServerSetting, "OnLightingServerSetting",
+                 [this](DuiLib::WPARAM, DuiLib::LPARAM) { ApplyStored(); });
     messages.AddTimer(kTimerSdkDevices, "OnSdkDeviceCheck", [this] {
         CheckDevices();
         if (m_tcp.Listening()) {
@@ -63,6 +65,13 @@ bool CSdkServer::Apply(const platform::LightingServerSetting& setting) {
     m_listed = Controllers();
     m_armTimer(kTimerSdkDevices, kDeviceCheckMs);
     return true;
+}
+
+void CSdkServer::ApplyStored() {
+    const platform::LightingServerSetting setting = platform::ReadLightingServerSetting();
+    if (!Apply(setting) && m_tell) {
+        m_tell(COutcomeTeller::TextOf("sdk_port_taken_text", setting.port));
+    }
 }
 
 void CSdkServer::Stop() {

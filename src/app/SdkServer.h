@@ -46,9 +46,11 @@ public:
     static constexpr int kDeviceCheckMs = 500;
     // Arms a window timer of the main window: its identifier and period.
     using TimerArm = std::function<void(DuiLib::UINT id, int ms)>;
+    // Shows the user a text (a message box of the main window).
+    using Teller = std::function<void(const std::string& text)>;
 
     // englishFile: the language file the names are given in ("lan_en.xml").
-    CSdkServer(SessionRegistry& sessions, TimerArm armTimer,
+    CSdkServer(SessionRegistry& sessions, TimerArm armTimer, Teller tell = {},
                const std::string& englishFile = "lan_en.xml");
     ~CSdkServer() override;
     CSdkServer(const CSdkServer&) = delete;
@@ -59,6 +61,9 @@ public:
     // Starts, moves or stops the server as the setting says (port 0: one the
     // system picks). False when it should listen and cannot.
     bool Apply(const platform::LightingServerSetting& setting);
+    // The stored setting, changed by the user: a port that cannot be had
+    // (another program's, often OpenRGB's own server) is told.
+    void ApplyStored();
     // Every client dropped, every device its own lighting back.
     void Stop();
     // How long a client may stay in the middle of a packet (shorter in
@@ -106,6 +111,7 @@ private:
 
     SessionRegistry& m_sessions;
     TimerArm m_armTimer;
+    Teller m_tell;
     EnglishTexts m_english;
     platform::TcpServer m_tcp;
     platform::LightingServerSetting m_setting;

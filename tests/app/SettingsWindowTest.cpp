@@ -397,6 +397,43 @@ TEST_F(SettingsWindowTest, TheLightingProgramsOptionsStartAndStopTheServer) {
     ASSERT_TRUE(platform::WriteLightingServerSetting({}));
 }
 
+// A port another program listens on (OpenRGB's own server, say) is told
+// when the option is ticked; another port then starts the server.
+TEST_F(SettingsWindowTest, ALightingProgramsPortTakenIsTold) {
+    Watchdog watchdog(60s, "lighting programs port taken");
+    StartWindow();
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const uint16_t port = ntohs(address.sin_port);
+    apptest::AnsweredMessages boxes;
+    WithSettings(
+        [&](CPaintManagerUI& pm) {
+            CControlUI* edit = pm.FindControl("sdk_port_edit");
+            edit->SetText(std::to_string(port));
+            pm.SendNotify(edit, "return");
+            EXPECT_TRUE(CUiTestDriver(pm).Click("sdk_server_check"));
+            EXPECT_FALSE(h->wnd->SdkServer().Listening());
+            ASSERT_EQ(boxes.texts.size(), 1u);
+            std::string told = apptest::AnsweredMessages::Text("sdk_port_taken_text");
+            ASSERT_NE(told.find("%d"), std::string::npos);
+            told.replace(told.find("%d"), 2, std::to_string(port));
+            EXPECT_EQ(boxes.texts[0], told);
+            edit->SetText(std::to_string(FreePort()));
+            pm.SendNotify(edit, "killfocus");
+            EXPECT_TRUE(h->wnd->SdkServer().Listening());
+            EXPECT_EQ(boxes.texts.size(), 1u);
+        },
+        [&] { DuiLib::SendMessage(h->hwnd, app::kMsgOpenSettings); });
+    close(taken);
+    ASSERT_TRUE(platform::WriteLightingServerSetting({}));
+}
+
 // Without a stored choice the session's interface language decides.
 TEST(SettingsLocale, TheFirstStartSpeaksTheSessionsLanguage) {
     Watchdog watchdog(90s, "locale");

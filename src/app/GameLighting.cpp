@@ -32,6 +32,13 @@ void CGameLighting::OnGameEvent(DuiLib::WPARAM variant, DuiLib::LPARAM mode) {
     const LightTarget t = CurrentLightTarget(m_pm, m_strip);
     if (variant <= kLastVariant && t.page != nullptr && t.page->HasSession()) {
         devices::DeviceSession& session = t.page->Session();
+        // Another lighting program gives this device its frames until it
+        // lets the device go, which then gets its own lighting back.
+        if (session.IsHostFrame()) {
+            platform::Trace("游戏灯光：设备由其他灯光程序控制，忽略");
+            m_armTimer(kTimerGameLighting, m_durationMs);
+            return;
+        }
         if (!OffersMode(session, mode)) {
             platform::TraceF("游戏灯光：模式 %lld 不在设备的模式列表中，忽略",
                              static_cast<long long>(mode));
@@ -56,6 +63,9 @@ void CGameLighting::OnGameEventEnd() {
     std::vector<devices::DeviceSession*> changed;
     changed.swap(m_changed);
     for (devices::DeviceSession* session : changed) {
+        if (session->IsHostFrame()) {
+            continue;
+        }
         session->ClearTemporaryLighting();
         session->Commit();
         ShowOnPage(*session, session->Lighting());

@@ -20,6 +20,7 @@
 #include "pages/VexmoorUSBDevice.h"
 #include "platform/Paths.h"
 #include "support/Watchdog.h"
+#include "ui/DeviceOptionUI.h"
 
 namespace {
 
@@ -260,6 +261,22 @@ TEST_F(SdkServerWindowTest, DirectFramesReachTheKeyboardUntilTheClientGoes) {
     const std::size_t at = data.payload.size() - 6 - 4 * colours.size();
     EXPECT_EQ(ReadU32(data.payload, at - 2) & 0xFFFF, colours.size());
     EXPECT_EQ(ReadU32(data.payload, at), 0x000000FFu);
+
+    // A game's lighting leaves a device another program drives alone, and
+    // its end gives nothing back before that program lets the device go.
+    for (int i = 0; h->wnd->Strip().Option(i) != nullptr; ++i) {
+        pages::CVexmoorUSBDevice* page = h->wnd->Strip().Option(i)->GetPage();
+        if (page != nullptr && page->HasSession() && &page->Session() == &keyboard) {
+            h->wnd->Strip().ShowOption(i, true, true);
+        }
+    }
+    const std::vector<uint8_t> blockDirect = Block();
+    h->wnd->GameLighting().OnGameEvent(0, 5);
+    h->wnd->GameLighting().OnGameEventEnd();
+    EXPECT_TRUE(keyboard.IsHostFrame());
+    EXPECT_TRUE(keyboard.HasTemporaryLighting());
+    EXPECT_EQ(Block(), blockDirect);
+    EXPECT_TRUE(KeyboardShows(colours));
 
     client.reset();
     ExpectOwnLighting(blockBefore);

@@ -8,7 +8,8 @@
 // over, however many events came meanwhile; a device no event changed is
 // left alone. A mode the device's list does not offer is ignored, since any
 // local program may send these messages. Another variant changes nothing and
-// only restarts the five seconds.
+// only restarts the five seconds. A device another lighting program drives
+// (CSdkServer) is left to it.
 #pragma once
 
 #include <functional>

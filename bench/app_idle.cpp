@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "ProcessCpu.h"
+#include "ScratchFolder.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
 #include "devices/DeviceSession.h"
@@ -25,17 +26,6 @@ namespace {
 
 using bench::ProcessCpuSeconds;
 using bench::ProcessWakeUps;
-
-// Profiles and settings go to a folder of this run, not the user's.
-void UseScratchDataFolder() {
-    static const testing_support::TempFolder scratch;
-    static const std::string folder = scratch.Path().string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
 
 // The program's own event handling for a while, waking only for events (the
 // tests' waiting loop wakes every millisecond and would be measured too). Not
@@ -77,7 +67,7 @@ void ChooseStillModes(app::CMainWnd& wnd) {
 // after its close button), then shown. kinds: the simulated devices, count
 // of them; still: every device in a still mode rather than its own.
 void BM_IdleCpu(benchmark::State& state, const char* kinds, int count, bool still) {
-    UseScratchDataFolder();
+    bench::UseScratchDataFolder();
     apptest::EnsureApp();
     app::SimulatedDevices devices;
     if (!devices.Install(kinds)) {

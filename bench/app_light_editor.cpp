@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <functional>
 
+#include "ScratchFolder.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
 #include "devices/KeyboardSession.h"
@@ -37,22 +38,12 @@ constexpr uint8_t kCmdWriteParam = 0x06;
 constexpr int kStaticMode = 6;
 constexpr int kCustomMode = 20;
 
-void UseScratchFolders() {
-    static const testing_support::TempFolder scratch;
-    static const std::string folder = scratch.Path().string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
 struct Program {
     app::SimulatedDevices devices;
     std::unique_ptr<apptest::MainWndHarness> h;
 
     bool Start() {
-        UseScratchFolders();
+        bench::UseScratchDataFolder();
         apptest::EnsureApp();
         if (!devices.Install("keyboard")) {
             return false;

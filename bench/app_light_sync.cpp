@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "ScratchFolder.h"
 #include "app/LightSyncEffect.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
@@ -30,16 +31,6 @@ using testing_support::StepsApart;
 
 constexpr sim::SimKind kKinds[] = {sim::SimKind::kKeyboard, sim::SimKind::kMouse,
                                    sim::SimKind::kMousePad};
-
-void UseScratchDataFolder() {
-    static const testing_support::TempFolder scratch;
-    static const std::string folder = scratch.Path().string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
 
 // The program's own event handling for a while; calls tick every periodMs.
 void RunEventLoop(int ms, int periodMs = 0, const std::function<void()>& tick = {}) {
@@ -72,7 +63,7 @@ void Slide(apptest::MainWndHarness& h, const std::string& name, int value) {
 }
 
 void BM_LightSyncWorker(benchmark::State& state) {
-    UseScratchDataFolder();
+    bench::UseScratchDataFolder();
     apptest::EnsureApp();
     app::SimulatedDevices devices;
     if (!devices.Install("keyboard,mouse,pad")) {

@@ -26,6 +26,7 @@
 #include <sstream>
 
 #include "ProcessCpu.h"
+#include "ScratchFolder.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
 #include "devices/KeyboardSession.h"
@@ -38,16 +39,6 @@
 namespace {
 
 using bench::ProcessCpuSeconds;
-
-void UseScratchDataFolder() {
-    static const testing_support::TempFolder scratch;
-    static const std::string folder = scratch.Path().string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
 
 // Runs the event loop for ms, sleeping while nothing happens. (A nested
 // QEventLoop returns at once once a main window of an earlier benchmark has
@@ -70,7 +61,7 @@ struct Program {
     std::unique_ptr<apptest::MainWndHarness> h;
 
     bool Start() {
-        UseScratchDataFolder();
+        bench::UseScratchDataFolder();
         apptest::EnsureApp();
         if (!devices.Install("keyboard,mouse")) {
             return false;

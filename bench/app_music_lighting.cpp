@@ -16,6 +16,7 @@
 #include <new>
 #include <sstream>
 
+#include "ScratchFolder.h"
 #include "SpectrumFrame.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
@@ -48,16 +49,6 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-void UseScratchDataFolder() {
-    static const testing_support::TempFolder scratch;
-    static const std::string folder = scratch.Path().string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
 std::vector<uint8_t> SpectrumBytes(int32_t sign) {
     std::vector<uint8_t> bytes;
     for (int i = 0; i < app::kSpectrumValues; ++i) {
@@ -72,7 +63,7 @@ std::vector<uint8_t> SpectrumBytes(int32_t sign) {
 // Through the bus handler's call into the main window, with a simulated
 // keyboard whose lighting worker runs the music mode.
 void BM_SpectrumBlockOnTheUiThread(benchmark::State& state) {
-    UseScratchDataFolder();
+    bench::UseScratchDataFolder();
     apptest::EnsureApp();
     app::SimulatedDevices devices;
     if (!devices.Install("keyboard")) {

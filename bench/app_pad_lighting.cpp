@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <functional>
 
+#include "ScratchFolder.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SimulatedDevices.h"
 #include "pages/VexmoorMousePadDevice.h"
@@ -28,22 +29,12 @@ constexpr int kCometMode = 7;
 // A change that never arrives ends the run rather than hanging it.
 constexpr qint64 kGiveUpMs = 5000;
 
-void UseScratchFolders() {
-    static const testing_support::TempFolder scratch;
-    static const std::string folder = scratch.Path().string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
 struct Program {
     app::SimulatedDevices devices;
     std::unique_ptr<apptest::MainWndHarness> h;
 
     bool Start() {
-        UseScratchFolders();
+        bench::UseScratchDataFolder();
         apptest::EnsureApp();
         if (!devices.Install("pad")) {
             return false;

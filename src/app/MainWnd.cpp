@@ -649,14 +649,8 @@ CMainWnd::LRESULT CMainWnd::HandleWindowEvent(UINT msg, WPARAM wParam, LPARAM lP
             GivePagesWindowFlags();
             return 0;
         case WM_DPICHANGED: {
-            int dpi = ui::CheckedDpi(static_cast<int>(wParam & 0xFFFF), "MAIN_WND DPI SET ERROR");
-            m_pm.SetDPI(dpi);
-            if (const auto* suggested = reinterpret_cast<const DuiLib::UiRect*>(lParam)) {
-                SetWindowPos(suggested->left, suggested->top, suggested->Width(),
-                             suggested->Height());
-            }
+            ui::TakeDpiChange(*this, wParam, lParam, "MAIN_WND DPI SET ERROR");
             CenterWindow();
-            m_pm.NeedUpdate();
             platform::Trace("界面 DPI 发生变化");
             return 0;
         }

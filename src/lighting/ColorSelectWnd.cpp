@@ -330,12 +330,7 @@ DuiLib::LRESULT CColorSelectWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::W
             handled = true;
             return 0;
         case DuiLib::WM_DPICHANGED:
-            SetDpi(static_cast<int>(wParam & 0xFFFF));
-            if (const auto* suggested = reinterpret_cast<const DuiLib::UiRect*>(lParam)) {
-                SetWindowPos(suggested->left, suggested->top, suggested->Width(),
-                             suggested->Height());
-            }
-            m_pm.NeedUpdate();
+            m_dpi = ui::TakeDpiChange(*this, wParam, lParam, "SET_WND DPI SET ERROR");
             handled = true;
             return 0;
         default:

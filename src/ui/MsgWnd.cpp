@@ -55,12 +55,7 @@ DuiLib::LRESULT CMsgWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wP
                                              DuiLib::LPARAM lParam, bool& handled) {
     handled = false;
     if (msg == kWmDpiChanged) {
-        m_dpi = CheckedDpi(static_cast<int>(wParam & 0xFFFF), "MSG_WND DPI SET ERROR");
-        m_pm.SetDPI(m_dpi);
-        if (const auto* suggested = reinterpret_cast<const DuiLib::UiRect*>(lParam)) {
-            SetWindowPos(suggested->left, suggested->top, suggested->Width(), suggested->Height());
-        }
-        m_pm.NeedUpdate();
+        m_dpi = TakeDpiChange(*this, wParam, lParam, "MSG_WND DPI SET ERROR");
         handled = true;
     }
     return 0;

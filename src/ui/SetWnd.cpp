@@ -130,16 +130,10 @@ DuiLib::LRESULT CSetWnd::HandleCustomMessage(DuiLib::UINT msg, DuiLib::WPARAM wP
             m_pm.Redraw();
             handled = true;
             return 0;
-        case DuiLib::WM_DPICHANGED: {
-            SetDpi(static_cast<int>(wParam & 0xFFFF));
-            if (const auto* suggested = reinterpret_cast<const DuiLib::UiRect*>(lParam)) {
-                SetWindowPos(suggested->left, suggested->top, suggested->Width(),
-                             suggested->Height());
-            }
-            m_pm.NeedUpdate();
+        case DuiLib::WM_DPICHANGED:
+            m_dpi = TakeDpiChange(*this, wParam, lParam, "SET_WND DPI SET ERROR");
             handled = true;
             return 0;
-        }
         case DuiLib::WM_DESTROY:
             // However the window goes, nothing of the update side may
             // outlive it.

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "ProcessCpu.h"
+#include "ScratchFolder.h"
 #include "app/MainWndTestSupport.h"
 #include "app/SdkTestClient.h"
 #include "app/SimulatedDevices.h"
@@ -27,16 +28,6 @@ namespace {
 constexpr int kUpdates = 200;
 constexpr int kStreamMs = 5000;
 constexpr int kFrameIntervalMs = 16;  // 60 frames a second, rounded down
-
-void UseScratchDataFolder() {
-    static const testing_support::TempFolder scratch;
-    static const std::string folder = scratch.Path().string();
-    setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
 
 devices::KeyboardSession* KeyboardOf(apptest::MainWndHarness& h) {
     devices::KeyboardSession* found = nullptr;
@@ -54,7 +45,7 @@ std::vector<uint32_t> Uniform(std::size_t leds, uint32_t colour) {
 }
 
 void BM_SdkServerFrames(benchmark::State& state) {
-    UseScratchDataFolder();
+    bench::UseScratchDataFolder();
     apptest::EnsureApp();
     app::SimulatedDevices devices;
     if (!devices.Install("keyboard")) {

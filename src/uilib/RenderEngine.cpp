@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "uilib/LightImage.h"
@@ -70,23 +71,39 @@ bool Resolve(CImageStore& images, const UiRect& rcItem, const UiRect& rcPaint,
     return !source.IsEmpty();
 }
 
+// Where a plain part (no corners, no tiling) lands on the device under a
+// painter that at most scales and moves, rounded to whole pixels. False for
+// any other part or painter.
+bool PlacePlainPart(const QTransform& t, const ImageDraw& draw, QRect& device) {
+    const TDrawInfo& info = *draw.info;
+    if (info.rcCorner != UiRect{} || info.bTiledX || info.bTiledY ||
+        t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+        return false;
+    }
+    const QRectF d = t.mapRect(QRectF(draw.dest));
+    const QPoint topLeft(qRound(d.left()), qRound(d.top()));
+    device =
+        QRect(topLeft, QSize(qRound(d.right()) - topLeft.x(), qRound(d.bottom()) - topLeft.y()));
+    return true;
+}
+
+bool Scales(const QTransform& t) {
+    return t.m11() != 1 || t.m22() != 1;
+}
+
 // The shape of the image filled with the colour. A plain part under a
 // scaling painter is tinted at its size on the device and copied there.
 void DrawTinted(QPainter& p, CTintCache& tints, const ImageDraw& draw, uint32_t color) {
     const TDrawInfo& info = *draw.info;
     const QTransform t = p.transform();
-    if (info.rcCorner == UiRect{} && !info.bTiledX && !info.bTiledY &&
-        t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0 &&
-        (t.m11() != 1 || t.m22() != 1)) {
-        const QRectF d = t.mapRect(QRectF(draw.dest));
-        const QPoint topLeft(qRound(d.left()), qRound(d.top()));
-        const QSize size(qRound(d.right()) - topLeft.x(), qRound(d.bottom()) - topLeft.y());
-        if (size.isEmpty()) {
+    QRect device;
+    if (PlacePlainPart(t, draw, device) && Scales(t)) {
+        if (device.isEmpty()) {
             return;
         }
-        const QImage& tinted = tints.Tinted(*draw.image, draw.source, color, size);
+        const QImage& tinted = tints.Tinted(*draw.image, draw.source, color, device.size());
         p.setTransform(QTransform());
-        p.drawImage(topLeft, tinted);
+        p.drawImage(device.topLeft(), tinted);
         p.setTransform(t);
         return;
     }
@@ -102,21 +119,15 @@ void DrawTinted(QPainter& p, CTintCache& tints, const ImageDraw& draw, uint32_t 
 // A plain part stretched on the device (by its dest or the window's scale)
 // is drawn from a copy made once at its device size, not scaled every paint.
 bool DrawPrescaled(QPainter& p, CNinePartCache& nineParts, const ImageDraw& draw) {
-    const TDrawInfo& info = *draw.info;
     const QTransform t = p.transform();
-    if (draw.image->image.isNull() || info.rcCorner != UiRect{} || info.bTiledX || info.bTiledY ||
-        t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+    QRect device;
+    if (draw.image->image.isNull() || !PlacePlainPart(t, draw, device) ||
+        device.size() == draw.source.size() || device.isEmpty()) {
         return false;
     }
-    const QRectF d = t.mapRect(QRectF(draw.dest));
-    const QPoint topLeft(qRound(d.left()), qRound(d.top()));
-    const QSize size(qRound(d.right()) - topLeft.x(), qRound(d.bottom()) - topLeft.y());
-    if (size == draw.source.size() || size.isEmpty()) {
-        return false;
-    }
-    const QPixmap& scaled = nineParts.Scaled(*draw.image, draw.source, size);
+    const QPixmap& scaled = nineParts.Scaled(*draw.image, draw.source, device.size());
     p.setTransform(QTransform());
-    p.drawPixmap(topLeft, scaled);
+    p.drawPixmap(device.topLeft(), scaled);
     p.setTransform(t);
     return true;
 }
@@ -139,23 +150,15 @@ void DrawPlain(QPainter& p, CNinePartCache& nineParts, const ImageDraw& draw) {
     }
 }
 
-// Where a plain part lands on the device and at what size, when it is drawn
-// there as a copy: under a scaling painter (then from its shape scaled once),
-// or unscaled at whole pixels and at its own size. False when the general
-// path must draw it.
-bool PlaceLight(const QTransform& t, const ImageDraw& draw, QPoint& topLeft, QSize& size) {
-    const TDrawInfo& info = *draw.info;
-    if (info.rcCorner != UiRect{} || info.bTiledX || info.bTiledY ||
-        t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+// Where a light is drawn as a copy of its own: a plain part under a scaling
+// painter (from its shape scaled once to its size there), or unscaled at
+// whole pixels and at its own size. False when the general path must draw it.
+bool PlaceLight(const QTransform& t, const ImageDraw& draw, QRect& device) {
+    if (!PlacePlainPart(t, draw, device)) {
         return false;
     }
-    const QRectF d = t.mapRect(QRectF(draw.dest));
-    topLeft = QPoint(qRound(d.left()), qRound(d.top()));
-    size = QSize(qRound(d.right()) - topLeft.x(), qRound(d.bottom()) - topLeft.y());
-    if (t.m11() != 1 || t.m22() != 1) {
-        return true;
-    }
-    return d.topLeft() == QPointF(topLeft) && draw.dest.size() == draw.source.size();
+    return Scales(t) || (t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy()) &&
+                         draw.dest.size() == draw.source.size());
 }
 
 }  // namespace
@@ -286,10 +289,12 @@ bool CRenderEngine::DrawLight(HDC hDC, CLightImage& image, const UiRect& rc,
         light.transform = t;
         TDrawInfo modified;
         ImageDraw draw;
-        QSize size;
+        QRect device;
         if (Resolve(caches.Images(), rc, rc, description, {}, modified, draw)) {
-            light.general = !PlaceLight(t, draw, light.topLeft, size);
+            light.general = !PlaceLight(t, draw, device);
+            light.topLeft = device.topLeft();
             light.fade = draw.info->uFade / 255.0;
+            const QSize size = device.size();
             if (!light.general && !size.isEmpty()) {
                 const QImage part = draw.image->image.copy(draw.source);
                 light.shape = size == part.size() ? part

@@ -92,16 +92,37 @@ size_t CDeviceKeyButtonUI::LookSignature() const {
     return h;
 }
 
+namespace {
+
+// The light colour is kept as R | G << 8 | B << 16; the render engine takes
+// 0xAARRGGBB.
+uint32_t EngineColor(uint32_t color) {
+    const uint32_t r = color & 0xFF;
+    const uint32_t g = (color >> 8) & 0xFF;
+    const uint32_t b = (color >> 16) & 0xFF;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+}  // namespace
+
 void CDeviceKeyButtonUI::PaintLight(HDC hDC) {
     if (m_bLit && !m_sLightImage.empty()) {
-        // The light colour is kept as R | G << 8 | B << 16; the render engine
-        // takes 0xAARRGGBB.
-        const uint32_t r = m_dwLightColor & 0xFF;
-        const uint32_t g = (m_dwLightColor >> 8) & 0xFF;
-        const uint32_t b = (m_dwLightColor >> 16) & 0xFF;
-        const uint32_t argb = 0xFF000000u | r << 16 | g << 8 | b;
-        CRenderEngine::DrawLight(hDC, m_light, m_rcItem, m_sLightImage, argb, m_nLightAlpha);
+        CRenderEngine::DrawLight(hDC, m_light, m_rcItem, m_sLightImage, EngineColor(m_dwLightColor),
+                                 m_nLightAlpha);
     }
+}
+
+bool CDeviceKeyButtonUI::GetLight(CLayeredPaint::Light& light) {
+    if (m_sLightImage.empty()) {
+        return false;
+    }
+    light.image = &m_light;
+    light.rc = &m_rcItem;
+    light.description = &m_sLightImage;
+    light.argb = EngineColor(m_dwLightColor);
+    light.alpha = m_nLightAlpha;
+    light.lit = m_bLit;
+    return true;
 }
 
 }  // namespace DuiLib

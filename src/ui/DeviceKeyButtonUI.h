@@ -6,6 +6,7 @@
 
 #include "pages/PageTypes.h"
 #include "uilib/ButtonUI.h"
+#include "uilib/LayeredPaint.h"
 #include "uilib/LightImage.h"
 
 namespace DuiLib {
@@ -37,6 +38,9 @@ public:
     void PaintUnderLight(HDC hDC);
     void PaintLight(HDC hDC);
     void PaintOverLight(HDC hDC);
+    // The light as the picture composes it between its layers; false for a
+    // key without a light image.
+    bool GetLight(CLayeredPaint::Light& light);
     // The legend over a faint dark shadow, so that it reads on a key lit in
     // a light colour as on a dark one.
     void PaintText(HDC hDC) override;

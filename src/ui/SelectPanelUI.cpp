@@ -102,7 +102,10 @@ void CSelectPanelUI::ApplySelection() {
     }
 }
 
-size_t CSelectPanelUI::LookSignature() const {
+size_t CSelectPanelUI::LookSignature() {
+    if (m_pManager != nullptr && m_pManager->GetPaintCount() == m_lookPaint) {
+        return m_look;
+    }
     size_t h = std::hash<std::string>()(m_sBkImage);
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
     mix(static_cast<size_t>(m_rcItem.left) << 32 | static_cast<uint32_t>(m_rcItem.top));
@@ -114,7 +117,13 @@ size_t CSelectPanelUI::LookSignature() const {
             mix(std::hash<std::string>()(child->GetText()) ^ (child->IsVisible() ? 1 : 2));
         }
     }
+    m_look = h;
+    m_lookPaint = m_pManager != nullptr ? m_pManager->GetPaintCount() : -1;
     return h;
+}
+
+bool CSelectPanelUI::PaintsOpaque(HDC hDC, const UiRect& rc) {
+    return !m_items.empty() && m_layers.Opaque(hDC, m_rcItem, LookSignature(), rc);
 }
 
 void CSelectPanelUI::PaintLayer(HDC hDC, bool under) {
@@ -142,19 +151,35 @@ void CSelectPanelUI::DoPaint(HDC hDC, const UiRect& rcPaint) {
     if (!rcPaint.Intersects(m_rcItem)) {
         return;
     }
-    auto lights = [this, &rcPaint](HDC dc) {
+    bool painted = false;
+    if (!m_items.empty()) {
+        const size_t look = LookSignature();
+        auto under = [this](HDC dc) { PaintLayer(dc, true); };
+        auto over = [this](HDC dc) { PaintLayer(dc, false); };
+        m_lights.clear();
         for (CControlUI* child : m_items) {
-            if (child->IsVisible() && rcPaint.Intersects(child->GetPos())) {
+            if (child->IsVisible()) {
                 if (auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child)) {
-                    key->PaintLight(dc);
+                    CLayeredPaint::Light light;
+                    if (key->GetLight(light)) {
+                        m_lights.push_back(light);
+                    }
                 }
             }
         }
-    };
-    if (m_items.empty() ||
-        !m_layers.Paint(
-            hDC, m_rcItem, LookSignature(), [this](HDC dc) { PaintLayer(dc, true); }, lights,
-            [this](HDC dc) { PaintLayer(dc, false); })) {
+        auto lights = [this, &rcPaint](HDC dc) {
+            for (CControlUI* child : m_items) {
+                if (child->IsVisible() && rcPaint.Intersects(child->GetPos())) {
+                    if (auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child)) {
+                        key->PaintLight(dc);
+                    }
+                }
+            }
+        };
+        painted = m_layers.PaintLights(hDC, m_rcItem, look, under, over, m_lights) ||
+                  m_layers.Paint(hDC, m_rcItem, look, under, lights, over);
+    }
+    if (!painted) {
         CVerticalLayoutUI::DoPaint(hDC, rcPaint);
     }
     if (m_bBandShown) {

@@ -6,7 +6,8 @@
 // As a device picture it repaints often, for its lights alone: it keeps what
 // lies under the lights and what lies over them (the case, the keys, their
 // legends) as two images at the window's scale and, while nothing of them
-// changes, paints only those two and the lights between them.
+// changes, paints only those two and the lights between them. Where it
+// paints opaque, the window paints nothing behind it.
 #pragma once
 
 #include "uilib/LayeredPaint.h"
@@ -21,6 +22,7 @@ public:
 
     void DoEvent(TEventUI& event) override;
     void DoPaint(HDC hDC, const UiRect& rcPaint) override;
+    bool PaintsOpaque(HDC hDC, const UiRect& rc) override;
     // How many times the two kept layers were painted anew.
     int LayerBuilds() const { return m_layers.Builds(); }
 
@@ -34,8 +36,9 @@ private:
     void ApplySelection();
     void InvalidateBand(const UiRect& band);
     void PaintBand(HDC hDC);
-    // The look of the panel and its children apart from the lights.
-    size_t LookSignature() const;
+    // The look of the panel and its children apart from the lights, worked
+    // out once a paint.
+    size_t LookSignature();
     void PaintLayer(HDC hDC, bool under);
 
     UiPoint m_ptAnchor;
@@ -45,6 +48,9 @@ private:
     int m_nArmed = 0;
     UiRect m_rcSelect;
     CLayeredPaint m_layers;
+    std::vector<CLayeredPaint::Light> m_lights;
+    size_t m_look = 0;
+    int m_lookPaint = -1;
 };
 
 }  // namespace DuiLib

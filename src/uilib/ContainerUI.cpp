@@ -328,7 +328,12 @@ void CContainerUI::DoPaint(HDC hDC, const UiRect& rcPaint) {
     if (area.IsEmpty()) {
         return;
     }
-    CControlUI::DoPaint(hDC, rcPaint);
+    // On the way to a control that covers rcPaint, nothing of this
+    // container's own and none of its children before that one would show.
+    CControlUI* through = m_pManager != nullptr ? m_pManager->GetCoverStep(this) : nullptr;
+    if (through == nullptr) {
+        CControlUI::DoPaint(hDC, rcPaint);
+    }
     if (!m_items.empty()) {
         UiRect client = m_rcItem.Deflate(m_rcInset);
         UiRect childArea = area.Intersect(client);
@@ -339,6 +344,12 @@ void CContainerUI::DoPaint(HDC hDC, const UiRect& rcPaint) {
                              Qt::IntersectClip);
         }
         for (CControlUI* item : m_items) {
+            if (through != nullptr) {
+                if (item != through) {
+                    continue;
+                }
+                through = nullptr;
+            }
             if (!item->IsVisible()) {
                 continue;
             }

@@ -141,6 +141,14 @@ public:
     virtual CControlUI* FindControl(const FindProc& proc, unsigned flags);
 
     virtual void DoPaint(HDC hDC, const UiRect& rcPaint);
+    // Whether DoPaint, with this painter, paints every pixel of rc (within
+    // the control) opaque; then nothing painted before the control shows
+    // there, and the window leaves it out.
+    virtual bool PaintsOpaque(HDC hDC, const UiRect& rc) {
+        (void)hDC;
+        (void)rc;
+        return false;
+    }
     virtual void PaintBkColor(HDC hDC);
     virtual void PaintBkImage(HDC hDC);
     virtual void PaintStatusImage(HDC hDC);

@@ -3,9 +3,11 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QTransform>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "uilib/UiTypes.h"
 
@@ -36,6 +38,20 @@ struct LightImageState {
     uint32_t rgb = 0;
     bool tintedValid = false;
     uint64_t tints = 0;
+
+    // Composed into a picture's kept frame (CLayeredPaint): the frame, its
+    // pixels there and where they start in the shape, its base and weight
+    // (LightBlend.h) at the opacity it was last composed with, and the
+    // colour it was last composed in.
+    struct Composed {
+        uint64_t frame = 0;
+        QRect at;
+        QPoint shapeOffset;
+        std::vector<uint32_t> base;
+        std::vector<uint8_t> weight;
+        int opacity = -1;
+        uint32_t rgb = 0;
+    } composed;
 };
 
 }  // namespace DuiLib

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "uilib/ContainerUI.h"
 #include "uilib/FontTable.h"
 
 namespace DuiLib {
@@ -450,12 +451,68 @@ void CPaintManagerUI::FlushInvalidation() {
     m_dirty.clear();
 }
 
-void CPaintManagerUI::Paint(HDC hDC, const UiRect& rcPaint) {
+namespace {
+
+bool Covers(const UiRect& outer, const UiRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// The controls from root down to the last one, in painting order, that
+// paints all of rcPaint opaque (empty when none does). Each step goes to the
+// last child holding rcPaint: what the children before it paint lies under
+// it.
+std::vector<CControlUI*> FindCover(HDC hDC, CControlUI* root, const UiRect& rcPaint) {
+    std::vector<CControlUI*> path;
+    size_t covering = 0;
+    for (CControlUI* control = root;
+         control != nullptr && control->IsVisible() && Covers(control->GetPos(), rcPaint);) {
+        path.push_back(control);
+        if (control->PaintsOpaque(hDC, rcPaint)) {
+            covering = path.size();
+        }
+        auto* box = static_cast<CContainerUI*>(control->GetInterface("Container"));
+        control = nullptr;
+        if (box == nullptr) {
+            break;
+        }
+        const bool inClient = Covers(box->GetPos().Deflate(box->GetInset()), rcPaint);
+        for (int i = box->GetCount() - 1; i >= 0; --i) {
+            CControlUI* item = box->GetItemAt(i);
+            if (item->IsVisible() && Covers(item->GetPos(), rcPaint) &&
+                (inClient || item->IsFloat())) {
+                control = item;
+                break;
+            }
+        }
+    }
+    path.resize(covering);
+    return path;
+}
+
+}  // namespace
+
+void CPaintManagerUI::Paint(HDC hDC, const UiRect& rcPaint, uint32_t background) {
     UpdateLayout();
     ++m_paintCount;
-    if (m_root != nullptr) {
-        m_root->DoPaint(hDC, rcPaint);
+    if (m_root == nullptr) {
+        return;
     }
+    m_cover = FindCover(hDC, m_root, rcPaint);
+    if (background != 0 && m_cover.empty()) {
+        CRenderEngine::DrawColor(hDC, rcPaint, background);
+    }
+    m_root->DoPaint(hDC, rcPaint);
+    m_cover.clear();
+}
+
+CControlUI* CPaintManagerUI::GetCoverStep(const CControlUI* container) const {
+    for (size_t i = 0; i + 1 < m_cover.size(); ++i) {
+        if (m_cover[i] == container) {
+            return m_cover[i + 1];
+        }
+    }
+    return nullptr;
 }
 
 bool CPaintManagerUI::RenderToPng(const std::string& path) {

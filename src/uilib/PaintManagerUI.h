@@ -131,7 +131,14 @@ public:
     // Lays the tree out now when something asked for it.
     void UpdateLayout();
     // Paints the tree into rcPaint (unscaled); the painter is already scaled.
-    void Paint(HDC hDC, const UiRect& rcPaint);
+    // A background (0xAARRGGBB, not 0) fills rcPaint first, unless a control
+    // covers it opaque. Nothing drawn before a control that covers rcPaint
+    // opaque is painted: not its containers' own images and not the
+    // children before it.
+    void Paint(HDC hDC, const UiRect& rcPaint, uint32_t background = 0);
+    // While painting: for a container on the way to the control that
+    // covers the repainted area, its child on that way; nullptr otherwise.
+    CControlUI* GetCoverStep(const CControlUI* container) const;
     int GetPaintCount() const { return m_paintCount; }
     // Paints the whole window into a PNG file at the current DPI.
     bool RenderToPng(const std::string& path);
@@ -174,6 +181,8 @@ private:
     std::map<std::string, std::vector<CControlUI*>> m_optionGroups;
     std::map<std::string, std::string> m_defaultAttributes;
     std::vector<UiRect> m_dirty;
+    // The controls from the root to the one covering the area being painted.
+    std::vector<CControlUI*> m_cover;
     std::chrono::steady_clock::time_point m_lastFlush;
     bool m_layoutNeeded = true;
     int m_paintCount = 0;

@@ -273,8 +273,8 @@ bool CRenderEngine::ImageExists(const std::string& file) {
     return std::filesystem::is_regular_file(ResolveImagePath(file), error);
 }
 
-bool CRenderEngine::DrawLight(HDC hDC, CLightImage& image, const UiRect& rc,
-                              const std::string& description, uint32_t argb, int alpha) {
+bool CRenderEngine::PrepareLight(HDC hDC, CLightImage& image, const UiRect& rc,
+                                 const std::string& description) {
     CRenderCaches& caches = CRenderCaches::Get();
     LightImageState& light = image.State();
     const QTransform t = hDC->transform();
@@ -304,6 +304,14 @@ bool CRenderEngine::DrawLight(HDC hDC, CLightImage& image, const UiRect& rc,
             }
         }
     }
+    return !light.general;
+}
+
+bool CRenderEngine::DrawLight(HDC hDC, CLightImage& image, const UiRect& rc,
+                              const std::string& description, uint32_t argb, int alpha) {
+    LightImageState& light = image.State();
+    const QTransform t = hDC->transform();
+    PrepareLight(hDC, image, rc, description);
     if (light.general) {
         return DrawImageString(hDC, nullptr, rc, rc, description, {}, argb, alpha, true);
     }

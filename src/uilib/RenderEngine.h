@@ -77,6 +77,12 @@ public:
     // (0..255), as DrawImageString draws it, from what light keeps of it.
     static bool DrawLight(HDC hDC, CLightImage& light, const UiRect& rc,
                           const std::string& description, uint32_t argb, int alpha);
+    // Makes light ready to be drawn in rc with the painter's transform: its
+    // image resolved and its shape kept at its size on the device (see
+    // LightImageState). False when only the general image drawing can draw
+    // it (a nine-part, tiled or stretched image, or a painter that turns).
+    static bool PrepareLight(HDC hDC, CLightImage& light, const UiRect& rc,
+                             const std::string& description);
     static bool ParseDrawInfo(const std::string& image, TDrawInfo& info);
     // The image of a file, loaded on first use; nullptr (with one trace line)
     // when it cannot be read.

@@ -17,6 +17,9 @@
 namespace DuiLib {
 namespace {
 
+// What shows where no control paints (the window's own background).
+constexpr uint32_t kBackground = 0xFF15171C;
+
 uint16_t KeyState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton) {
     uint16_t state = 0;
     if (modifiers & Qt::ShiftModifier) {
@@ -82,12 +85,11 @@ void CUiHostWidget::paintEvent(QPaintEvent* event) {
     painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     double scale = m_manager->GetScale();
     QRect area = event->rect();
-    painter.fillRect(area, QColor(0x15, 0x17, 0x1c));
     painter.scale(scale, scale);
     UiRect rcPaint{static_cast<int>(area.left() / scale), static_cast<int>(area.top() / scale),
                    static_cast<int>((area.right() + 1) / scale) + 1,
                    static_cast<int>((area.bottom() + 1) / scale) + 1};
-    m_manager->Paint(&painter, rcPaint);
+    m_manager->Paint(&painter, rcPaint, kBackground);
     if (!m_painted) {
         // The moment the window can first be seen, for start-up measurements.
         m_painted = true;

@@ -1,7 +1,8 @@
 // The device picture keeps what lies under and over its lights as images and
 // repaints only the lights between them: what it paints must be what the
 // keys paint one by one, at 96 and at 144 DPI, after the lights change and
-// after the keys' own look changes.
+// after the keys' own look changes. Where it is opaque, the window paints
+// nothing behind it, and still everything over it.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include "support/TempFolder.h"
 #include "ui/DeviceKeyButtonUI.h"
 #include "ui/SelectPanelUI.h"
+#include "uilib/ContainerUI.h"
 #include "uilib/RenderEngine.h"
 
 namespace {
@@ -100,6 +102,16 @@ protected:
     testing_support::TempFolder skin;
 };
 
+// A control that counts its paints.
+class CountingControl : public DuiLib::CControlUI {
+public:
+    void DoPaint(DuiLib::HDC hDC, const DuiLib::UiRect& rcPaint) override {
+        ++paints;
+        CControlUI::DoPaint(hDC, rcPaint);
+    }
+    int paints = 0;
+};
+
 TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
     controltest::Window picture(PictureXml("SelectPanel"), 200, 70);
     controltest::Window plain(PictureXml("VerticalLayout"), 200, 70);
@@ -134,6 +146,58 @@ TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
             key->SetText("K");
             key->SetKeySetMarkHidden(1);
         }
+    }
+}
+
+// The picture in a window, a control behind it and one over part of it; the
+// case is clear on its left half and opaque on its right.
+TEST_F(DevicePicturePaintTest, WhatLiesBehindAnOpaquePartIsLeftOutAndWhatLiesOverItIsPainted) {
+    Save("case.png", QColor(0, 0, 0, 0), QColor(60, 60, 70));
+    DuiLib::CRenderEngine::FlushImages();
+    std::string picture = PictureXml("SelectPanel");
+    picture.insert(picture.find('>'), " float=\"true\" pos=\"0,0,200,70\"");
+    controltest::Window window("<VerticalLayout bkcolor=\"#FF203040\">" + picture +
+                                   "<Control float=\"true\" pos=\"150,30,190,60\" "
+                                   "bkcolor=\"#FFFF0000\"/></VerticalLayout>",
+                               200, 70);
+    ASSERT_NE(window.root, nullptr);
+    auto* behind = new CountingControl;  // owned by the root
+    behind->SetAttribute("float", "true");
+    behind->SetAttribute("pos", "0,0,200,70");
+    behind->SetBkColor(0xFF00FF00);
+    static_cast<DuiLib::CContainerUI*>(window.root)->AddAt(behind, 0);
+    Light(window, 1);
+    for (double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        PaintAt(window, scale);  // the picture's layers are made
+        const QImage whole = PaintAt(window, scale);
+        struct Case {
+            const char* what;
+            DuiLib::UiRect rc;
+            bool behindPainted;
+        };
+        const Case cases[] = {
+            {"keys on the opaque half, under the control over them", {120, 20, 190, 46}, false},
+            {"keys on the clear half", {10, 20, 60, 46}, true},
+            {"across both halves", {40, 20, 160, 46}, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            QImage part = whole.copy();
+            QPainter painter(&part);
+            painter.setRenderHints(QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            painter.scale(scale, scale);
+            painter.fillRect(QRect(c.rc.left, c.rc.top, c.rc.Width(), c.rc.Height()), Qt::magenta);
+            painter.setClipRect(QRect(c.rc.left, c.rc.top, c.rc.Width(), c.rc.Height()));
+            const int before = behind->paints;
+            window.pm.Paint(&painter, c.rc, 0xFF15171C);
+            painter.end();
+            EXPECT_EQ(behind->paints > before, c.behindPainted);
+            EXPECT_EQ(Difference(part, whole), 0) << "the same pixels as the whole window's paint";
+        }
+        EXPECT_EQ(whole.pixelColor(static_cast<int>(170 * scale), static_cast<int>(40 * scale)),
+                  QColor(Qt::red))
+            << "the control over the picture";
     }
 }
 

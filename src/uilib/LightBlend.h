@@ -1,0 +1,25 @@
+// The pixel arithmetic of a light composed between two kept layers (see
+// CLayeredPaint): what a pixel shows is the over layer on top of the light
+// on top of the under layer. For a light of one colour that is a base, the
+// same for every colour, plus the colour times a weight:
+//   base   = over + under * (1 - light alpha) * (1 - over alpha)
+//   weight = light alpha * (1 - over alpha)
+// so a new colour costs one multiply and add per channel. Pixels are
+// premultiplied 0xAARRGGBB and rounded to nearest; the base's alpha is held
+// so that base and weight never add up past 255.
+#pragma once
+
+#include <cstdint>
+
+namespace DuiLib {
+
+// For count pixels: the base and weight of a light whose pixels' alpha is
+// shape's (premultiplied pixels; only alpha is read), at opacity 0..255.
+void LightBase(const uint32_t* under, const uint32_t* over, const uint32_t* shape, int count,
+               int opacity, uint32_t* base, uint8_t* weight);
+
+// out = base + rgb (opaque, 0xRRGGBB) times weight, for count pixels.
+void ComposeLight(const uint32_t* base, const uint8_t* weight, int count, uint32_t rgb,
+                  uint32_t* out);
+
+}  // namespace DuiLib

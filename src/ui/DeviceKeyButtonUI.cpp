@@ -79,7 +79,7 @@ void CDeviceKeyButtonUI::PaintText(HDC hDC) {
 }
 
 size_t CDeviceKeyButtonUI::LookSignature() const {
-    size_t h = std::hash<std::string>()(GetText());
+    size_t h = TextSignature();
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
     for (const std::string* image : {&m_sNormalImage, &m_sHotImage, &m_sPushedImage,
                                      &m_sDisabledImage, &m_sKeySetImage, &m_sBkImage}) {

@@ -114,7 +114,7 @@ size_t CSelectPanelUI::LookSignature() {
         if (auto* key = dynamic_cast<CDeviceKeyButtonUI*>(child)) {
             mix(key->LookSignature());
         } else {
-            mix(std::hash<std::string>()(child->GetText()) ^ (child->IsVisible() ? 1 : 2));
+            mix(child->TextSignature() ^ (child->IsVisible() ? 1 : 2));
         }
     }
     m_look = h;

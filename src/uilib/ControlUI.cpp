@@ -85,6 +85,13 @@ std::string CControlUI::GetText() const {
     return m_bPlainText ? m_sText : CResourceManager::GetInstance().Translate(m_sText);
 }
 
+size_t CControlUI::TextSignature() const {
+    const size_t text = std::hash<std::string>()(m_sText);
+    return m_bPlainText ? text
+                        : text ^ (CResourceManager::GetInstance().GetTextsGeneration() + 1) *
+                                     0x9e3779b97f4a7c15ULL;
+}
+
 void CControlUI::SetText(const std::string& text) {
     if (m_sText == text && !m_bPlainText) {
         return;

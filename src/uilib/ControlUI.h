@@ -47,6 +47,9 @@ public:
     // for a language key. SetText makes the text a key again.
     void SetPlainText(const std::string& text);
     bool IsPlainText() const { return m_bPlainText; }
+    // Changes whenever GetText would answer otherwise; cheaper than it (no
+    // translation looked up).
+    size_t TextSignature() const;
     std::string GetToolTip() const;
     void SetToolTip(const std::string& tip) { m_sToolTip = tip; }
     const std::string& GetUserData() const { return m_sUserData; }

@@ -91,13 +91,14 @@ bool Scales(const QTransform& t) {
     return t.m11() != 1 || t.m22() != 1;
 }
 
-// The shape of the image filled with the colour. A plain part under a
-// scaling painter is tinted at its size on the device and copied there.
+// The shape of the image filled with the colour. A plain part stretched on
+// the device (by a scaling painter or its dest) is tinted at its size there
+// and copied.
 void DrawTinted(QPainter& p, CTintCache& tints, const ImageDraw& draw, uint32_t color) {
     const TDrawInfo& info = *draw.info;
     const QTransform t = p.transform();
     QRect device;
-    if (PlacePlainPart(t, draw, device) && Scales(t)) {
+    if (PlacePlainPart(t, draw, device) && (Scales(t) || device.size() != draw.source.size())) {
         if (device.isEmpty()) {
             return;
         }
@@ -150,15 +151,15 @@ void DrawPlain(QPainter& p, CNinePartCache& nineParts, const ImageDraw& draw) {
     }
 }
 
-// Where a light is drawn as a copy of its own: a plain part under a scaling
-// painter (from its shape scaled once to its size there), or unscaled at
-// whole pixels and at its own size. False when the general path must draw it.
+// Where a light is drawn as a copy of its own: a plain part stretched on the
+// device (from its shape scaled once to its size there), or unstretched at
+// whole pixels. False when the general path must draw it.
 bool PlaceLight(const QTransform& t, const ImageDraw& draw, QRect& device) {
     if (!PlacePlainPart(t, draw, device)) {
         return false;
     }
-    return Scales(t) || (t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy()) &&
-                         draw.dest.size() == draw.source.size());
+    return Scales(t) || device.size() != draw.source.size() ||
+           (t.dx() == std::round(t.dx()) && t.dy() == std::round(t.dy()));
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ bool CResourceManager::LoadLanguage(const std::string& file) {
     }
     m_texts = std::move(texts);
     m_sLanguage = file;
+    ++m_textsGeneration;
     // The texts drawn so far are those of the old language.
     CRenderEngine::FlushTexts();
     return true;
@@ -154,6 +155,7 @@ void CResourceManager::Release() {
     m_texts.clear();
     m_sLanguage.clear();
     m_pQuery = nullptr;
+    ++m_textsGeneration;
 }
 
 }  // namespace DuiLib

@@ -9,6 +9,7 @@
 // language:  <Language> <Text id="Key_Set" value="..."/> </Language>
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,7 +60,12 @@ public:
     const std::string* FindText(const std::string& key) const;
     // The translation of a key; the key itself when it has none.
     std::string Translate(const std::string& key) const;
-    void SetTextQueryInterface(IQueryControlText* query) { m_pQuery = query; }
+    void SetTextQueryInterface(IQueryControlText* query) {
+        m_pQuery = query;
+        ++m_textsGeneration;
+    }
+    // Changes whenever Translate may answer otherwise (another language).
+    uint64_t GetTextsGeneration() const { return m_textsGeneration; }
 
     // Forgets everything (at program exit).
     void Release();
@@ -72,6 +78,7 @@ private:
     std::unordered_map<std::string, std::string> m_texts;
     std::string m_sLanguage;
     IQueryControlText* m_pQuery = nullptr;
+    uint64_t m_textsGeneration = 0;
 };
 
 }  // namespace DuiLib

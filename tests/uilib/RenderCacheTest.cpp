@@ -62,6 +62,19 @@ QImage Reference(const QImage& shapeFile, const QRect& part, uint32_t rgb, int a
     return out;
 }
 
+int LargestDifference(const QImage& a, const QImage& b) {
+    int worst = a.size() == b.size() ? 0 : 256;
+    for (int y = 0; worst < 256 && y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
 class RenderCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,8 +136,15 @@ TEST_F(RenderCacheTest, ColouredDrawsMatchSourceInCompositionFirstAndWhenReused)
         const QRect dest(c.item.left, c.item.top, c.item.Width(), c.item.Height());
         const QImage expected = Reference(shape, part, c.rgb, c.alpha, dest);
         const uint64_t before = CRenderEngine::GetTintCount();
-        EXPECT_EQ(Draw(description, c.item, c.rgb, c.alpha), expected) << "first draw";
-        EXPECT_EQ(Draw(description, c.item, c.rgb, c.alpha), expected) << "from the cache";
+        // A stretched part is tinted at its size on the screen once, not
+        // scaled on every draw: the same to the eye.
+        const int tolerance = dest.size() == part.size() ? 0 : 8;
+        EXPECT_LE(LargestDifference(Draw(description, c.item, c.rgb, c.alpha), expected),
+                  tolerance)
+            << "first draw";
+        EXPECT_LE(LargestDifference(Draw(description, c.item, c.rgb, c.alpha), expected),
+                  tolerance)
+            << "from the cache";
         EXPECT_EQ(CRenderEngine::GetTintCount(), before + 1) << "tinted once for both draws";
     }
 }
@@ -268,19 +288,6 @@ TEST_F(RenderCacheTest, TextsOfAFontGivenAgainAreDrawnInTheNewFont) {
 
 namespace {
 
-int LargestDifference(const QImage& a, const QImage& b) {
-    int worst = a.size() == b.size() ? 0 : 256;
-    for (int y = 0; worst < 256 && y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
-}
-
 }  // namespace
 
 // At a window's scale a coloured image is tinted at its size on the screen
@@ -403,7 +410,7 @@ TEST_F(RenderCacheTest, AKeptLightDrawsAsTheImageDrawingAndIsFilledOnlyForANewCo
         {"scaled 1.5", plain, {2, 2, 34, 30}, QTransform::fromScale(1.5, 1.5), true},
         {"scaled 1.25 and moved", plain, {1, 3, 41, 35}, QTransform(1.25, 0, 0, 1.25, 2, 1), true},
         {"faded", plain + " fade='128'", {4, 4, 52, 44}, {}, true},
-        {"stretched", plain, {0, 0, 30, 20}, {}, false},
+        {"stretched by its place", plain, {0, 0, 30, 20}, {}, true},
         {"nine parts", plain + " corner='4,4,4,4'", {0, 0, 60, 60}, {}, false},
     };
     for (const Case& c : cases) {

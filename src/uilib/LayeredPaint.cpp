@@ -13,11 +13,16 @@
 namespace DuiLib {
 
 struct CLayeredPaint::Layers {
+    // Null while dropped: once every light is composed and only colours
+    // change, the frame holds all a repaint needs.
     QImage under;
     QImage over;
     bool fitted = false;
-    // Where the layers lie, in the painter's device pixels.
+    // Where the layers lie, in the painter's device pixels, and the
+    // painter's transform they were painted with.
     QPoint origin;
+    QSize size;
+    QTransform transform;
     double scale = 0;
     size_t look = 0;
     UiRect area;
@@ -33,7 +38,7 @@ struct CLayeredPaint::Layers {
     size_t lightsKey = 0;
     bool composable = false;
 
-    QRect Bounds() const { return QRect(QPoint(0, 0), under.size()); }
+    QRect Bounds() const { return QRect(QPoint(0, 0), size); }
 };
 
 CLayeredPaint::CLayeredPaint() : m_layers(std::make_unique<Layers>()) {}
@@ -137,6 +142,15 @@ size_t Mix(size_t h, size_t v) {
     return h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
+// A light's opacity, 0..255: its image's fade times its alpha; 0 unlit.
+int Opacity(const CLayeredPaint::Light& light, const LightImageState& s) {
+    if (!light.lit) {
+        return 0;
+    }
+    return std::clamp(static_cast<int>(std::lround(s.fade * std::clamp(light.alpha, 0, 255))), 0,
+                      255);
+}
+
 uint64_t NextFrameId() {
     static uint64_t frames = 0;
     return ++frames;
@@ -153,25 +167,35 @@ bool CLayeredPaint::Fit(HDC hDC, const UiRect& area, size_t look, const Painter&
     const QRect device = DeviceRect(t, area);
     Layers& l = *m_layers;
     if (l.fitted && look == l.look && t.m11() == l.scale && device.topLeft() == l.origin &&
-        area == l.area && l.under.size() == device.size()) {
+        area == l.area && l.size == device.size()) {
         return true;
     }
-    if (l.under.size() != device.size()) {
-        l.under = QImage(device.size(), kLayerFormat);
-        l.over = QImage(device.size(), kLayerFormat);
-    }
-    const QPointF shift(t.dx(), t.dy());
-    PaintLayer(l.under, t.m11(), device.topLeft(), shift, under);
-    PaintLayer(l.over, t.m11(), device.topLeft(), shift, over);
-    FindOpaque(l.under, l.over, l.opaqueRuns, l.opaqueBox);
     l.fitted = true;
     l.look = look;
     l.scale = t.m11();
+    l.transform = t;
     l.origin = device.topLeft();
+    l.size = device.size();
     l.area = area;
+    l.under = QImage();
+    l.over = QImage();
     l.frame = QImage();
-    ++m_builds;
+    Restore(under, over);
+    FindOpaque(l.under, l.over, l.opaqueRuns, l.opaqueBox);
     return true;
+}
+
+void CLayeredPaint::Restore(const Painter& under, const Painter& over) {
+    Layers& l = *m_layers;
+    if (!l.under.isNull()) {
+        return;
+    }
+    l.under = QImage(l.size, kLayerFormat);
+    l.over = QImage(l.size, kLayerFormat);
+    const QPointF shift(l.transform.dx(), l.transform.dy());
+    PaintLayer(l.under, l.scale, l.origin, shift, under);
+    PaintLayer(l.over, l.scale, l.origin, shift, over);
+    ++m_builds;
 }
 
 bool CLayeredPaint::Paint(HDC hDC, const UiRect& area, size_t look, const Painter& under,
@@ -179,6 +203,7 @@ bool CLayeredPaint::Paint(HDC hDC, const UiRect& area, size_t look, const Painte
     if (!Fit(hDC, area, look, under, over)) {
         return false;
     }
+    Restore(under, over);
     const Layers& l = *m_layers;
     const QTransform t = hDC->transform();
     hDC->setTransform(QTransform());
@@ -194,14 +219,15 @@ bool CLayeredPaint::Paint(HDC hDC, const UiRect& area, size_t look, const Painte
 bool CLayeredPaint::PaintLights(HDC hDC, const UiRect& area, size_t look, const Painter& under,
                                 const Painter& over, const std::vector<Light>& lights) {
     if (hDC->opacity() != 1.0 || hDC->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        !Fit(hDC, area, look, under, over) || !Compose(hDC, lights)) {
+        !Fit(hDC, area, look, under, over) || !Compose(hDC, lights, under, over)) {
         return false;
     }
     CopyFrame(hDC);
     return true;
 }
 
-bool CLayeredPaint::Compose(HDC hDC, const std::vector<Light>& lights) {
+bool CLayeredPaint::Compose(HDC hDC, const std::vector<Light>& lights, const Painter& under,
+                            const Painter& over) {
     Layers& l = *m_layers;
     size_t key = lights.size();
     for (const Light& light : lights) {
@@ -216,6 +242,17 @@ bool CLayeredPaint::Compose(HDC hDC, const std::vector<Light>& lights) {
                            static_cast<uint32_t>(s.shape.height()));
     }
     const QRect bounds = l.Bounds();
+    // The layers' pixels are needed for a new frame and for a light at a new
+    // opacity (its base and weight); a change of colour alone needs neither.
+    bool needsLayers = l.frame.isNull() || key != l.lightsKey;
+    for (size_t i = 0; i < lights.size() && !needsLayers; ++i) {
+        const LightImageState& s = lights[i].image->State();
+        needsLayers = !s.shape.isNull() && (s.composed.frame != l.frameId ||
+                                            s.composed.opacity != Opacity(lights[i], s));
+    }
+    if (needsLayers) {
+        Restore(under, over);
+    }
     if (l.frame.isNull() || key != l.lightsKey) {
         l.lightsKey = key;
         // Lights that overlap would each need the others under them.
@@ -242,9 +279,10 @@ bool CLayeredPaint::Compose(HDC hDC, const std::vector<Light>& lights) {
     if (!l.composable) {
         return false;
     }
-    const auto* under = reinterpret_cast<const uint32_t*>(l.under.constBits());
-    const auto* over = reinterpret_cast<const uint32_t*>(l.over.constBits());
+    const auto* underBits = reinterpret_cast<const uint32_t*>(l.under.constBits());
+    const auto* overBits = reinterpret_cast<const uint32_t*>(l.over.constBits());
     auto* frame = reinterpret_cast<uint32_t*>(l.frame.bits());
+    std::vector<uint32_t> base;
     const int stride = static_cast<int>(l.frame.bytesPerLine() / 4);
     for (const Light& light : lights) {
         LightImageState& s = light.image->State();
@@ -252,47 +290,48 @@ bool CLayeredPaint::Compose(HDC hDC, const std::vector<Light>& lights) {
         if (s.shape.isNull()) {
             continue;
         }
-        bool changed = false;
         if (c.frame != l.frameId) {
             const QRect placed(s.topLeft - l.origin, s.shape.size());
             c.at = placed & bounds;
             c.shapeOffset = c.at.topLeft() - placed.topLeft();
-            c.base.resize(static_cast<size_t>(c.at.width()) * static_cast<size_t>(c.at.height()));
-            c.weight.resize(c.base.size());
+            c.weight.resize(static_cast<size_t>(c.at.width()) * static_cast<size_t>(c.at.height()));
             c.frame = l.frameId;
             c.opacity = -1;
         }
+        const int opacity = Opacity(light, s);
         if (c.at.isEmpty()) {
+            c.opacity = opacity;
             continue;
         }
-        const int opacity =
-            light.lit ? std::clamp(
-                            static_cast<int>(std::lround(s.fade * std::clamp(light.alpha, 0, 255))),
-                            0, 255)
-                      : 0;
         const int w = c.at.width();
+        const uint32_t rgb = light.argb & 0xFFFFFF;
         if (c.opacity != opacity) {
+            // At a new opacity the base is worked out from the layers.
+            base.resize(static_cast<size_t>(w));
             for (int y = 0; y < c.at.height(); ++y) {
                 const size_t row = static_cast<size_t>((c.at.top() + y) * stride + c.at.left());
-                const auto* shape = reinterpret_cast<const uint32_t*>(
-                                        s.shape.constScanLine(c.shapeOffset.y() + y)) +
-                                    c.shapeOffset.x();
-                LightBase(under + row, over + row, shape, w, opacity,
-                          c.base.data() + static_cast<size_t>(y * w),
-                          c.weight.data() + static_cast<size_t>(y * w));
+                const uint8_t* shape =
+                    s.shape.constScanLine(c.shapeOffset.y() + y) + c.shapeOffset.x();
+                uint8_t* weight = c.weight.data() + static_cast<size_t>(y * w);
+                LightBase(underBits + row, overBits + row, shape, w, opacity, base.data(), weight);
+                ComposeLight(base.data(), weight, w, rgb, frame + row);
             }
             c.opacity = opacity;
-            changed = true;
-        }
-        const uint32_t rgb = light.argb & 0xFFFFFF;
-        if (changed || (c.rgb != rgb && opacity > 0)) {
+            c.rgb = rgb;
+        } else if (c.rgb != rgb && opacity > 0) {
             for (int y = 0; y < c.at.height(); ++y) {
-                ComposeLight(c.base.data() + static_cast<size_t>(y * w),
-                             c.weight.data() + static_cast<size_t>(y * w), w, rgb,
-                             frame + static_cast<size_t>((c.at.top() + y) * stride + c.at.left()));
+                const size_t row = static_cast<size_t>((c.at.top() + y) * stride + c.at.left());
+                RecolourLight(c.weight.data() + static_cast<size_t>(y * w), w, c.rgb, rgb,
+                              frame + row);
             }
             c.rgb = rgb;
         }
+    }
+    if (!needsLayers) {
+        // Every light is composed at its opacity: until one changes, the
+        // frame is all a repaint needs.
+        l.under = QImage();
+        l.over = QImage();
     }
     return true;
 }
@@ -335,7 +374,7 @@ bool CLayeredPaint::Opaque(HDC hDC, const UiRect& area, size_t look, const UiRec
         return false;
     }
     const QRect device = DeviceRect(t, area);
-    if (device.topLeft() != l.origin || device.size() != l.under.size()) {
+    if (device.topLeft() != l.origin || device.size() != l.size) {
         return false;
     }
     const QRect part = DeviceRect(t, rc).translated(-l.origin);

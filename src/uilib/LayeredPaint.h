@@ -8,7 +8,8 @@
 // a kept frame of the two layers, each light anew only when its colour or
 // alpha changed, and a repaint copies the frame once. The frame also tells
 // which parts of the control are opaque, so that the window need not paint
-// what lies behind them.
+// what lies behind them. While only the lights' colours change, the two
+// layers themselves are not kept: the frame holds what they showed.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +62,8 @@ public:
     // Whether PaintLights, painting again with this painter and look, paints
     // every pixel of rc (a part of area) opaque.
     bool Opaque(HDC hDC, const UiRect& area, size_t look, const UiRect& rc) const;
-    // How many times the layers were painted anew.
+    // How many times the layers were painted (anew, or again after they
+    // were dropped).
     int Builds() const { return m_builds; }
     // Forgets the layers (their images are painted anew next time).
     void Drop();
@@ -71,9 +73,12 @@ private:
     // Makes the layers fit the painter, area and look; false for a painter
     // that is more than scaled and moved.
     bool Fit(HDC hDC, const UiRect& area, size_t look, const Painter& under, const Painter& over);
+    // Paints the layers again when they were dropped.
+    void Restore(const Painter& under, const Painter& over);
     // Makes the frame hold lights (each made ready); false when they cannot
     // be composed.
-    bool Compose(HDC hDC, const std::vector<Light>& lights);
+    bool Compose(HDC hDC, const std::vector<Light>& lights, const Painter& under,
+                 const Painter& over);
     void CopyFrame(HDC hDC);
 
     std::unique_ptr<Layers> m_layers;

@@ -13,13 +13,17 @@
 
 namespace DuiLib {
 
-// For count pixels: the base and weight of a light whose pixels' alpha is
-// shape's (premultiplied pixels; only alpha is read), at opacity 0..255.
-void LightBase(const uint32_t* under, const uint32_t* over, const uint32_t* shape, int count,
+// For count pixels: the base and weight of a light whose pixels' alphas are
+// shape's, at opacity 0..255.
+void LightBase(const uint32_t* under, const uint32_t* over, const uint8_t* shape, int count,
                int opacity, uint32_t* base, uint8_t* weight);
 
 // out = base + rgb (opaque, 0xRRGGBB) times weight, for count pixels.
 void ComposeLight(const uint32_t* base, const uint8_t* weight, int count, uint32_t rgb,
                   uint32_t* out);
+// Pixels composed in colour from, composed in colour to instead: the base
+// is what the pixels are less from times weight, exactly, so that it need
+// not be kept.
+void RecolourLight(const uint8_t* weight, int count, uint32_t from, uint32_t to, uint32_t* pixels);
 
 }  // namespace DuiLib

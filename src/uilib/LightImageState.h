@@ -29,8 +29,8 @@ struct LightImageState {
     // Drawn by the engine's general path (a nine-part, tiled or stretched
     // image, or a painter that turns or shears).
     bool general = false;
-    // The shape at its size on the device (null: nothing to draw), where it
-    // lands, and its own opacity.
+    // The shape's alpha at its size on the device (null: nothing to draw),
+    // where it lands, and its own opacity.
     QImage shape;
     QPoint topLeft;
     double fade = 1.0;
@@ -40,14 +40,13 @@ struct LightImageState {
     uint64_t tints = 0;
 
     // Composed into a picture's kept frame (CLayeredPaint): the frame, its
-    // pixels there and where they start in the shape, its base and weight
+    // pixels there and where they start in the shape, its weight
     // (LightBlend.h) at the opacity it was last composed with, and the
     // colour it was last composed in.
     struct Composed {
         uint64_t frame = 0;
         QRect at;
         QPoint shapeOffset;
-        std::vector<uint32_t> base;
         std::vector<uint8_t> weight;
         int opacity = -1;
         uint32_t rgb = 0;

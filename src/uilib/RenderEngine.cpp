@@ -298,10 +298,11 @@ bool CRenderEngine::PrepareLight(HDC hDC, CLightImage& image, const UiRect& rc,
             const QSize size = device.size();
             if (!light.general && !size.isEmpty()) {
                 const QImage part = draw.image->image.copy(draw.source);
-                light.shape = size == part.size() ? part
-                                                  : part.scaled(size, Qt::IgnoreAspectRatio,
-                                                                Qt::SmoothTransformation)
-                                                        .convertToFormat(part.format());
+                // Only its alpha is drawn.
+                light.shape = (size == part.size() ? part
+                                                   : part.scaled(size, Qt::IgnoreAspectRatio,
+                                                                 Qt::SmoothTransformation))
+                                  .convertToFormat(QImage::Format_Alpha8);
             }
         }
     }

@@ -23,8 +23,8 @@ inline uint32_t MultiplyByAlpha(uint32_t pixel, uint32_t a) {
 }  // namespace
 
 void TintShape(const QImage& from, QPoint origin, QSize size, uint32_t rgb, QImage& to) {
-    if (to.size() != size || to.format() != from.format()) {
-        to = QImage(size, from.format());
+    if (to.size() != size || to.format() != QImage::Format_ARGB32_Premultiplied) {
+        to = QImage(size, QImage::Format_ARGB32_Premultiplied);
     }
     // The colour at each of the 256 alphas, then a look-up per pixel.
     const uint32_t opaque = 0xFF000000u | (rgb & 0xFFFFFF);
@@ -32,10 +32,18 @@ void TintShape(const QImage& from, QPoint origin, QSize size, uint32_t rgb, QIma
     for (uint32_t a = 0; a < 256; ++a) {
         byAlpha[a] = MultiplyByAlpha(opaque, a);
     }
+    const bool alphaOnly = from.format() == QImage::Format_Alpha8;
     for (int y = 0; y < size.height(); ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(to.scanLine(y));
+        if (alphaOnly) {
+            const uchar* in = from.constScanLine(origin.y() + y) + origin.x();
+            for (int x = 0; x < size.width(); ++x) {
+                out[x] = byAlpha[in[x]];
+            }
+            continue;
+        }
         const auto* in =
             reinterpret_cast<const uint32_t*>(from.constScanLine(origin.y() + y)) + origin.x();
-        auto* out = reinterpret_cast<uint32_t*>(to.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
             out[x] = byAlpha[in[x] >> 24];
         }

@@ -19,9 +19,10 @@ namespace DuiLib {
 struct CachedImage;
 
 // Fills to (of size) with the opaque colour rgb shaped by the alpha of from's
-// pixels from origin on: each premultiplied pixel becomes the colour times
-// the pixel's alpha, rounded as the raster engine's source-in composition
-// rounds. to keeps its buffer when it has the size and format already.
+// pixels from origin on (premultiplied pixels, or alphas alone): each pixel
+// becomes the colour times the pixel's alpha, rounded as the raster engine's
+// source-in composition rounds. to keeps its buffer when it has the size and
+// format already.
 void TintShape(const QImage& from, QPoint origin, QSize size, uint32_t rgb, QImage& to);
 
 class CTintCache {

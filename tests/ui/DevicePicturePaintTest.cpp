@@ -89,13 +89,17 @@ protected:
         painter.end();
         image.save(QString::fromStdString((skin.Path() / name).string()));
     }
-    // The same lights on both pictures, changing with the frame number.
-    static void Light(controltest::Window& window, int frame) {
+    // The same lights on both pictures, changing with the frame number; at
+    // the alphas of another frame when given.
+    static void Light(controltest::Window& window, int frame, int alphaFrame = -1) {
+        if (alphaFrame < 0) {
+            alphaFrame = frame;
+        }
         for (int i = 0; i < 6; ++i) {
             auto* key = window.pm.FindControl<CDeviceKeyButtonUI>("k" + std::to_string(i));
             const uint32_t rgb = static_cast<uint32_t>((frame * 40 + i * 30) % 256) |
                                  static_cast<uint32_t>(255 - i * 40) << 8 | 0x300000u;
-            key->SetKeyLight(rgb, (frame * 50 + i * 20) % 256, i != 3);
+            key->SetKeyLight(rgb, (alphaFrame * 50 + i * 20) % 256, i != 3);
         }
     }
 
@@ -122,7 +126,7 @@ TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
         Light(picture, 0);
         Light(plain, 0);
         EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2);
-        const int builds = panel->LayerBuilds();
+        int builds = panel->LayerBuilds();
 
         // New lights: painted over the same layers.
         for (int frame = 1; frame < 4; ++frame) {
@@ -131,6 +135,16 @@ TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
             EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2) << frame;
         }
         EXPECT_EQ(panel->LayerBuilds(), builds) << "lights alone keep the layers";
+
+        // Colours alone change: the picture needs no layer of its own any
+        // more, until an alpha changes and they are painted again.
+        for (auto [frame, alphaFrame] : {std::pair{4, 3}, {5, 3}, {6, 6}, {7, 6}}) {
+            Light(picture, frame, alphaFrame);
+            Light(plain, frame, alphaFrame);
+            EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2) << frame;
+        }
+        EXPECT_EQ(panel->LayerBuilds(), builds + 1) << "painted again for the new alphas";
+        builds = panel->LayerBuilds();
 
         // A key's own look changes (its legend, its mark, its selection): the
         // layers are painted anew and show it.

@@ -3,6 +3,7 @@
 // filled with its colour at its opacity, and the over layer one over the
 // other; for every alpha of the light and of the over layer, and for rows
 // of every length the wide and the narrow steps and the single pixels take.
+// A light recoloured in place must be exactly the light composed anew.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -60,18 +61,25 @@ QImage Drawn(const Layers& l, uint32_t rgb, int opacity) {
     return out;
 }
 
-QImage Composed(const Layers& l, uint32_t rgb, int opacity) {
+// Composed in rgb; or first in another colour and then recoloured.
+QImage Composed(const Layers& l, uint32_t rgb, int opacity, bool recoloured = false) {
     QImage out(l.under.size(), kFormat);
     const int w = l.under.width();
+    const QImage alphas = l.shape.convertToFormat(QImage::Format_Alpha8);
     std::vector<uint32_t> base(static_cast<size_t>(w));
     std::vector<uint8_t> weight(static_cast<size_t>(w));
+    const uint32_t first = recoloured ? rgb ^ 0xA5F00F : rgb;
     for (int y = 0; y < l.under.height(); ++y) {
         auto row = [y](const QImage& image) {
             return reinterpret_cast<const uint32_t*>(image.constScanLine(y));
         };
-        LightBase(row(l.under), row(l.over), row(l.shape), w, opacity, base.data(), weight.data());
-        ComposeLight(base.data(), weight.data(), w, rgb,
-                     reinterpret_cast<uint32_t*>(out.scanLine(y)));
+        auto* pixels = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        LightBase(row(l.under), row(l.over), alphas.constScanLine(y), w, opacity, base.data(),
+                  weight.data());
+        ComposeLight(base.data(), weight.data(), w, first, pixels);
+        if (recoloured) {
+            RecolourLight(weight.data(), w, first, rgb, pixels);
+        }
     }
     return out;
 }
@@ -112,6 +120,8 @@ TEST(LightBlendTest, AComposedLightShowsWhatDrawingTheLayersAndTheLightShows) {
                 Compare(Composed(l, c.rgb, c.opacity), Drawn(l, c.rgb, c.opacity));
             EXPECT_LE(worst, 2);
             EXPECT_TRUE(valid) << "a colour above its alpha";
+            EXPECT_EQ(Composed(l, c.rgb, c.opacity, true), Composed(l, c.rgb, c.opacity))
+                << "recoloured from another colour, exactly as composed in this one";
         }
     }
 }
@@ -122,9 +132,9 @@ TEST(LightBlendTest, SumsAtTheTopDoNotWrap) {
     const int w = 19;
     std::vector<uint32_t> under(w, 0xFF000000u);
     std::vector<uint32_t> over(w, 0x00000000u);
-    std::vector<uint32_t> shape(w);
+    std::vector<uint8_t> shape(w);
     for (int x = 0; x < w; ++x) {
-        shape[static_cast<size_t>(x)] = static_cast<uint32_t>(x * 14) << 24;
+        shape[static_cast<size_t>(x)] = static_cast<uint8_t>(x * 14);
     }
     std::vector<uint32_t> base(w);
     std::vector<uint8_t> weight(w);

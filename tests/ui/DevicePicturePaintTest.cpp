@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "ControlTestSupport.h"
+#include "support/ImageDifference.h"
 #include "support/TempFolder.h"
 #include "ui/DeviceKeyButtonUI.h"
 #include "ui/SelectPanelUI.h"
@@ -17,6 +18,8 @@
 #include "uilib/RenderEngine.h"
 
 namespace {
+
+using testing_support::LargestChannelDifference;
 
 using DuiLib::CDeviceKeyButtonUI;
 
@@ -48,23 +51,6 @@ QImage PaintAt(controltest::Window& window, double scale) {
     painter.scale(scale, scale);
     window.pm.Paint(&painter, {0, 0, size.cx, size.cy});
     return image;
-}
-
-// The largest difference of one colour channel between two images.
-int Difference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return 256;
-    }
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
 }
 
 class DevicePicturePaintTest : public ::testing::Test {
@@ -125,14 +111,15 @@ TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
         SCOPED_TRACE(scale);
         Light(picture, 0);
         Light(plain, 0);
-        EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2);
+        EXPECT_LE(LargestChannelDifference(PaintAt(picture, scale), PaintAt(plain, scale)), 2);
         int builds = panel->LayerBuilds();
 
         // New lights: painted over the same layers.
         for (int frame = 1; frame < 4; ++frame) {
             Light(picture, frame);
             Light(plain, frame);
-            EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2) << frame;
+            EXPECT_LE(LargestChannelDifference(PaintAt(picture, scale), PaintAt(plain, scale)), 2)
+                << frame;
         }
         EXPECT_EQ(panel->LayerBuilds(), builds) << "lights alone keep the layers";
 
@@ -141,7 +128,8 @@ TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
         for (auto [frame, alphaFrame] : {std::pair{4, 3}, {5, 3}, {6, 6}, {7, 6}}) {
             Light(picture, frame, alphaFrame);
             Light(plain, frame, alphaFrame);
-            EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2) << frame;
+            EXPECT_LE(LargestChannelDifference(PaintAt(picture, scale), PaintAt(plain, scale)), 2)
+                << frame;
         }
         EXPECT_EQ(panel->LayerBuilds(), builds + 1) << "painted again for the new alphas";
         builds = panel->LayerBuilds();
@@ -153,7 +141,7 @@ TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
             key->SetText("W");
             key->SetKeySetMarkHidden(0);
         }
-        EXPECT_LE(Difference(PaintAt(picture, scale), PaintAt(plain, scale)), 2);
+        EXPECT_LE(LargestChannelDifference(PaintAt(picture, scale), PaintAt(plain, scale)), 2);
         EXPECT_EQ(panel->LayerBuilds(), builds + 1);
         for (controltest::Window* w : {&picture, &plain}) {
             auto* key = w->pm.FindControl<CDeviceKeyButtonUI>("k2");
@@ -207,7 +195,8 @@ TEST_F(DevicePicturePaintTest, WhatLiesBehindAnOpaquePartIsLeftOutAndWhatLiesOve
             window.pm.Paint(&painter, c.rc, 0xFF15171C);
             painter.end();
             EXPECT_EQ(behind->paints > before, c.behindPainted);
-            EXPECT_EQ(Difference(part, whole), 0) << "the same pixels as the whole window's paint";
+            EXPECT_EQ(LargestChannelDifference(part, whole), 0)
+                << "the same pixels as the whole window's paint";
         }
         EXPECT_EQ(whole.pixelColor(static_cast<int>(170 * scale), static_cast<int>(40 * scale)),
                   QColor(Qt::red))

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "UiTestSupport.h"
+#include "support/ImageDifference.h"
 #include "uilib/LightImage.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/RenderEngine.h"
@@ -20,6 +21,8 @@
 using namespace DuiLib;
 
 namespace {
+
+using testing_support::LargestChannelDifference;
 
 // 48 x 40 pixels whose alpha runs through every value 0..255 and whose colour
 // varies, so a fill that rounds or keeps the old colour shows.
@@ -60,19 +63,6 @@ QImage Reference(const QImage& shapeFile, const QRect& part, uint32_t rgb, int a
     p.setOpacity(alpha / 255.0);
     p.drawImage(dest, shape, shape.rect());
     return out;
-}
-
-int LargestDifference(const QImage& a, const QImage& b) {
-    int worst = a.size() == b.size() ? 0 : 256;
-    for (int y = 0; worst < 256 && y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                              std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
 }
 
 class RenderCacheTest : public ::testing::Test {
@@ -139,10 +129,10 @@ TEST_F(RenderCacheTest, ColouredDrawsMatchSourceInCompositionFirstAndWhenReused)
         // A stretched part is tinted at its size on the screen once, not
         // scaled on every draw: the same to the eye.
         const int tolerance = dest.size() == part.size() ? 0 : 8;
-        EXPECT_LE(LargestDifference(Draw(description, c.item, c.rgb, c.alpha), expected),
+        EXPECT_LE(LargestChannelDifference(Draw(description, c.item, c.rgb, c.alpha), expected),
                   tolerance)
             << "first draw";
-        EXPECT_LE(LargestDifference(Draw(description, c.item, c.rgb, c.alpha), expected),
+        EXPECT_LE(LargestChannelDifference(Draw(description, c.item, c.rgb, c.alpha), expected),
                   tolerance)
             << "from the cache";
         EXPECT_EQ(CRenderEngine::GetTintCount(), before + 1) << "tinted once for both draws";
@@ -286,9 +276,7 @@ TEST_F(RenderCacheTest, TextsOfAFontGivenAgainAreDrawnInTheNewFont) {
 
 }  // namespace
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // At a window's scale a coloured image is tinted at its size on the screen
 // once and then copied: it looks as the scaled draw of the tinted image (but
@@ -332,8 +320,8 @@ TEST_F(RenderCacheTest, ColouredDrawsAtAScaleAreTintedAtTheirSizeOnce) {
             return out;
         };
         const uint64_t before = CRenderEngine::GetTintCount();
-        EXPECT_LE(LargestDifference(drawScaled(), expected), 6) << "first draw";
-        EXPECT_LE(LargestDifference(drawScaled(), expected), 6) << "from the cache";
+        EXPECT_LE(LargestChannelDifference(drawScaled(), expected), 6) << "first draw";
+        EXPECT_LE(LargestChannelDifference(drawScaled(), expected), 6) << "from the cache";
         EXPECT_EQ(CRenderEngine::GetTintCount(), before + 1);
         Draw(description, item, rgb, 200);
         EXPECT_EQ(CRenderEngine::GetTintCount(), before + 2) << "unscaled: a size of its own";
@@ -385,8 +373,8 @@ TEST_F(RenderCacheTest, StretchedImagesAreDrawnWhereAndAsLargeAsThePainterDrawsT
             EXPECT_EQ(p.transform(), QTransform::fromScale(c.scale, c.scale));
             return out;
         };
-        EXPECT_LE(LargestDifference(draw(), expected), 8) << "first draw";
-        EXPECT_LE(LargestDifference(draw(), expected), 8) << "from the copy";
+        EXPECT_LE(LargestChannelDifference(draw(), expected), 8) << "first draw";
+        EXPECT_LE(LargestChannelDifference(draw(), expected), 8) << "from the copy";
     }
 }
 
@@ -432,7 +420,7 @@ TEST_F(RenderCacheTest, AKeptLightDrawsAsTheImageDrawingAndIsFilledOnlyForANewCo
                 return out;
             };
             const QImage expected = draw(false);
-            EXPECT_EQ(LargestDifference(draw(true), expected), 0);
+            EXPECT_EQ(LargestChannelDifference(draw(true), expected), 0);
             EXPECT_EQ(light.Tints(), c.kept ? static_cast<uint64_t>(tints) : 0u);
         }
     }
@@ -454,6 +442,6 @@ TEST_F(RenderCacheTest, AKeptLightDrawsAsTheImageDrawingAndIsFilledOnlyForANewCo
         QPainter q(&expected);
         CRenderEngine::DrawImageString(&q, nullptr, item, item, plain, {}, 0xFFFFFFFFu, 255, true);
     }
-    EXPECT_GT(LargestDifference(after, before), 0);
-    EXPECT_EQ(LargestDifference(after, expected), 0) << "the new image, not the kept one";
+    EXPECT_GT(LargestChannelDifference(after, before), 0);
+    EXPECT_EQ(LargestChannelDifference(after, expected), 0) << "the new image, not the kept one";
 }

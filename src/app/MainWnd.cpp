@@ -276,8 +276,11 @@ void CMainWnd::HideToTray() {
     m_pageActions.WindowShown(false);
 }
 
+// The window keeps its state: shown, minimised (in the taskbar, where there
+// is no tray) or hidden.
 void CMainWnd::FitWindowToMonitor() {
-    bool wasShown = IsWindowVisible() && !IsMinimized();
+    const bool wasVisible = IsWindowVisible();
+    const bool wasMinimized = wasVisible && IsMinimized();
     if (IsMinimized()) {
         SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
     }
@@ -288,7 +291,10 @@ void CMainWnd::FitWindowToMonitor() {
     SetWindowPos(0, 0, kMainWidth, kMainHeight);
     DuiLib::CPaintManagerUI::SetAllDPI(m_dpi);
     CenterWindow();
-    ShowWindow(wasShown);
+    ShowWindow(wasVisible);
+    if (wasMinimized) {
+        SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MINIMIZE);
+    }
 }
 
 void CMainWnd::OnTrayLeftClick() {

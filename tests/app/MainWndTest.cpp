@@ -133,6 +133,15 @@ TEST(MainWndTest, WindowIsLaidOutForItsMonitor) {
         EXPECT_EQ(rect.Height(), 640 * dpi / 96);
         EXPECT_TRUE(h.wnd->IsWindowVisible());
     }
+    // A window minimised (in the taskbar, without a tray) or hidden keeps its
+    // state through a change of the display.
+    h.wnd->SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_MINIMIZE);
+    DuiLib::SendMessage(h.hwnd, app::WM_DISPLAYCHANGE, 32, 0);
+    EXPECT_TRUE(h.wnd->IsWindowVisible());
+    EXPECT_TRUE(h.wnd->IsMinimized());
+    h.wnd->ShowWindow(false);
+    DuiLib::SendMessage(h.hwnd, app::WM_DISPLAYCHANGE, 32, 0);
+    EXPECT_FALSE(h.wnd->IsWindowVisible());
     DuiLib::CPaintManagerUI::SetAllDPI(96);
 }
 

@@ -31,8 +31,9 @@ struct CLayeredPaint::Layers {
     std::vector<std::pair<int, int>> opaqueRuns;
     QRect opaqueBox;
     // The layers with the lights composed between them (null until lights
-    // are composed); frameId names it for the lights, lightsKey tells which
-    // lights lie where in it, composable whether they could be composed.
+    // are composed, and for lights that cannot be); frameId names it for the
+    // lights. lightsKey tells which lights lie where (0: not looked at since
+    // the layers were painted), composable whether they can be composed.
     QImage frame;
     uint64_t frameId = 0;
     size_t lightsKey = 0;
@@ -180,6 +181,7 @@ bool CLayeredPaint::Fit(HDC hDC, const UiRect& area, size_t look, const Painter&
     l.under = QImage();
     l.over = QImage();
     l.frame = QImage();
+    l.lightsKey = 0;
     Restore(under, over);
     FindOpaque(l.under, l.over, l.opaqueRuns, l.opaqueBox);
     return true;
@@ -242,20 +244,11 @@ bool CLayeredPaint::Compose(HDC hDC, const std::vector<Light>& lights, const Pai
                            static_cast<uint32_t>(s.shape.height()));
     }
     const QRect bounds = l.Bounds();
-    // The layers' pixels are needed for a new frame and for a light at a new
-    // opacity (its base and weight); a change of colour alone needs neither.
-    bool needsLayers = l.frame.isNull() || key != l.lightsKey;
-    for (size_t i = 0; i < lights.size() && !needsLayers; ++i) {
-        const LightImageState& s = lights[i].image->State();
-        needsLayers = !s.shape.isNull() && (s.composed.frame != l.frameId ||
-                                            s.composed.opacity != Opacity(lights[i], s));
-    }
-    if (needsLayers) {
-        Restore(under, over);
-    }
-    if (l.frame.isNull() || key != l.lightsKey) {
+    if (key != l.lightsKey) {
+        // Other lights, or the same elsewhere: lights that overlap would each
+        // need the others under them, so they are not composed.
         l.lightsKey = key;
-        // Lights that overlap would each need the others under them.
+        l.frame = QImage();
         std::vector<QRect> placed;
         for (const Light& light : lights) {
             const LightImageState& s = light.image->State();
@@ -270,14 +263,27 @@ bool CLayeredPaint::Compose(HDC hDC, const std::vector<Light>& lights, const Pai
                 l.composable = !placed[i].intersects(placed[j]);
             }
         }
+    }
+    if (!l.composable) {
+        return false;
+    }
+    // The layers' pixels are needed for a new frame and for a light at a new
+    // opacity (its base and weight); a change of colour alone needs neither.
+    bool needsLayers = l.frame.isNull();
+    for (size_t i = 0; i < lights.size() && !needsLayers; ++i) {
+        const LightImageState& s = lights[i].image->State();
+        needsLayers = !s.shape.isNull() && (s.composed.frame != l.frameId ||
+                                            s.composed.opacity != Opacity(lights[i], s));
+    }
+    if (needsLayers) {
+        Restore(under, over);
+    }
+    if (l.frame.isNull()) {
         l.frame = l.under.copy();
         QPainter p(&l.frame);
         p.drawImage(0, 0, l.over);
         p.end();
         l.frameId = NextFrameId();
-    }
-    if (!l.composable) {
-        return false;
     }
     const auto* underBits = reinterpret_cast<const uint32_t*>(l.under.constBits());
     const auto* overBits = reinterpret_cast<const uint32_t*>(l.over.constBits());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ protected:
         ASSERT_TRUE(h->WaitShown());
         ASSERT_TRUE(WaitUntil(
             [&] { return Keyboard() != nullptr && Keyboard()->Keyboard().Tables().read; }, 5000));
+        // Each page makes its first contact from a timer of its own: a device
+        // not yet contacted would read its settings after the window settled.
+        ASSERT_TRUE(WaitUntil([&] { return ContactedDevices() == DeviceCount(); }, 5000));
         // What first contact read is shown once it has all been read.
         ASSERT_TRUE(h->Settle());
         ASSERT_NE(Editor(), nullptr);
@@ -63,6 +67,20 @@ protected:
             }
         }
         return nullptr;
+    }
+    int DeviceCount() const {
+        const std::string devices = Devices();
+        return 1 + static_cast<int>(std::count(devices.begin(), devices.end(), ','));
+    }
+    int ContactedDevices() {
+        int contacted = 0;
+        for (int i = 0; h->wnd->Strip().Option(i) != nullptr; ++i) {
+            pages::CVexmoorUSBDevice* page = h->wnd->Strip().Option(i)->GetPage();
+            if (page != nullptr && page->HasSession() && page->Session().Contacted()) {
+                ++contacted;
+            }
+        }
+        return contacted;
     }
     lighting::CLightControlUI* Editor() {
         return h->Driver().Find<lighting::CLightControlUI>("LightControlItem");

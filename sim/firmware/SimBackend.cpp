@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -21,6 +22,10 @@ constexpr uint8_t kUnreachable = 0xAA;
 // Waiting transfers look at their stop event at least this often; Close
 // wakes them at once through Interrupt.
 constexpr auto kSlice = std::chrono::milliseconds(500);
+// A read without a time limit (an event reader, which its owner interrupts
+// before it stops it) looks at its stop event more rarely: a still device
+// wakes nobody.
+constexpr auto kUnlimitedSlice = std::chrono::milliseconds(5000);
 
 struct Collection {
     uint16_t usagePage = 0;
@@ -69,7 +74,14 @@ struct SimBackend::Core {
     int nextPort = 1;
     std::vector<SimHandle*> handles;
 
+    // Every plug and unplug: the list of paths changed.
+    uint64_t generation = 0;
+    std::map<int, std::function<void()>> listeners;
+    int nextListener = 1;
+
     void UnplugLocked(int port);
+    // Tells the list watches (their calls only set an event).
+    void ChangedLocked();
     // Queues replies for every open collection of one USB interface of a port.
     void DeliverLocked(int port, std::size_t interfaceIndex, const Replies& replies,
                        Clock::time_point readyAt);
@@ -130,7 +142,7 @@ public:
             if (timeoutMs >= 0 && now >= deadline) {
                 return platform::HidIoResult::kTimeout;
             }
-            auto wake = now + kSlice;
+            auto wake = now + (timeoutMs < 0 ? kUnlimitedSlice : kSlice);
             if (!m_queue.empty()) {
                 wake = std::min(wake, m_queue.front().readyAt);
             }
@@ -279,13 +291,57 @@ private:
 }  // namespace
 
 void SimBackend::Core::UnplugLocked(int port) {
-    ports.erase(port);
+    if (ports.erase(port) != 0) {
+        ChangedLocked();
+    }
     for (SimHandle* handle : handles) {
         if (handle->PortNumber() == port) {
             handle->MarkGone();
         }
     }
 }
+
+void SimBackend::Core::ChangedLocked() {
+    ++generation;
+    for (const auto& [id, listener] : listeners) {
+        listener();
+    }
+}
+
+namespace {
+
+// The discovery worker's view of the simulated ports: a plug or an unplug is
+// a change, told at once.
+class SimListWatch : public platform::HidListWatch {
+public:
+    explicit SimListWatch(std::shared_ptr<SimBackend::Core> core) : m_core(std::move(core)) {}
+    ~SimListWatch() override {
+        std::lock_guard<std::mutex> lock(m_core->mutex);
+        m_core->listeners.erase(m_listener);
+    }
+    bool Changed() override {
+        std::lock_guard<std::mutex> lock(m_core->mutex);
+        const bool changed = m_first || m_core->generation != m_seen;
+        m_first = false;
+        m_seen = m_core->generation;
+        return changed;
+    }
+    bool Notify(std::function<void()> changed) override {
+        std::lock_guard<std::mutex> lock(m_core->mutex);
+        m_core->listeners.erase(m_listener);
+        m_listener = m_core->nextListener++;
+        m_core->listeners.emplace(m_listener, std::move(changed));
+        return true;
+    }
+
+private:
+    std::shared_ptr<SimBackend::Core> m_core;
+    bool m_first = true;
+    uint64_t m_seen = 0;
+    int m_listener = 0;
+};
+
+}  // namespace
 
 void SimBackend::Core::DeliverLocked(int port, std::size_t interfaceIndex, const Replies& replies,
                                      Clock::time_point readyAt) {
@@ -345,6 +401,7 @@ int SimBackend::Plug(const std::shared_ptr<FirmwareModel>& device, SimPath path,
         port.interfaces.push_back(std::move(usb));
     }
     m_core->ports.emplace(number, std::move(port));
+    m_core->ChangedLocked();
     return number;
 }
 
@@ -595,6 +652,10 @@ std::shared_ptr<platform::HidHandle> SimBackend::Open(const std::string& path,
         }
     }
     return nullptr;
+}
+
+std::unique_ptr<platform::HidListWatch> SimBackend::MakeListWatch() {
+    return std::make_unique<SimListWatch>(m_core);
 }
 
 bool SimBackend::IsPresent(const std::string& path) {

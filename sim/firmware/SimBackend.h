@@ -109,6 +109,8 @@ public:
     std::shared_ptr<platform::HidHandle> Open(const std::string& path,
                                               const platform::HidOpenMode& mode) override;
     bool IsPresent(const std::string& path) override;
+    // Told of every plug and unplug at once.
+    std::unique_ptr<platform::HidListWatch> MakeListWatch() override;
 
     struct Core;
 

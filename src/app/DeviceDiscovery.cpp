@@ -59,22 +59,26 @@ platform::WorkerThread::StopOutcome DeviceDiscovery::Stop(int timeoutMs) {
 void DeviceDiscovery::SetListWatch(std::unique_ptr<platform::HidListWatch> watch) {
     m_watch = std::move(watch);
     m_watchChosen = true;
+    m_notified = m_watch != nullptr && m_watch->Notify([this] { m_wake.Set(); });
 }
 
 void DeviceDiscovery::SetAccessFolders(platform::HidAccessFolders folders) {
     m_accessFolders = std::move(folders);
 }
 
-// A pass about ten times a second; one wait on the stop event between two
-// passes, so that the worker wakes once per pass.
+// A pass about ten times a second while something needs looking at again;
+// otherwise the worker sleeps until the node list changes (or, in case the
+// system's device events do not reach this process, for kQuietPassMs). The
+// stop event is passed on to the same wait.
 void DeviceDiscovery::Run(platform::Event& stop) {
+    stop.AlsoSet(&m_wake);
     int waitMs = 1;
     for (;;) {
-        if (stop.Wait(waitMs) != platform::WaitResult::kTimeout) {
+        m_wake.Wait(waitMs);
+        if (stop.IsSet()) {
             platform::Trace("抓取设备线程设定退出");
-            return;
+            break;
         }
-        waitMs = kPollIntervalMs;
         if (!Pass()) {
             platform::Trace("枚举HID设备失败，抓取设备线程结束");
             // The main window waits for the first scan before it shows itself.
@@ -82,21 +86,33 @@ void DeviceDiscovery::Run(platform::Event& stop) {
                 m_firstScanDone = true;
                 m_sink.OnFirstScanDone();
             }
-            return;
+            break;
         }
+        waitMs = Quiet() ? kQuietPassMs : kPollIntervalMs;
     }
+    stop.AlsoSet(nullptr);
+}
+
+void DeviceDiscovery::ChooseWatch() {
+    if (m_watchChosen) {
+        return;
+    }
+    m_watchChosen = true;
+    const std::shared_ptr<platform::HidBackend> backend = device::ActiveBackend();
+    m_realHid = dynamic_cast<platform::HidapiBackend*>(backend.get()) != nullptr;
+    m_watch = backend->MakeListWatch();
+    m_notified = m_watch != nullptr && m_watch->Notify([this] { m_wake.Set(); });
+}
+
+// Nothing to look at again until the node list changes: the watch tells of
+// changes, no new device is still settling and no probe waits to be retried.
+bool DeviceDiscovery::Quiet() const {
+    return m_notified && m_firstScanDone && m_settle == 0 && !m_retryProbes;
 }
 
 bool DeviceDiscovery::Pass() {
-    if (!m_watchChosen) {
-        // Only the real HID layer has a node folder to watch.
-        m_watchChosen = true;
-        m_realHid =
-            dynamic_cast<platform::HidapiBackend*>(device::ActiveBackend().get()) != nullptr;
-        if (m_realHid) {
-            m_watch = std::make_unique<platform::HidrawFolderWatch>();
-        }
-    }
+    ChooseWatch();
+    ++m_passes;
     if (AnyAbsent()) {
         if (!m_watch || m_watch->Changed()) {
             m_settle = kSettlePasses;

@@ -1,5 +1,6 @@
 // The discovery worker: polls the system's HID interfaces every 100 ms while a
-// supported interface is absent, fills the device list (the program's copy of
+// supported interface is absent and the system cannot tell it of changes (it
+// sleeps until a change where it can), fills the device list (the program's copy of
 // the supported-interface table, device/DeviceList.h) and tells its sink which
 // entry appeared or went away. The sink is called on the worker thread and
 // must handle the call before it returns (the main window sends itself 3090
@@ -43,6 +44,9 @@ public:
 class DeviceDiscovery {
 public:
     static constexpr int kPollIntervalMs = 100;
+    // With a list watch that tells of changes, the passes while nothing
+    // changes: they only catch a change whose event never came.
+    static constexpr int kQuietPassMs = 5000;
     static constexpr int kStopTimeoutMs = 1000;
 
     // Kind code of the device behind a path (0 = not known). Only the simulator
@@ -82,6 +86,7 @@ public:
 
     // Counters, for tests and the benchmark; readable while the worker runs.
     int Enumerations() const { return m_enumerations.load(); }
+    int Passes() const { return m_passes.load(); }
     int Probes() const { return m_probes.load(); }
 
     // The notice about a supported device this user may not open: true and
@@ -90,6 +95,9 @@ public:
 
 private:
     bool Scan();
+    // The list watch of the HID layer in use, once (unless one was set).
+    void ChooseWatch();
+    bool Quiet() const;
     void CheckPresence();
     void CheckAccess();
     int FreeEntryFor(const device::DeviceIdentity& probed, uint16_t kindHint) const;
@@ -101,14 +109,18 @@ private:
     platform::WorkerThread m_worker;
     device::HidInterface m_probe;
     KindHint m_kindHint;
+    // Before the watch, whose thread may set it until the watch is gone.
+    platform::Event m_wake{false, false};
     std::unique_ptr<platform::HidListWatch> m_watch;
     bool m_watchChosen = false;
-    bool m_realHid = false;  // the system's HID layer, not the simulator
+    bool m_notified = false;  // the watch tells of changes and sets m_wake
+    bool m_realHid = false;   // the system's HID layer, not the simulator
     int m_settle = 0;
     bool m_retryProbes = false;
     bool m_firstScanDone = false;
     std::atomic<int> m_enumerations{0};
     std::atomic<int> m_probes{0};
+    std::atomic<int> m_passes{0};
 
     platform::HidAccessFolders m_accessFolders;
     std::mutex m_noticeMutex;

@@ -7,10 +7,15 @@ namespace platform {
 Event::Event(bool manualReset, bool initiallySet)
     : m_manualReset(manualReset), m_set(initiallySet) {}
 
+// The other event is set under this one's lock, so that once AlsoSet(null)
+// has returned no set reaches it any more.
 void Event::Set() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_set = true;
+        if (m_also != nullptr) {
+            m_also->Set();
+        }
     }
     if (m_manualReset) {
         m_changed.notify_all();
@@ -27,6 +32,14 @@ void Event::Reset() {
 bool Event::IsSet() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_set;
+}
+
+void Event::AlsoSet(Event* other) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_also = other;
+    if (m_also != nullptr && m_set) {
+        m_also->Set();
+    }
 }
 
 WaitResult Event::Wait(int timeoutMs) {

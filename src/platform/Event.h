@@ -28,11 +28,18 @@ public:
     // 0 = poll).
     WaitResult Wait(int timeoutMs);
 
+    // From now on every Set() of this event also sets other, at once when
+    // this one is set already; null ends that. A worker that waits for work
+    // of its own wakes so for its stop event too, in one wait. other must not
+    // pass its sets back to this event.
+    void AlsoSet(Event* other);
+
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     const bool m_manualReset;
     bool m_set;
+    Event* m_also = nullptr;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/hid/HidAccess.h"
 #include "platform/hid/HidListWatch.h"
+#include "platform/hid/UeventMonitor.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -178,6 +179,35 @@ TEST(HidrawFolderWatch, ChangesWhenANodeComesGoesOrIsReplaced) {
     fs::remove(folder / "hidraw0");
     EXPECT_TRUE(watch.Changed());
     EXPECT_FALSE(watch.Changed());
+}
+
+// Which of the kernel's device events tell of a hidraw node that came or went.
+TEST(UeventMonitor, OnlyAHidrawNodeAddedOrRemovedIsAChange) {
+    using namespace std::string_literals;
+    const struct {
+        std::string message;
+        bool change;
+    } cases[] = {
+        {"add@/devices/pci0000:00/usb1/1-1/1-1:1.0/0003:320F:5055.0001/hidraw/hidraw3\0"
+         "ACTION=add\0DEVPATH=/devices/.../hidraw3\0SUBSYSTEM=hidraw\0MAJOR=240\0"s,
+         true},
+        {"remove@/devices/.../hidraw/hidraw3\0ACTION=remove\0SUBSYSTEM=hidraw\0SEQNUM=7"s, true},
+        {"add@/devices/.../input/input9\0ACTION=add\0SUBSYSTEM=input\0"s, false},
+        {"change@/devices/.../hidraw/hidraw3\0ACTION=change\0SUBSYSTEM=hidraw\0"s, false},
+        {"bind@/devices/.../0003:320F:5055.0001\0ACTION=bind\0SUBSYSTEM=hid\0"s, false},
+        // A field that only begins like the subsystem, and udev's own copies.
+        {"add@/devices/x\0ACTION=add\0SUBSYSTEM=hidraw2\0"s, false},
+        {"libudev\0\xfe\xed\xca\xfeSUBSYSTEM=hidraw@x\0"s, false},
+        // Cut short: no header end, or nothing after it.
+        {"add@/devices/.../hidraw/hidraw3"s, false},
+        {"add@/devices/.../hidraw/hidraw3\0"s, false},
+        {""s, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::UeventMonitor::IsHidrawEvent(c.message.data(), c.message.size()),
+                  c.change)
+            << c.message.substr(0, c.message.find('\0'));
+    }
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ public:
         return m_inner->Open(path, mode);
     }
     bool IsPresent(const std::string& path) override { return m_inner->IsPresent(path); }
+    std::unique_ptr<platform::HidListWatch> MakeListWatch() override {
+        return m_inner->MakeListWatch();
+    }
 
     void FailEnumerate(bool fail) {
         std::lock_guard<std::mutex> lock(m_mutex);

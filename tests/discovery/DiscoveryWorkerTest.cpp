@@ -111,6 +111,37 @@ TEST_F(DiscoveryWorker, UnplugLosesEachPresentEntryOnceWithinAPollAndReplugFinds
     EXPECT_EQ(inconsistent.load(), 0);
 }
 
+// Where the HID layer tells of changes, a settled worker sleeps until one:
+// it makes no pass while nothing changes, yet an unplug and a plug are
+// reported long before its next pass would come (kQuietPassMs).
+TEST_F(DiscoveryWorker, ASettledWorkerSleepsUntilTheListChanges) {
+    Watchdog watchdog(30s, "quiet worker");
+    const int port = Plug(SimKind::kKeyboard, SimPath::kCable);
+    app::DeviceDiscovery discovery(m_sink);
+    discovery.Start();
+    ASSERT_TRUE(m_sink.WaitForCount(News::kFound, 2));
+    ASSERT_TRUE(m_sink.WaitForCount(News::kFirstScan, 1));
+    // A new device is looked for again while its parts may still appear.
+    auto passesOver = [&discovery](std::chrono::milliseconds wait) {
+        const int before = discovery.Passes();
+        std::this_thread::sleep_for(wait);
+        return discovery.Passes() - before;
+    };
+    int settling = 0;
+    for (int i = 0; i < 20 && (settling = passesOver(300ms)) > 0; ++i) {
+    }
+    ASSERT_EQ(settling, 0) << "the worker never settled";
+    EXPECT_EQ(passesOver(1s), 0);
+
+    const auto waitLimit = std::chrono::milliseconds(app::DeviceDiscovery::kQuietPassMs / 2);
+    m_sim->Unplug(port);
+    ASSERT_TRUE(m_sink.WaitForCount(News::kLost, 2, waitLimit));
+    Plug(SimKind::kKeyboard, SimPath::kCable);
+    ASSERT_TRUE(m_sink.WaitForCount(News::kFound, 4, waitLimit));
+    discovery.Stop();
+    EXPECT_EQ(Sorted(m_sink.Indexes(News::kLost)), (std::vector<std::size_t>{0, 1}));
+}
+
 TEST_F(DiscoveryWorker, RowsThatLookAlikeAreFilledByTheDeviceKindWhenItIsKnown) {
     struct Case {
         const char* name;

@@ -68,4 +68,32 @@ TEST(Event, InitiallySetEventPassesAtOnce) {
     EXPECT_EQ(event.Wait(0), WaitResult::kSignaled);
 }
 
+// A worker's stop event passed on to the event it waits on for work: one
+// wait sees both, a stop already set is passed on at once, and nothing is
+// passed on once that ends.
+TEST(Event, AlsoSetPassesEverySetOnUntilItEnds) {
+    testing_support::Watchdog watchdog(std::chrono::seconds(10), "also set");
+    Event stop;
+    Event work(false, false);
+    stop.AlsoSet(&work);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop.Set();
+    });
+    EXPECT_EQ(work.Wait(Event::kInfinite), WaitResult::kSignaled);
+    stopper.join();
+    EXPECT_FALSE(work.IsSet()) << "the auto-reset event let its waiter through";
+
+    Event late(false, false);
+    stop.AlsoSet(&late);
+    EXPECT_TRUE(late.IsSet()) << "a stop already set is passed on when the link is made";
+    EXPECT_EQ(late.Wait(0), WaitResult::kSignaled);
+
+    stop.AlsoSet(nullptr);
+    stop.Reset();
+    stop.Set();
+    EXPECT_FALSE(late.IsSet());
+    EXPECT_FALSE(work.IsSet());
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/hid/HidListWatch.h"
 
 namespace platform {
 
@@ -80,6 +81,10 @@ public:
     // True while the device behind the path is present (a cheap check that
     // opens nothing for I/O).
     virtual bool IsPresent(const std::string& path) = 0;
+
+    // What tells the discovery worker that the list of devices may have
+    // changed; null when only listing them again can tell.
+    virtual std::unique_ptr<HidListWatch> MakeListWatch() { return nullptr; }
 };
 
 // The backend every HidInterface uses. Installing null removes it; the next

@@ -1,5 +1,7 @@
 #include "platform/hid/HidListWatch.h"
 
+#include "platform/hid/UeventMonitor.h"
+
 #include <dirent.h>
 #include <unistd.h>
 
@@ -10,6 +12,17 @@
 namespace platform {
 
 HidrawFolderWatch::HidrawFolderWatch(std::string folder) : m_folder(std::move(folder)) {}
+
+HidrawFolderWatch::~HidrawFolderWatch() = default;
+
+bool HidrawFolderWatch::Notify(std::function<void()> changed) {
+    auto events = std::make_unique<UeventMonitor>();
+    if (!events->Start(std::move(changed))) {
+        return false;
+    }
+    m_events = std::move(events);
+    return true;
+}
 
 bool HidrawFolderWatch::Snapshot(std::vector<std::string>& entries) const {
     entries.clear();

@@ -1,8 +1,11 @@
 // Tells the discovery worker whether the system's list of HID nodes may have
 // changed since it last asked, so that an unchanged list is not enumerated
-// again ten times a second.
+// again ten times a second; a watch that can also tell when the list changes
+// lets the worker sleep until then.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,16 @@ public:
     // True on the first call, and whenever the list may differ from the one
     // seen at the previous call (also when it cannot be read).
     virtual bool Changed() = 0;
+    // From now on calls changed, on a thread of the watch's own, whenever the
+    // list may have changed (at most until the watch goes). False when this
+    // watch cannot tell: the list must then be looked at on every pass.
+    virtual bool Notify(std::function<void()> changed) {
+        (void)changed;
+        return false;
+    }
 };
+
+class UeventMonitor;
 
 // Watches a folder of hidraw nodes (/sys/class/hidraw): its entry names and
 // where each entry links to. The link names the HID device instance, whose
@@ -25,7 +37,10 @@ public:
     static constexpr char kDefaultFolder[] = "/sys/class/hidraw";
 
     explicit HidrawFolderWatch(std::string folder = kDefaultFolder);
+    ~HidrawFolderWatch() override;
     bool Changed() override;
+    // Through the kernel's device events.
+    bool Notify(std::function<void()> changed) override;
 
 private:
     // False when the folder exists but cannot be read.
@@ -34,6 +49,7 @@ private:
     std::string m_folder;
     std::vector<std::string> m_last;
     bool m_first = true;
+    std::unique_ptr<UeventMonitor> m_events;
 };
 
 }  // namespace platform

@@ -205,4 +205,8 @@ bool HidapiBackend::IsPresent(const std::string& path) {
     return access(node.c_str(), F_OK) == 0;
 }
 
+std::unique_ptr<HidListWatch> HidapiBackend::MakeListWatch() {
+    return std::make_unique<HidrawFolderWatch>();
+}
+
 }  // namespace platform

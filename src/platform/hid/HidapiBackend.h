@@ -34,6 +34,8 @@ public:
     // HidrawHandle).
     std::shared_ptr<HidHandle> Open(const std::string& path, const HidOpenMode& mode) override;
     bool IsPresent(const std::string& path) override;
+    // The hidraw folder, told of changes by the kernel's device events.
+    std::unique_ptr<HidListWatch> MakeListWatch() override;
 
 private:
     // The node's report descriptor from sysfs; empty when it cannot be read.

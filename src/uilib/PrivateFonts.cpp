@@ -13,17 +13,28 @@ CPrivateFonts::~CPrivateFonts() {
 
 namespace {
 
-// Compares two files of the same size through mappings, which leave nothing
-// behind in the process once they are unmapped.
+// Whether two font files of the same size hold the same font. Their first
+// and last kEdgeBytes are compared through mappings, which leave nothing
+// behind once unmapped: the start of a font holds the directory of its
+// tables with each table's checksum, so two files that agree there and at
+// their end are copies. Comparing every byte would read both files whole (the
+// CJK fonts are 19 MB each) at every start.
 bool SameBytes(const QString& a, const QString& b, qint64 size) {
+    constexpr qint64 kEdgeBytes = 64 * 1024;
     QFile first(a);
     QFile second(b);
     if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const uchar* x = first.map(0, size);
-    const uchar* y = second.map(0, size);
-    return x != nullptr && y != nullptr && std::memcmp(x, y, static_cast<size_t>(size)) == 0;
+    auto same = [&](qint64 offset, qint64 length) {
+        const uchar* x = first.map(offset, length);
+        const uchar* y = second.map(offset, length);
+        return x != nullptr && y != nullptr && std::memcmp(x, y, static_cast<size_t>(length)) == 0;
+    };
+    if (size <= 2 * kEdgeBytes) {
+        return same(0, size);
+    }
+    return same(0, kEdgeBytes) && same(size - kEdgeBytes, kEdgeBytes);
 }
 
 }  // namespace

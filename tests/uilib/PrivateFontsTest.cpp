@@ -28,6 +28,7 @@ TEST(PrivateFontsTest, EachFontRegistersOnceHoweverItIsReachedAndBadFilesAreSkip
     fs::copy_file(kThai, folder / "Copied.ttf");
     fs::create_symlink(folder / "Copied.ttf", folder / "LinkToCopy.ttf");
     fs::copy_file(kDisplay, folder / "Display.ttf");
+    fs::copy_file(kDisplay, folder / "DisplayCopy.ttf");
     { std::ofstream touch(folder / "empty.ttf"); }
     std::ofstream(folder / "junk.ttf") << "not a font at all";
     fs::create_symlink(folder / "nothing.ttf", folder / "Dangling.ttf");
@@ -42,6 +43,7 @@ TEST(PrivateFontsTest, EachFontRegistersOnceHoweverItIsReachedAndBadFilesAreSkip
         {"a copy of its bytes", folder / "Copied.ttf", true},
         {"a link to the copy", folder / "LinkToCopy.ttf", true},
         {"another font", folder / "Display.ttf", true},
+        {"a copy of a larger font", folder / "DisplayCopy.ttf", true},
         {"a missing file", folder / "missing.ttf", false},
         {"an empty file", folder / "empty.ttf", false},
         {"not a font", folder / "junk.ttf", false},
@@ -51,7 +53,7 @@ TEST(PrivateFontsTest, EachFontRegistersOnceHoweverItIsReachedAndBadFilesAreSkip
     for (const Row& row : rows) {
         EXPECT_EQ(fonts.Load(row.path.string()), row.loads) << row.name;
     }
-    EXPECT_EQ(fonts.FileCount(), 5);
+    EXPECT_EQ(fonts.FileCount(), 6);
     EXPECT_EQ(fonts.RegisteredCount(), 2);
     std::vector<std::string> families = fonts.Families();
     std::sort(families.begin(), families.end());

@@ -105,7 +105,11 @@ def check_read_write(run, keyboard_info):
                all(replies[i][3] == requests[i][3] and replies[i][7] == 0 for i in first))
     run.expect('ReadInfo returns the device information',
                len(replies) > 1 and replies[1][8:8 + 34] == keyboard_info)
-    run.expect('no exchange failed', not run.has('没有收到命令的回应'))
+    # The program is asked to end as soon as the reread begins; a reread that
+    # its end then stops ("退出测试" is its first line) is not a failure.
+    quit_at = run.lines.index('退出测试') if '退出测试' in run.lines else len(run.lines)
+    run.expect('no exchange failed before the program was asked to end',
+               not Run(run.lines[:quit_at]).has('没有收到命令的回应'))
     run.expect('the notification 0x0401 reaches the page', run.has('设备通知 0：0x0401'))
     run.expect('the keyboard page rereads the device', run.has('重读设备：种类 1'))
 

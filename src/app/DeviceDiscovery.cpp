@@ -56,6 +56,7 @@ platform::WorkerThread::StopOutcome DeviceDiscovery::Stop(int timeoutMs) {
     return m_worker.Stop(timeoutMs);
 }
 
+// A watch that tells of changes wakes the worker through m_wake.
 void DeviceDiscovery::SetListWatch(std::unique_ptr<platform::HidListWatch> watch) {
     m_watch = std::move(watch);
     m_watchChosen = true;
@@ -97,11 +98,9 @@ void DeviceDiscovery::ChooseWatch() {
     if (m_watchChosen) {
         return;
     }
-    m_watchChosen = true;
     const std::shared_ptr<platform::HidBackend> backend = device::ActiveBackend();
     m_realHid = dynamic_cast<platform::HidapiBackend*>(backend.get()) != nullptr;
-    m_watch = backend->MakeListWatch();
-    m_notified = m_watch != nullptr && m_watch->Notify([this] { m_wake.Set(); });
+    SetListWatch(backend->MakeListWatch());
 }
 
 // Nothing to look at again until the node list changes: the watch tells of

@@ -325,11 +325,8 @@ bool CLayeredPaint::Compose(HDC hDC, const std::vector<Light>& lights, const Pai
             c.opacity = opacity;
             c.rgb = rgb;
         } else if (c.rgb != rgb && opacity > 0) {
-            for (int y = 0; y < c.at.height(); ++y) {
-                const size_t row = static_cast<size_t>((c.at.top() + y) * stride + c.at.left());
-                RecolourLight(c.weight.data() + static_cast<size_t>(y * w), w, c.rgb, rgb,
-                              frame + row);
-            }
+            RecolourLight(c.weight.data(), w, c.at.height(), c.rgb, rgb,
+                          frame + static_cast<size_t>(c.at.top() * stride + c.at.left()), stride);
             c.rgb = rgb;
         }
     }

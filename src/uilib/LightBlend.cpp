@@ -1,7 +1,7 @@
 #include "uilib/LightBlend.h"
 
 #include <algorithm>
-
+#include <cstddef>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -55,66 +55,6 @@ void LightBase(const uint32_t* under, const uint32_t* over, const uint8_t* shape
     }
 }
 
-#if defined(__x86_64__)
-namespace {
-
-// Sixteen weights times the colour's channels, divided by 255.
-__attribute__((target("avx2"), always_inline)) inline __m256i ScaledAvx2(__m128i w, __m256i colour,
-                                                                         __m256i half) {
-    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(w), colour), half);
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m256i ColourAvx2(uint32_t rgb) {
-    const auto r = static_cast<short>((rgb >> 16) & 0xFF);
-    const auto g = static_cast<short>((rgb >> 8) & 0xFF);
-    const auto b = static_cast<short>(rgb & 0xFF);
-    return _mm256_set_epi16(255, r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b);
-}
-
-// Eight pixels' light in a colour: each weight times the colour's channels
-// (alpha 255), divided by 255, in 16-bit lanes and packed back to bytes.
-__attribute__((target("avx2"), always_inline)) inline __m256i LightAvx2(__m128i w, __m256i colour) {
-    const __m256i half = _mm256_set1_epi16(128);
-    // Each of four weights four times over, for pixels 0-3 and 4-7.
-    const __m128i firstFour = _mm_set_epi8(3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1, 0, 0, 0, 0);
-    const __m128i lastFour = _mm_set_epi8(7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 4, 4, 4, 4);
-    const __m256i packed =
-        _mm256_packus_epi16(ScaledAvx2(_mm_shuffle_epi8(w, firstFour), colour, half),
-                            ScaledAvx2(_mm_shuffle_epi8(w, lastFour), colour, half));
-    // The pack works within 128-bit halves: put the pixels back in order.
-    return _mm256_permute4x64_epi64(packed, 0xD8);
-}
-
-// Eight pixels at a time: out = base + the light in colour to, less the
-// light in colour from when kRecolour. Returns how many pixels it did.
-template <bool kRecolour>
-__attribute__((target("avx2"))) int KernelAvx2(const uint32_t* base, const uint8_t* weight,
-                                               int count, uint32_t from, uint32_t to,
-                                               uint32_t* out) {
-    const __m256i toColour = ColourAvx2(to);
-    const __m256i fromColour = ColourAvx2(from);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weight + i));
-        __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
-        if (kRecolour) {
-            pixels = _mm256_subs_epu8(pixels, LightAvx2(w, fromColour));
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_adds_epu8(pixels, LightAvx2(w, toColour)));
-    }
-    return i;
-}
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-}  // namespace
-#endif
-
 namespace {
 
 #if defined(__SSE2__)
@@ -125,7 +65,8 @@ __m128i ColourSse2(uint32_t rgb) {
     return _mm_set_epi16(255, r, g, b, 255, r, g, b);
 }
 
-// Four pixels' light in a colour, as LightAvx2.
+// Four pixels' light in a colour: each weight times the colour's channels
+// (alpha 255), divided by 255, in 16-bit lanes and packed back to bytes.
 __m128i LightSse2(int w4, __m128i colour) {
     const __m128i half = _mm_set1_epi16(128);
     auto scaled = [&](__m128i w) {
@@ -138,17 +79,12 @@ __m128i LightSse2(int w4, __m128i colour) {
 }
 #endif
 
-// out = base + the light in colour to, less the light in colour from when
-// kRecolour, for count pixels.
+// One row from pixel first on: out = base + the light in colour to, less
+// the light in colour from when kRecolour.
 template <bool kRecolour>
-void Kernel(const uint32_t* base, const uint8_t* weight, int count, uint32_t from, uint32_t to,
-            uint32_t* out) {
-    int i = 0;
-#if defined(__x86_64__)
-    if (HasAvx2()) {
-        i = KernelAvx2<kRecolour>(base, weight, count, from, to, out);
-    }
-#endif
+void Row(const uint32_t* base, const uint8_t* weight, int first, int count, uint32_t from,
+         uint32_t to, uint32_t* out) {
+    int i = first;
 #if defined(__SSE2__)
     const __m128i toColour = ColourSse2(to);
     const __m128i fromColour = ColourSse2(from);
@@ -169,15 +105,118 @@ void Kernel(const uint32_t* base, const uint8_t* weight, int count, uint32_t fro
     }
 }
 
+#if defined(__x86_64__)
+__attribute__((target("avx2"), always_inline)) inline __m256i ColourAvx2(uint32_t rgb) {
+    const auto r = static_cast<short>((rgb >> 16) & 0xFF);
+    const auto g = static_cast<short>((rgb >> 8) & 0xFF);
+    const auto b = static_cast<short>(rgb & 0xFF);
+    return _mm256_set_epi16(255, r, g, b, 255, r, g, b, 255, r, g, b, 255, r, g, b);
+}
+
+// Eight pixels' weights, each four times over in 16-bit lanes: pixels 0, 1,
+// 4 and 5 in one half, 2, 3, 6 and 7 in the other, so that packing the two
+// back to bytes (which works within 128-bit lanes) puts the pixels in order.
+struct WeightsAvx2 {
+    __m256i near;
+    __m256i far;
+};
+
+__attribute__((target("avx2"), always_inline)) inline WeightsAvx2 SpreadAvx2(const uint8_t* w8) {
+    const __m128i w = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w8));
+    const __m128i near = _mm_set_epi8(5, 5, 5, 5, 4, 4, 4, 4, 1, 1, 1, 1, 0, 0, 0, 0);
+    const __m128i far = _mm_set_epi8(7, 7, 7, 7, 6, 6, 6, 6, 3, 3, 3, 3, 2, 2, 2, 2);
+    return {_mm256_cvtepu8_epi16(_mm_shuffle_epi8(w, near)),
+            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(w, far))};
+}
+
+// Eight pixels' light in a colour, as LightSse2. (t * 257) >> 16 is
+// (t + (t >> 8)) >> 8 for every t below 65536.
+__attribute__((target("avx2"), always_inline)) inline __m256i LightAvx2(const WeightsAvx2& w,
+                                                                        __m256i colour) {
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i k257 = _mm256_set1_epi16(257);
+    const __m256i near =
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(w.near, colour), half), k257);
+    const __m256i far =
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(w.far, colour), half), k257);
+    return _mm256_packus_epi16(near, far);
+}
+
+// Rows of count pixels, eight pixels at a time.
+template <bool kRecolour>
+__attribute__((target("avx2"))) void RowsAvx2(const uint32_t* base, std::ptrdiff_t baseStride,
+                                              const uint8_t* weight, int count, int rows,
+                                              uint32_t from, uint32_t to, uint32_t* out,
+                                              std::ptrdiff_t outStride) {
+    const __m256i toColour = ColourAvx2(to);
+    const __m256i fromColour = ColourAvx2(from);
+    for (int r = 0; r < rows; ++r) {
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const WeightsAvx2 w = SpreadAvx2(weight + i);
+            __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
+            if (kRecolour) {
+                pixels = _mm256_subs_epu8(pixels, LightAvx2(w, fromColour));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                _mm256_adds_epu8(pixels, LightAvx2(w, toColour)));
+        }
+        if (i < count) {
+            // The last one to seven pixels in one more step, through masks.
+            const int rest = count - i;
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest),
+                                                    _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+            uint8_t w8[8] = {};
+            std::memcpy(w8, weight + i, static_cast<std::size_t>(rest));
+            const WeightsAvx2 w = SpreadAvx2(w8);
+            __m256i pixels = _mm256_maskload_epi32(reinterpret_cast<const int*>(base + i), mask);
+            if (kRecolour) {
+                pixels = _mm256_subs_epu8(pixels, LightAvx2(w, fromColour));
+            }
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), mask,
+                                   _mm256_adds_epu8(pixels, LightAvx2(w, toColour)));
+        }
+        base += baseStride;
+        weight += count;
+        out += outStride;
+    }
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// Rows of count pixels: out = base + the light in colour to, less the light
+// in colour from when kRecolour. The weights' rows follow one another.
+template <bool kRecolour>
+void Kernel(const uint32_t* base, std::ptrdiff_t baseStride, const uint8_t* weight, int count,
+            int rows, uint32_t from, uint32_t to, uint32_t* out, std::ptrdiff_t outStride) {
+#if defined(__x86_64__)
+    if (HasAvx2()) {
+        RowsAvx2<kRecolour>(base, baseStride, weight, count, rows, from, to, out, outStride);
+        return;
+    }
+#endif
+    for (int r = 0; r < rows; ++r) {
+        Row<kRecolour>(base, weight, 0, count, from, to, out);
+        base += baseStride;
+        weight += count;
+        out += outStride;
+    }
+}
+
 }  // namespace
 
 void ComposeLight(const uint32_t* base, const uint8_t* weight, int count, uint32_t rgb,
                   uint32_t* out) {
-    Kernel<false>(base, weight, count, 0, rgb, out);
+    Kernel<false>(base, count, weight, count, 1, 0, rgb, out, count);
 }
 
-void RecolourLight(const uint8_t* weight, int count, uint32_t from, uint32_t to, uint32_t* pixels) {
-    Kernel<true>(pixels, weight, count, from, to, pixels);
+void RecolourLight(const uint8_t* weight, int count, int rows, uint32_t from, uint32_t to,
+                   uint32_t* pixels, std::ptrdiff_t stride) {
+    Kernel<true>(pixels, stride, weight, count, rows, from, to, pixels, stride);
 }
 
 }  // namespace DuiLib

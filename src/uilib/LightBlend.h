@@ -9,6 +9,7 @@
 // so that base and weight never add up past 255.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace DuiLib {
@@ -23,7 +24,9 @@ void ComposeLight(const uint32_t* base, const uint8_t* weight, int count, uint32
                   uint32_t* out);
 // Pixels composed in colour from, composed in colour to instead: the base
 // is what the pixels are less from times weight, exactly, so that it need
-// not be kept.
-void RecolourLight(const uint8_t* weight, int count, uint32_t from, uint32_t to, uint32_t* pixels);
+// not be kept. rows of count pixels, each stride pixels after the one
+// before; the rows of weights follow one another.
+void RecolourLight(const uint8_t* weight, int count, int rows, uint32_t from, uint32_t to,
+                   uint32_t* pixels, std::ptrdiff_t stride);
 
 }  // namespace DuiLib

@@ -3,7 +3,8 @@
 // filled with its colour at its opacity, and the over layer one over the
 // other; for every alpha of the light and of the over layer, and for rows
 // of every length the wide and the narrow steps and the single pixels take.
-// A light recoloured in place must be exactly the light composed anew.
+// A light recoloured in place must be exactly the light composed anew, and
+// leave what lies beside it alone.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -63,23 +64,27 @@ QImage Drawn(const Layers& l, uint32_t rgb, int opacity) {
 
 // Composed in rgb; or first in another colour and then recoloured.
 QImage Composed(const Layers& l, uint32_t rgb, int opacity, bool recoloured = false) {
-    QImage out(l.under.size(), kFormat);
+    // A wider image than the light, so that the recolouring's rows are
+    // strided, with a margin it must leave alone.
     const int w = l.under.width();
+    QImage out(w + 5, l.under.height(), kFormat);
+    out.fill(0x12345678u);
     const QImage alphas = l.shape.convertToFormat(QImage::Format_Alpha8);
     std::vector<uint32_t> base(static_cast<size_t>(w));
-    std::vector<uint8_t> weight(static_cast<size_t>(w));
+    std::vector<uint8_t> weights(static_cast<size_t>(w) * static_cast<size_t>(l.under.height()));
     const uint32_t first = recoloured ? rgb ^ 0xA5F00F : rgb;
     for (int y = 0; y < l.under.height(); ++y) {
         auto row = [y](const QImage& image) {
             return reinterpret_cast<const uint32_t*>(image.constScanLine(y));
         };
-        auto* pixels = reinterpret_cast<uint32_t*>(out.scanLine(y));
+        uint8_t* weight = weights.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
         LightBase(row(l.under), row(l.over), alphas.constScanLine(y), w, opacity, base.data(),
-                  weight.data());
-        ComposeLight(base.data(), weight.data(), w, first, pixels);
-        if (recoloured) {
-            RecolourLight(weight.data(), w, first, rgb, pixels);
-        }
+                  weight);
+        ComposeLight(base.data(), weight, w, first, reinterpret_cast<uint32_t*>(out.scanLine(y)));
+    }
+    if (recoloured) {
+        RecolourLight(weights.data(), w, out.height(), first, rgb,
+                      reinterpret_cast<uint32_t*>(out.bits()), out.bytesPerLine() / 4);
     }
     return out;
 }
@@ -116,12 +121,41 @@ TEST(LightBlendTest, AComposedLightShowsWhatDrawingTheLayersAndTheLightShows) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "width " << width << ", colour " << std::hex << c.rgb
                                             << std::dec << ", opacity " << c.opacity);
-            const auto [worst, valid] =
-                Compare(Composed(l, c.rgb, c.opacity), Drawn(l, c.rgb, c.opacity));
+            const auto [worst, valid] = Compare(
+                Composed(l, c.rgb, c.opacity).copy(0, 0, width, 256), Drawn(l, c.rgb, c.opacity));
             EXPECT_LE(worst, 2);
             EXPECT_TRUE(valid) << "a colour above its alpha";
             EXPECT_EQ(Composed(l, c.rgb, c.opacity, true), Composed(l, c.rgb, c.opacity))
                 << "recoloured from another colour, exactly as composed in this one";
+        }
+    }
+}
+
+// Over a clear base the light is each channel of its colour times the
+// weight over 255, rounded to nearest, and alpha the weight: for every
+// weight and every channel value, in rows the wide steps take whole and
+// rows with a rest for the narrow steps and single pixels.
+TEST(LightBlendTest, EveryWeightTimesEveryChannelIsRoundedToNearest) {
+    for (int count : {256, 263}) {
+        std::vector<uint32_t> base(static_cast<size_t>(count), 0);
+        std::vector<uint8_t> weight(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            weight[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 97 % 256);
+        }
+        std::vector<uint32_t> out(static_cast<size_t>(count));
+        for (uint32_t c = 0; c < 256; ++c) {
+            const uint32_t rgb = c << 16 | (255 - c) << 8 | (c * 7 % 256);
+            ComposeLight(base.data(), weight.data(), count, rgb, out.data());
+            for (int i = 0; i < count; ++i) {
+                const uint32_t w = weight[static_cast<size_t>(i)];
+                const uint32_t p = out[static_cast<size_t>(i)];
+                ASSERT_EQ(p >> 24, w) << "weight " << w;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t channel = (rgb >> shift) & 0xFF;
+                    ASSERT_EQ((p >> shift) & 0xFF, (w * channel * 2 + 255) / 510)
+                        << "weight " << w << ", channel " << channel << ", pixel " << i;
+                }
+            }
         }
     }
 }

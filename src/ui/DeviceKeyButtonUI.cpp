@@ -40,6 +40,7 @@ bool CDeviceKeyButtonUI::SetAttribute(const std::string& name, const std::string
     }
     if (EqualsNoCase(name, "keysetimage")) {
         m_sKeySetImage = value;
+        ++m_contentEdits;
         Invalidate();
         return true;
     }
@@ -81,10 +82,15 @@ void CDeviceKeyButtonUI::PaintText(HDC hDC) {
 size_t CDeviceKeyButtonUI::LookSignature() const {
     size_t h = TextSignature();
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    for (const std::string* image : {&m_sNormalImage, &m_sHotImage, &m_sPushedImage,
-                                     &m_sDisabledImage, &m_sKeySetImage, &m_sBkImage}) {
-        mix(std::hash<std::string>()(*image));
+    if (m_imagesHashedAt != m_contentEdits + 1) {
+        m_imagesHash = 0;
+        for (const std::string* image : {&m_sNormalImage, &m_sHotImage, &m_sPushedImage,
+                                         &m_sDisabledImage, &m_sKeySetImage, &m_sBkImage}) {
+            m_imagesHash = m_imagesHash * 31 + std::hash<std::string>()(*image);
+        }
+        m_imagesHashedAt = m_contentEdits + 1;
     }
+    mix(m_imagesHash);
     mix(static_cast<size_t>(m_rcItem.left) << 32 | static_cast<uint32_t>(m_rcItem.top));
     mix(static_cast<size_t>(m_rcItem.right) << 32 | static_cast<uint32_t>(m_rcItem.bottom));
     mix(GetButtonState() | (IsVisible() ? 1u << 20 : 0) | (IsEnabled() ? 1u << 21 : 0) |

@@ -55,6 +55,10 @@ private:
     std::string m_sLightImage;
     CLightImage m_light;
     std::string m_sKeySetImage;
+    // The images' hash, as of m_imagesHashedAt (one more than m_contentEdits
+    // was then; 0: never worked out).
+    mutable size_t m_imagesHash = 0;
+    mutable uint32_t m_imagesHashedAt = 0;
     bool m_bLit = false;
     uint32_t m_dwLightColor = 255;
     int m_nLightAlpha = 200;

@@ -82,6 +82,7 @@ bool CButtonUI::SetAttribute(const std::string& name, const std::string& value) 
 
 void CButtonUI::SetImage(std::string& slot, const std::string& image) {
     slot = image;
+    ++m_contentEdits;
     Invalidate();
 }
 

@@ -86,7 +86,11 @@ std::string CControlUI::GetText() const {
 }
 
 size_t CControlUI::TextSignature() const {
-    const size_t text = std::hash<std::string>()(m_sText);
+    if (m_textHashedAt != m_contentEdits + 1) {
+        m_textHash = std::hash<std::string>()(m_sText);
+        m_textHashedAt = m_contentEdits + 1;
+    }
+    const size_t text = m_textHash;
     return m_bPlainText ? text
                         : text ^ (CResourceManager::GetInstance().GetTextsGeneration() + 1) *
                                      0x9e3779b97f4a7c15ULL;
@@ -98,6 +102,7 @@ void CControlUI::SetText(const std::string& text) {
     }
     m_sText = text;
     m_bPlainText = false;
+    ++m_contentEdits;
     Invalidate();
 }
 
@@ -244,6 +249,7 @@ void CControlUI::SetBorderRound(UiSize round) {
 
 void CControlUI::SetBkImage(const std::string& image) {
     m_sBkImage = image;
+    ++m_contentEdits;
     Invalidate();
 }
 

@@ -199,6 +199,9 @@ protected:
     bool m_bMenuUsed = false;
     bool m_bFloat = false;
     bool m_bPlainText = false;
+    // Counts every setting of the text or of an image: what is worked out
+    // from them (a signature) need only be worked out again when it moved.
+    uint32_t m_contentEdits = 0;
     bool m_bUpdateNeeded = true;
     UiRect m_rcItem;
     UiRect m_rcPadding;
@@ -216,6 +219,12 @@ protected:
     std::string m_sForeImage;
     unsigned m_uButtonState = 0;
     int m_cursor = kCursorArrow;
+
+private:
+    // The text's hash, as of m_textHashedAt (one more than m_contentEdits
+    // was then; 0: never worked out).
+    mutable size_t m_textHash = 0;
+    mutable uint32_t m_textHashedAt = 0;
 };
 
 }  // namespace DuiLib

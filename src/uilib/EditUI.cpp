@@ -104,6 +104,7 @@ bool CEditUI::InsertText(const std::string& text) {
     m_iCaret += static_cast<int>(added.size());
     m_sText = FromChars(chars);
     m_bPlainText = true;
+    ++m_contentEdits;
     Invalidate();
     return true;
 }
@@ -120,6 +121,7 @@ bool CEditUI::EraseChars(int from, int count) {
     m_iCaret = from;
     m_sText = FromChars(chars);
     m_bPlainText = true;
+    ++m_contentEdits;
     Invalidate();
     return true;
 }

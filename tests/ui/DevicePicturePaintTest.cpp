@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdlib>
+#include <functional>
 
 #include "ControlTestSupport.h"
 #include "support/ImageDifference.h"
@@ -61,6 +62,7 @@ protected:
         Save("cap.png", QColor(90, 90, 90, 160), QColor(90, 90, 90, 160));
         Save("light.png", QColor(255, 255, 255), QColor(255, 255, 255, 90));
         Save("mark.png", QColor(0, 0, 0, 0), QColor(0, 200, 255));
+        Save("cap2.png", QColor(200, 40, 40, 200), QColor(40, 200, 40));
         DuiLib::CPaintManagerUI::SetResourcePath(skin.Path().string());
         DuiLib::CRenderEngine::FlushImages();
     }
@@ -134,20 +136,46 @@ TEST_F(DevicePicturePaintTest, TheKeptLayersPaintWhatTheKeysPaint) {
         EXPECT_EQ(panel->LayerBuilds(), builds + 1) << "painted again for the new alphas";
         builds = panel->LayerBuilds();
 
-        // A key's own look changes (its legend, its mark, its selection): the
-        // layers are painted anew and show it.
-        for (controltest::Window* w : {&picture, &plain}) {
-            auto* key = w->pm.FindControl<CDeviceKeyButtonUI>("k2");
-            key->SetText("W");
-            key->SetKeySetMarkHidden(0);
+        // A key's own look changes (its legend, its mark, one of its
+        // images), and changes back: each time the layers are painted anew
+        // and show it.
+        struct LookChange {
+            const char* what;
+            std::function<void(CDeviceKeyButtonUI&, bool)> apply;
+        };
+        const LookChange changes[] = {
+            {"legend", [](CDeviceKeyButtonUI& k, bool on) { k.SetText(on ? "W" : "K"); }},
+            {"mark", [](CDeviceKeyButtonUI& k, bool on) { k.SetKeySetMarkHidden(on ? 1 : 0); }},
+            {"cap image",
+             [](CDeviceKeyButtonUI& k, bool on) {
+                 k.SetNormalImage(on ? "file='cap2.png'" : "file='cap.png'");
+             }},
+            {"mark image",
+             [](CDeviceKeyButtonUI& k, bool on) {
+                 k.SetAttribute("keysetimage", on ? "file='cap2.png'" : "file='mark.png'");
+             }},
+            {"background image",
+             [](CDeviceKeyButtonUI& k, bool on) { k.SetBkImage(on ? "file='cap2.png'" : ""); }},
+        };
+        auto applyToBoth = [&](const LookChange& change, bool on) {
+            for (controltest::Window* w : {&picture, &plain}) {
+                change.apply(*w->pm.FindControl<CDeviceKeyButtonUI>("k2"), on);
+            }
+        };
+        // The mark shows while its image changes.
+        applyToBoth(changes[1], false);
+        PaintAt(picture, scale);
+        builds = panel->LayerBuilds();
+        for (const LookChange& change : changes) {
+            for (bool on : {true, false}) {
+                SCOPED_TRACE(testing::Message() << change.what << (on ? " changed" : " back"));
+                applyToBoth(change, on);
+                EXPECT_LE(LargestChannelDifference(PaintAt(picture, scale), PaintAt(plain, scale)),
+                          2);
+                EXPECT_EQ(panel->LayerBuilds(), ++builds);
+            }
         }
-        EXPECT_LE(LargestChannelDifference(PaintAt(picture, scale), PaintAt(plain, scale)), 2);
-        EXPECT_EQ(panel->LayerBuilds(), builds + 1);
-        for (controltest::Window* w : {&picture, &plain}) {
-            auto* key = w->pm.FindControl<CDeviceKeyButtonUI>("k2");
-            key->SetText("K");
-            key->SetKeySetMarkHidden(1);
-        }
+        applyToBoth(changes[1], true);
     }
 }
 

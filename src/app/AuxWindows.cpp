@@ -32,7 +32,7 @@ constexpr char kUnreadableImageKey[] = "skin_image_unreadable";
 CAuxWindows::CAuxWindows(DuiLib::CWindowWnd& mainWnd, const SessionRegistry& sessions)
     : m_main(mainWnd),
       m_sessions(sessions),
-      m_language(platform::DefaultDataFolder() / "Language.config"),
+      m_language(ui::CLanguageSwitch::ProgramListFile()),
       m_skinFile(ui::SkinChoiceFile()) {
     m_skinObserver.AddReceiver(this);
 }

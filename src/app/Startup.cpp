@@ -8,6 +8,7 @@
 #include "app/ControlRequests.h"
 #include "app/MainWnd.h"
 #include "app/MainWndMessages.h"
+#include "app/ProgramFonts.h"
 #include "app/RegisteredMessages.h"
 #include "app/SimulatedDevices.h"
 #include "pages/PageClasses.h"
@@ -18,11 +19,13 @@
 #include "platform/PowerEvents.h"
 #include "platform/RegisteredMessage.h"
 #include "platform/RuntimeFolder.h"
+#include "platform/SystemLocale.h"
 #include "platform/Trace.h"
+#include "ui/LanguageSwitch.h"
 #include "ui/RegisterCustomControls.h"
 #include "uilib/ControlFactory.h"
 #include "uilib/PaintManagerUI.h"
-#include "uilib/PrivateFonts.h"
+#include "uilib/RenderEngine.h"
 #include "uilib/ResourceManager.h"
 #include "uilib/UiApplication.h"
 #include "uilib/WindowImplBase.h"
@@ -77,9 +80,6 @@ bool AwaitInstance(platform::InstanceLock& instance) {
 
 // The private fonts, loaded in this order from "Font" beside the program; a
 // missing file is skipped.
-const char* const kFontFiles[] = {"Simplified_Chinese.ttf", "Predator-Regular.otf",
-                                  "NotoSansThai-Regular.ttf", "NotoSansCJKtc-Regular.otf"};
-
 // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION |
 // WS_SYSMENU | WS_MINIMIZEBOX; the window is shown once it is centred.
 constexpr uint32_t kMainWindowStyle = 0x96CA0000;
@@ -247,10 +247,9 @@ int RunProgram(int argc, char** argv) {
         return 1;
     }
 
-    DuiLib::CPrivateFonts fonts;
-    for (const char* file : kFontFiles) {
-        fonts.Load((platform::FontFolder() / file).string());
-    }
+    CProgramFonts fonts(platform::FontFolder());
+    fonts.LoadForStart(ui::CLanguageSwitch(ui::CLanguageSwitch::ProgramListFile())
+                           .StartFace(platform::SystemLanguageName()));
 
     uint32_t broadcast = RegisterBroadcastMessage();
     platform::TraceF("软件标示：%d", static_cast<int>(broadcast));
@@ -335,6 +334,20 @@ int RunProgram(int argc, char** argv) {
     ConnectMessages(mainWnd->GetHWND(), bus, simulated, control, mainWnd->Music(), power);
     // The main window shows itself once the first device scan has ended.
     mainWnd->CenterWindow();
+    // The fonts of the other languages once the window can be seen (at once
+    // when it starts hidden); a text drawn before in one of their scripts
+    // is drawn again.
+    auto loadRest = [&fonts, mainWnd] {
+        if (fonts.LoadRest()) {
+            DuiLib::CRenderEngine::FlushTexts();
+            mainWnd->GetPaintManager().Redraw();
+        }
+    };
+    if (HasOption(argc, argv, "--hidden")) {
+        uilib::CUiApplication::RunLater(0, loadRest);
+    } else {
+        mainWnd->GetPaintManager().AfterNextPaint(loadRest);
+    }
     ScheduleScreenshot(argc, argv, mainWnd);
 
     application.Run();

@@ -1,5 +1,6 @@
 #include "ui/LanguageSwitch.h"
 
+#include "platform/Paths.h"
 #include "platform/SettingsStore.h"
 #include "platform/Trace.h"
 #include "uilib/PaintManagerUI.h"
@@ -28,6 +29,10 @@ std::string LanguageFace(uint32_t languageId) {
     }
 }
 
+std::filesystem::path CLanguageSwitch::ProgramListFile() {
+    return platform::DefaultDataFolder() / "Language.config";
+}
+
 CLanguageSwitch::CLanguageSwitch(std::filesystem::path listFile)
     : m_listFile(std::move(listFile)) {}
 
@@ -36,8 +41,21 @@ std::vector<LanguageEntry> CLanguageSwitch::Entries() const {
 }
 
 int CLanguageSwitch::StartIndex(const std::string& locale) const {
+    return StartIndexIn(Entries(), locale);
+}
+
+int CLanguageSwitch::StartIndexIn(const std::vector<LanguageEntry>& list,
+                                  const std::string& locale) {
     std::optional<uint32_t> stored = platform::ReadLanguageSetting();
-    return StartLanguageIndex(Entries(), stored ? &*stored : nullptr, locale);
+    return StartLanguageIndex(list, stored ? &*stored : nullptr, locale);
+}
+
+std::string CLanguageSwitch::StartFace(const std::string& locale) const {
+    const std::vector<LanguageEntry> list = Entries();
+    const int index = StartIndexIn(list, locale);
+    return index >= 0 && static_cast<size_t>(index) < list.size()
+               ? LanguageFace(list[static_cast<size_t>(index)].id)
+               : std::string();
 }
 
 CLanguageSwitch::Result CLanguageSwitch::Apply(int index, bool store) {

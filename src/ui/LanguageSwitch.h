@@ -24,12 +24,17 @@ public:
     enum class Result { kApplied, kUnchanged, kRefused };
 
     explicit CLanguageSwitch(std::filesystem::path listFile);
+    // The program's own list ("Language.config" in its default data).
+    static std::filesystem::path ProgramListFile();
 
     // The languages of the list file, read again on every call.
     std::vector<LanguageEntry> Entries() const;
     // The entry to start with: the stored choice, else the one of the
     // session's interface language (locale, see platform::SystemLanguageName).
     int StartIndex(const std::string& locale) const;
+    // The face of that entry's language (LanguageFace); empty when the list
+    // has no entry.
+    std::string StartFace(const std::string& locale) const;
     // The entry applied now; -1 before the first.
     int CurrentIndex() const { return m_current; }
 
@@ -41,6 +46,7 @@ public:
     Result Apply(int index, bool store);
 
 private:
+    static int StartIndexIn(const std::vector<LanguageEntry>& list, const std::string& locale);
     void ApplyFonts(const std::string& face);
 
     std::filesystem::path m_listFile;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +141,10 @@ public:
     // covers the repainted area, its child on that way; nullptr otherwise.
     CControlUI* GetCoverStep(const CControlUI* container) const;
     int GetPaintCount() const { return m_paintCount; }
+    // call runs once from the event loop after the next paint (the window's
+    // first, when set before it shows): work that must not hold the first
+    // picture of the window back.
+    void AfterNextPaint(std::function<void()> call) { m_afterPaint = std::move(call); }
     // Paints the whole window into a PNG file at the current DPI.
     bool RenderToPng(const std::string& path);
 
@@ -186,6 +191,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFlush;
     bool m_layoutNeeded = true;
     int m_paintCount = 0;
+    std::function<void()> m_afterPaint;
     int m_dpi = 96;
     UiSize m_initSize{800, 600};
     UiSize m_clientSize{800, 600};

@@ -46,6 +46,41 @@ TEST(ProgramRunTest, ShowsTheNoDeviceNoticeAndEndsCleanlyWhenClosed) {
     EXPECT_EQ(trace.find("超时"), std::string::npos) << trace;
 }
 
+// Only the fonts of the language shown first are registered before the
+// window; the others once the window has painted.
+TEST(ProgramRunTest, TheFontsOfOtherLanguagesComeOnceTheWindowHasPainted) {
+    testing_support::Watchdog watchdog(120s, "fonts after the first paint");
+    struct Case {
+        const char* locale;
+        const char* later;    // loaded once the window was up
+        const char* atStart;  // not
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "NotoSansCJKtc-Regular.otf", "Predator-Regular.otf"},
+        {"zh_CN.UTF-8", "NotoSansThai-Regular.ttf", "NotoSansCJKtc-Regular.otf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        testing_support::ProgramProcesses processes;
+        processes.Environment().remove("LANGUAGE");
+        processes.Environment().insert("LC_ALL", c.locale);
+        processes.Environment().insert("LANG", c.locale);
+        const QString png = QString::fromStdString((processes.Root() / "main.png").string());
+        QProcess* program = processes.Start("zentor-keyboard", {"--screenshot", png});
+        ASSERT_TRUE(program->waitForFinished(60000));
+        const std::string trace = program->readAllStandardError().toStdString();
+        EXPECT_EQ(program->exitCode(), 0) << trace;
+        const std::string suffix = " loaded once the window was up";
+        const size_t paint = trace.find("MainWnd: first paint");
+        const size_t later = trace.find(std::string("font ") + c.later + suffix);
+        ASSERT_NE(paint, std::string::npos) << trace;
+        ASSERT_NE(later, std::string::npos) << trace;
+        EXPECT_LT(paint, later) << trace;
+        EXPECT_EQ(trace.find(std::string("font ") + c.atStart + suffix), std::string::npos)
+            << trace;
+    }
+}
+
 TEST(ProgramRunTest, InstalledUnderAPrefixFindsItsDataOrSaysWhichFolderIsMissing) {
     testing_support::Watchdog watchdog(120s, "installed layouts");
     namespace fs = std::filesystem;

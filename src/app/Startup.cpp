@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -342,6 +344,10 @@ int RunProgram(int argc, char** argv) {
             DuiLib::CRenderEngine::FlushTexts();
             mainWnd->GetPaintManager().Redraw();
         }
+        // Registering a font once the font database is in use rebuilds it:
+        // what the old one held goes back to the system instead of staying
+        // in the heap's free lists.
+        malloc_trim(0);
     };
     if (HasOption(argc, argv, "--hidden")) {
         uilib::CUiApplication::RunLater(0, loadRest);

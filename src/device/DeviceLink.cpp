@@ -416,6 +416,7 @@ int DeviceLink::SendLightFrame(const uint8_t* source, uint32_t n) {
         // reply from under it would break both, so this part of the frame goes.
         if (m_busy.load() != 0) {
             platform::Trace("放弃灯光数据");
+            ++m_droppedFrameParts;
             continue;
         }
         if (m_wireless24G.load()) {
@@ -441,6 +442,7 @@ int DeviceLink::SendLightFrame(const uint8_t* source, uint32_t n) {
             std::lock_guard<std::recursive_mutex> io(m_ioLock);
             if (m_busy.load() != 0) {
                 platform::Trace("放弃灯光数据");
+                ++m_droppedFrameParts;
                 continue;
             }
             result = ExchangeShort(request, kPacketSize, reply, kPacketSize, received);

@@ -115,6 +115,9 @@ public:
     bool IsWireless() const { return m_wireless24G.load(); }
     // True while any Exchange runs (several may overlap under different locks).
     bool IsBusy() const { return m_busy.load() != 0; }
+    // How many parts of light frames were dropped so far because an
+    // exchange had the link.
+    uint64_t DroppedFrameParts() const { return m_droppedFrameParts.load(); }
     uint8_t ChunkSize() const { return m_chunkSize.load(); }
     uint16_t DataSize() const { return m_dataSize.load(); }
 
@@ -147,6 +150,7 @@ private:
     std::atomic<uint16_t> m_dataSize{kMaxDataSize};
     // Exchanges in progress.
     std::atomic<int> m_busy{0};
+    std::atomic<uint64_t> m_droppedFrameParts{0};
     std::atomic<bool> m_open{false};
     HidInterface m_wired;
     HidInterface m_wireless;

@@ -400,14 +400,7 @@ Ticket DeviceSession::PostJob(const std::string& name,
                               DoneCallback done, bool shown, bool merge) {
     TransferJob job;
     job.name = name;
-    job.run = [this, run = std::move(run)](platform::Event& stop) {
-        CommandOutcome outcome = run(stop);
-        // Frame reports sent while the transfer had the link may have been
-        // dropped: the lighting worker streams the frame again after it.
-        m_lighting.resendDue = true;
-        m_lighting.wake.Set();
-        return outcome;
-    };
+    job.run = std::move(run);
     job.mergeKey = merge ? name : std::string();
     job.shown = shown;
     return m_queue.Post(std::move(job), std::move(done));

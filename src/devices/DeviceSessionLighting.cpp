@@ -15,7 +15,7 @@ namespace {
 // runs on the device (the steps that fall due meanwhile are run together), and
 // kShowIntervalMs while it runs on the picture only. When nothing
 // will change by itself (a still mode, a picture nobody sees, a closed link)
-// it sleeps until it is woken: a new setting, input, frame or transfer.
+// it sleeps until it is woken: a new setting, input or frame.
 constexpr int kMinWaitMs = 5;
 constexpr int kUntilWoken = platform::Event::kInfinite;
 // The picture is told of new frames at most this often: 30 times a second.
@@ -91,9 +91,8 @@ void SessionLightLoop::Run(DeviceSession& session, platform::Event& stop) {
     platform::Trace("灯光线程设定退出");
 }
 
-// The device gets a frame it has not got (or the same one again after a
-// configuration transfer, which may have dropped parts of it), unless
-// streaming pauses after a failed send.
+// The device gets a frame it has not got in whole, unless streaming pauses
+// after a failed send. False when it still lacks the frame.
 bool SessionLightLoop::Stream(DeviceSession& session, uint64_t nowMs) {
     SessionLighting& lighting = session.m_lighting;
     std::lock_guard<std::mutex> sending(lighting.streamLock);
@@ -104,7 +103,7 @@ bool SessionLightLoop::Stream(DeviceSession& session, uint64_t nowMs) {
         if (!session.WantsStream() || lighting.backoff.Paused()) {
             return false;
         }
-        if (lighting.generation == lighting.streamed && !lighting.resendDue.exchange(false)) {
+        if (lighting.generation == lighting.streamed) {
             return true;
         }
         bytes = std::min(session.FillStreamBuffer(lighting.streamBuffer), kStreamedBytesMax);
@@ -113,10 +112,13 @@ bool SessionLightLoop::Stream(DeviceSession& session, uint64_t nowMs) {
     if (bytes <= 0) {
         return false;
     }
+    const uint64_t dropped = session.m_link.DroppedFrameParts();
     const int result =
         session.m_link.SendLightFrame(lighting.streamBuffer.data(), static_cast<uint32_t>(bytes));
     lighting.backoff.Note(result);
-    if (result != device::kResultSuccess) {
+    // A transfer had the link and parts of the frame were dropped: the
+    // device still lacks it, and gets it again shortly.
+    if (result != device::kResultSuccess || session.m_link.DroppedFrameParts() != dropped) {
         return false;
     }
     lighting.streamed = generation;
@@ -125,7 +127,8 @@ bool SessionLightLoop::Stream(DeviceSession& session, uint64_t nowMs) {
 }
 
 // A frame the device still lacks after a failed or paused send is sent again
-// once the pause is over.
+// once the pause is over; one of which a transfer made parts drop, as soon
+// as the worker may wake again.
 void SessionLightLoop::RetryLater(DeviceSession& session, int& waitMs) {
     SessionLighting& lighting = session.m_lighting;
     bool lacking = false;

@@ -61,9 +61,6 @@ struct SessionLighting {
     std::atomic<int> streaming{1};
     std::atomic<int> windowActive{1};
     std::atomic<bool> sync{false};
-    // A configuration transfer ran since the frame was streamed: the device
-    // gets the frame again, as parts of it may have been dropped meanwhile.
-    std::atomic<bool> resendDue{false};
     // While set, another program gives the frame LED by LED.
     std::atomic<bool> hostFrame{false};
     // Wakes the worker before its time: a new setting, input or frame.

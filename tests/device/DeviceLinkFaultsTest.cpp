@@ -162,6 +162,7 @@ TEST_F(DeviceLinkFaultsTest, LightFrameChunksAreDroppedWhileAnExchangeWaits) {
     ASSERT_EQ(m_link.SendLightFrame(frame, 510), device::kResultSuccess);
     EXPECT_EQ(m_keyboard->FrameChunks(), 10) << "510 bytes in 56-byte chunks";
     EXPECT_TRUE(std::equal(frame, frame + 510, m_keyboard->LastFrame().begin()));
+    EXPECT_EQ(m_link.DroppedFrameParts(), 0u);
 
     m_link.SetTimeouts(120000, 120000);
     m_backend->HoldReplies(port, true);
@@ -175,6 +176,7 @@ TEST_F(DeviceLinkFaultsTest, LightFrameChunksAreDroppedWhileAnExchangeWaits) {
     EXPECT_EQ(m_link.SendLightFrame(frame, 510), device::kResultSuccess);
     EXPECT_TRUE(trace.Contains("放弃灯光数据"));
     EXPECT_EQ(m_keyboard->FrameChunks(), 10) << "no chunk reached the device";
+    EXPECT_EQ(m_link.DroppedFrameParts(), 10u) << "each chunk counted as dropped";
     ASSERT_TRUE(m_backend->ReleaseHeldReply(port));
     EXPECT_EQ(exchange.get(), device::kResultSuccess);
 }

@@ -211,7 +211,7 @@ TEST_F(SessionWorkerTest, TheWorkerStreamsEveryNewFrameWhileNobodyLooks) {
     EXPECT_FALSE(counters.pictureShown);
 }
 
-TEST_F(SessionWorkerTest, AStillFrameOrAClosedLinkLetsTheWorkerSleepUntilATransferOrChange) {
+TEST_F(SessionWorkerTest, AStillFrameOrAClosedLinkLetsTheWorkerSleepUntilAChange) {
     Watchdog watchdog(20s, "idle worker");
     DeviceSession& mouse = Mouse(MouseLight(3, 4));
     mouse.StartLightWorker();
@@ -225,17 +225,46 @@ TEST_F(SessionWorkerTest, AStillFrameOrAClosedLinkLetsTheWorkerSleepUntilATransf
     std::this_thread::sleep_for(1s);
     const uint64_t still = mouse.LightStats().wakeUps - before;
     const int streamedWhileStill = FramesStreamed();
-    // A configuration transfer may have pushed frame reports aside: the
-    // device gets the frame again after it, once.
+    // A transfer that dropped no part of a frame sends nothing again.
     mouse.PollStatus().Wait();
-    EXPECT_TRUE(simsession::WaitUntil([&] { return FramesStreamed() == 1; }, 3s));
+    std::this_thread::sleep_for(300ms);
+    const int streamedAfterTransfer = FramesStreamed();
     // A new colour wakes the sleeping worker at once.
-    mouse.SetLedColor(1, {0, 90, 0, 255});
+    profile::LightInfo green = MouseLight(3, 4);
+    green.green = 90;
+    mouse.SetLighting(green);
     EXPECT_TRUE(simsession::WaitUntil([&] { return m_device->LastFrame()[4] == 89; }, 3s));
     mouse.StopLightWorker();
     EXPECT_LE(closed, 2u) << "a closed link: no looks while nothing changes";
     EXPECT_LE(still, 2u) << "a still frame: no looks while nothing changes";
     EXPECT_EQ(streamedWhileStill, 0) << "a frame the device has is not sent again by itself";
+    EXPECT_EQ(streamedAfterTransfer, 0) << "nor after a transfer that left it alone";
+}
+
+// A transfer waits for its answer while the worker streams a new frame: the
+// parts of the frame are dropped, and the whole frame reaches the device once
+// the transfer is over, though nothing changes any more.
+TEST_F(SessionWorkerTest, AFrameAWaitingTransferDroppedReachesTheDeviceAfterIt) {
+    Watchdog watchdog(30s, "dropped frame");
+    DeviceSession& mouse = Mouse(MouseLight(3, 4));
+    const int port = Connect(mouse, m_device);
+    mouse.Link().SetTimeouts(120000, 120000);
+    mouse.StartLightWorker();
+    ASSERT_TRUE(simsession::WaitUntil([&] { return FramesStreamed() >= 1; }, 3s));
+    m_backend->HoldReplies(port, true);
+    devices::Ticket poll = mouse.PollStatus();
+    ASSERT_TRUE(simsession::WaitUntil([&] { return m_backend->HeldReplies(port) == 1; }, 3s));
+    platform::ScopedTraceCapture trace;
+    profile::LightInfo green = MouseLight(3, 4);
+    green.green = 90;
+    mouse.SetLighting(green);
+    EXPECT_TRUE(simsession::WaitUntil([&] { return trace.Contains("放弃灯光数据"); }, 3s));
+    EXPECT_NE(m_device->LastFrame()[4], 89) << "no part of the new frame reached the device";
+    m_backend->HoldReplies(port, false);
+    ASSERT_TRUE(m_backend->ReleaseHeldReply(port));
+    poll.Wait();
+    EXPECT_TRUE(simsession::WaitUntil([&] { return m_device->LastFrame()[4] == 89; }, 3s));
+    mouse.StopLightWorker();
 }
 
 TEST_F(SessionWorkerTest, AFrameWrittenFromOutsideReachesTheDeviceThroughTheWorker) {

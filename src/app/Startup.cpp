@@ -340,8 +340,7 @@ int RunProgram(int argc, char** argv) {
     // when it starts hidden); a text drawn before in one of their scripts
     // is drawn again.
     auto loadRest = [&fonts, mainWnd] {
-        if (fonts.LoadRest()) {
-            DuiLib::CRenderEngine::FlushTexts();
+        if (fonts.LoadRest() && DuiLib::CRenderEngine::FlushCjkAndThaiTexts() > 0) {
             mainWnd->GetPaintManager().Redraw();
         }
         // Registering a font once the font database is in use rebuilds it:

@@ -353,6 +353,29 @@ void CRenderEngine::FlushTexts() {
     CRenderCaches::Get().DropTexts();
 }
 
+namespace {
+
+// Whether the UTF-8 text holds a Thai or CJK character (Thai, the CJK
+// radicals, symbols, kana, ideographs, Hangul, compatibility and full-width
+// forms, and the ideographs beyond the basic plane).
+bool HoldsCjkOrThai(std::string_view text) {
+    const QString chars = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (const uint c : chars.toUcs4()) {
+        if ((c >= 0x0E00 && c <= 0x0E7F) || (c >= 0x2E80 && c <= 0x9FFF) ||
+            (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int CRenderEngine::FlushCjkAndThaiTexts() {
+    return CRenderCaches::Get().Texts().DropIf(HoldsCjkOrThai);
+}
+
 void CRenderEngine::FlushScaled() {
     CRenderCaches::Get().DropScaled();
 }

@@ -94,6 +94,9 @@ public:
     static void FlushImages();
     // Drops the texts drawn so far (their language or font changed).
     static void FlushTexts();
+    // Drops the texts drawn so far that hold a character of a script that
+    // only the CJK and Thai fonts serve (those fonts just came); how many.
+    static int FlushCjkAndThaiTexts();
     // Drops what was drawn at the painter's scale (the DPI changed).
     static void FlushScaled();
     // How many colour-filled images DrawImageString has made so far; a draw

@@ -69,6 +69,26 @@ const QImage& CTextCache::Rendered(Entry& entry, int font, uint32_t color, doubl
     return entry.image;
 }
 
+namespace {
+
+// The head of a key: whether the text is shortened, font, colour, width.
+constexpr std::size_t kHeadSize = 1 + sizeof(int) + sizeof(uint32_t) + sizeof(int);
+
+}  // namespace
+
+int CTextCache::DropIf(const std::function<bool(std::string_view text)>& drops) {
+    int dropped = 0;
+    for (auto it = m_texts.begin(); it != m_texts.end();) {
+        if (drops(std::string_view(it->first).substr(kHeadSize))) {
+            it = m_texts.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 CTextCache::Entry& CTextCache::Find(const UiRect& rc, const std::string& text, uint32_t color,
                                     int font, unsigned style) {
     // Keyed by font, colour and text, and by width when the text is shortened
@@ -76,7 +96,8 @@ CTextCache::Entry& CTextCache::Find(const UiRect& rc, const std::string& text, u
     // width) in the bytes of the numbers, then the text.
     const bool elide = (style & DT_END_ELLIPSIS) != 0;
     const int width = elide ? rc.Width() : 0;
-    char head[1 + sizeof font + sizeof color + sizeof width];
+    char head[kHeadSize];
+    static_assert(sizeof head == 1 + sizeof font + sizeof color + sizeof width);
     head[0] = elide ? 1 : 0;
     std::memcpy(head + 1, &font, sizeof font);
     std::memcpy(head + 1 + sizeof font, &color, sizeof color);

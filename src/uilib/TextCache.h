@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QStaticText>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "uilib/UiTypes.h"
@@ -23,6 +25,8 @@ public:
     static UiSize Measure(const std::string& text, int font, int maxWidth);
     // Forgets every text: its font, language or scale may have changed.
     void Drop() { m_texts.clear(); }
+    // Forgets the texts (UTF-8) that drops picks; how many went.
+    int DropIf(const std::function<bool(std::string_view text)>& drops);
 
 private:
     struct Entry {

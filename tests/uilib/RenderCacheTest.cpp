@@ -274,6 +274,28 @@ TEST_F(RenderCacheTest, TextsOfAFontGivenAgainAreDrawnInTheNewFont) {
     EXPECT_EQ(drawn(), large) << "the same as drawn afresh";
 }
 
+// When the CJK and Thai fonts come after the window is up, only the texts
+// drawn before in one of their scripts are drawn again: Latin, Cyrillic,
+// arrows and symbols stay.
+TEST_F(RenderCacheTest, OnlyTextsInCjkOrThaiAreDroppedWhenTheirFontsCome) {
+    CPaintManagerUI::AddFont(98, "Noto Sans", 10, false, false, false, false);
+    CRenderEngine::FlushTexts();
+    const char* const texts[] = {
+        "Esc",          "\xE2\x86\x91",                       // an arrow
+        "Привет",       "profile1 \xE7\xAE\x80\xE4\xBD\x93",  // Latin with two ideographs
+        "ไทย",          "\xED\x95\x9C",                       // a Hangul syllable
+        "\xEF\xBC\xA1",                                       // a full-width letter
+    };
+    QImage out(120, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&out);
+    for (const char* text : texts) {
+        CRenderEngine::DrawText(&p, {0, 0, 120, 60}, text, 0xFFFFFFFF, 98, DT_SINGLELINE);
+    }
+    p.end();
+    EXPECT_EQ(CRenderEngine::FlushCjkAndThaiTexts(), 4);
+    EXPECT_EQ(CRenderEngine::FlushCjkAndThaiTexts(), 0) << "nothing of them is left";
+}
+
 }  // namespace
 
 namespace {}  // namespace

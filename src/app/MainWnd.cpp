@@ -185,8 +185,8 @@ void CMainWnd::OnWindowInit(TNotifyUI&, const ControlName&) {
     m_pageHost.SetScreenSize(monitor.Width(), monitor.Height());
     m_desktop.Use(g_desktopProvider ? g_desktopProvider()
                                     : platform::DesktopInput::ForThisProgram());
-    m_pageHost.CreateFirstPages();
-    GivePagesWindowFlags();
+    // The pages of the mouse and the keyboard come with the first device
+    // found, or once the window has first painted (MakeFirstPages).
     // Hidden until the first discovery scan has ended.
     ShowWindow(false);
     DuiLib::HWND wnd = GetHWND();
@@ -503,6 +503,14 @@ void CMainWnd::BuildMessageRoutes() {
     // lParam 0: the discovery worker's first scan ended; 1: a second start.
     m_messages.Add(numbers.broadcast, "ShowAndRaise", [this](WPARAM, LPARAM l) {
         if (l == 0) {
+            // The first scan found no mouse and no keyboard, or their pages
+            // are made already. A window about to be seen shows first.
+            const bool shows = !m_startHidden || (IsWindowVisible() && !IsMinimized());
+            if (shows) {
+                m_pm.AfterNextPaint([this] { MakeFirstPages(); });
+            } else {
+                MakeFirstPages();
+            }
             ShowForDiscovery();
         } else {
             ShowAndRaise();
@@ -729,6 +737,20 @@ void CMainWnd::OnDeviceSelected(TNotifyUI&, const ControlName&) {
 
 void CMainWnd::OnDeviceSelectorScroll(TNotifyUI&, const ControlName& name) {
     m_strip.Scroll(name.full == "device_select_next");
+}
+
+// The pages of the mouse and the keyboard, made after the window's start
+// when no device brought them: they learn the window's state as pages made
+// before it would have.
+void CMainWnd::MakeFirstPages() {
+    if (!m_pageHost.CreateFirstPages()) {
+        return;
+    }
+    m_pageActions.WindowShown(IsWindowVisible() && !IsMinimized());
+    if (m_lightControl == 0) {
+        m_pageActions.GiveLightControl(m_lightControl);
+    }
+    GivePagesWindowFlags();
 }
 
 void CMainWnd::GivePagesWindowFlags() {

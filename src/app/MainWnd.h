@@ -150,6 +150,7 @@ private:
     void ApplyLanguage(int index, bool chosen);
     // A page animates its picture only while the window is active or the
     // mouse is over it; a hidden or background window costs no repaints.
+    void MakeFirstPages();
     void GivePagesWindowFlags();
     void HandleDeviceFound(WPARAM index);
     void HandleDeviceLost(WPARAM index);

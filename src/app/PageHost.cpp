@@ -69,7 +69,11 @@ void CPageHost::ForEachPage(const std::function<void(pages::CVexmoorUSBDevice&)>
     }
 }
 
-void CPageHost::CreateFirstPages() {
+bool CPageHost::CreateFirstPages() {
+    if (m_firstPagesMade) {
+        return false;
+    }
+    m_firstPagesMade = true;
     const auto& list = m_discovery.Devices();
     const auto& kinds = device::DeviceKindTable();
     for (std::size_t kindRow = 0; kindRow < 2; ++kindRow) {
@@ -81,6 +85,8 @@ void CPageHost::CreateFirstPages() {
             }
         }
     }
+    platform::Trace("pages of the mouse and the keyboard made");
+    return true;
 }
 
 bool CPageHost::CreatePage(std::size_t kindRow, std::size_t entry) {
@@ -160,6 +166,7 @@ pages::CVexmoorUSBDevice* CPageHost::PageOfEntry(std::size_t entry) {
 }
 
 void CPageHost::OnFound(std::size_t index) {
+    CreateFirstPages();
     const auto& list = m_discovery.Devices();
     // A device seen for the first time gets its page, named by its
     // cable-side command interface.

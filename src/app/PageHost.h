@@ -46,9 +46,11 @@ public:
         m_setUp = std::move(setUp);
     }
 
-    // Pages of the mouse and the keyboard exist from the start (hidden in the
-    // strip), so that their positions in the strip are their kind rows.
-    void CreateFirstPages();
+    // Pages of the mouse and the keyboard exist before any other (hidden in
+    // the strip), so that their positions in the strip are their kind rows.
+    // Made once: by the first device found, or by the window once it has
+    // first painted, whichever comes first. True when this call made them.
+    bool CreateFirstPages();
     // A found or lost entry of the device list (on the UI thread, while the
     // discovery worker waits).
     void OnFound(std::size_t index);
@@ -76,6 +78,7 @@ private:
     DuiLib::HWND m_mainWnd;
     // The pages of each kind row (mouse, keyboard, mouse pad, headset).
     std::vector<pages::CVexmoorUSBDevice*> m_pages[4];
+    bool m_firstPagesMade = false;
 };
 
 }  // namespace app

@@ -495,10 +495,10 @@ std::vector<CControlUI*> FindCover(HDC hDC, CControlUI* root, const UiRect& rcPa
 void CPaintManagerUI::Paint(HDC hDC, const UiRect& rcPaint, uint32_t background) {
     UpdateLayout();
     ++m_paintCount;
-    if (m_afterPaint) {
-        QTimer::singleShot(0, m_context.get(), std::move(m_afterPaint));
-        m_afterPaint = nullptr;
+    for (std::function<void()>& call : m_afterPaint) {
+        QTimer::singleShot(0, m_context.get(), std::move(call));
     }
+    m_afterPaint.clear();
     if (m_root == nullptr) {
         return;
     }

@@ -143,8 +143,8 @@ public:
     int GetPaintCount() const { return m_paintCount; }
     // call runs once from the event loop after the next paint (the window's
     // first, when set before it shows): work that must not hold the first
-    // picture of the window back.
-    void AfterNextPaint(std::function<void()> call) { m_afterPaint = std::move(call); }
+    // picture of the window back. Calls run in the order they were given.
+    void AfterNextPaint(std::function<void()> call) { m_afterPaint.push_back(std::move(call)); }
     // Paints the whole window into a PNG file at the current DPI.
     bool RenderToPng(const std::string& path);
 
@@ -191,7 +191,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFlush;
     bool m_layoutNeeded = true;
     int m_paintCount = 0;
-    std::function<void()> m_afterPaint;
+    std::vector<std::function<void()>> m_afterPaint;
     int m_dpi = 96;
     UiSize m_initSize{800, 600};
     UiSize m_clientSize{800, 600};

@@ -13,10 +13,13 @@
 #include "MainWndTestSupport.h"
 #include "app/MainWndMessages.h"
 #include "app/WorkerSlots.h"
+#include "pages/PageTypes.h"
+#include "pages/VexmoorUSBDevice.h"
 #include "platform/RegisteredMessage.h"
 #include "platform/SettingsStore.h"
 #include "platform/Trace.h"
 #include "support/Watchdog.h"
+#include "ui/DeviceOptionUI.h"
 #include "ui/LanguageList.h"
 #include "ui/WindowDpi.h"
 #include "uilib/MenuWnd.h"
@@ -38,6 +41,15 @@ TEST(MainWndTest, ShowsItselfAfterTheFirstScanWithTheNoDeviceNotice) {
     EXPECT_TRUE(h.Find("No_device_Link")->IsVisible());
     EXPECT_FALSE(h.Find("device_switch")->IsVisible());
     EXPECT_EQ(h.Count("ShowAndRaise"), 1);
+    // The mouse's and the keyboard's pages come once the window has painted,
+    // in the strip's first two places and hidden.
+    ASSERT_TRUE(WaitUntil([&] { return h.wnd->Strip().Option(1) != nullptr; }, 5000));
+    EXPECT_GT(h.wnd->GetPaintManager().GetPaintCount(), 0);
+    EXPECT_EQ(h.wnd->Strip().Option(0)->GetPage()->GetDeviceKind(), pages::kDeviceMouse);
+    EXPECT_EQ(h.wnd->Strip().Option(1)->GetPage()->GetDeviceKind(), pages::kDeviceKeyboard);
+    EXPECT_FALSE(h.wnd->Strip().Option(0)->IsShown());
+    EXPECT_FALSE(h.wnd->Strip().Option(1)->IsShown());
+    EXPECT_EQ(h.wnd->Strip().Option(2), nullptr);
     // The window announced that it drives the lighting.
     ASSERT_FALSE(h.broadcasts.empty());
     EXPECT_EQ(h.broadcasts[0].name, app::kLightControlAnnounceGuid);

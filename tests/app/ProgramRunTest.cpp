@@ -81,6 +81,40 @@ TEST(ProgramRunTest, TheFontsOfOtherLanguagesComeOnceTheWindowHasPainted) {
     }
 }
 
+// Without a mouse or a keyboard their pages wait for the window's first
+// paint; a device found by the first scan brings them before it.
+TEST(ProgramRunTest, ThePagesOfAbsentDevicesComeOnceTheWindowHasPainted) {
+    testing_support::Watchdog watchdog(120s, "pages after the first paint");
+    struct Case {
+        const char* name;
+        QStringList args;
+        bool pagesFirst;
+    };
+    const Case cases[] = {
+        {"no device", {}, false},
+        {"a keyboard", {"--simulate", "keyboard"}, true},
+        {"a mouse pad", {"--simulate", "pad"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ProgramProcesses processes;
+        const QString png = QString::fromStdString((processes.Root() / "main.png").string());
+        QProcess* program =
+            processes.Start("zentor-keyboard", QStringList{"--screenshot", png} + c.args);
+        ASSERT_TRUE(program->waitForFinished(60000));
+        const std::string trace = program->readAllStandardError().toStdString();
+        EXPECT_EQ(program->exitCode(), 0) << trace;
+        const size_t paint = trace.find("MainWnd: first paint");
+        const size_t made = trace.find("pages of the mouse and the keyboard made");
+        ASSERT_NE(paint, std::string::npos) << trace;
+        ASSERT_NE(made, std::string::npos) << trace;
+        EXPECT_EQ(made < paint, c.pagesFirst) << trace;
+        EXPECT_EQ(trace.find("pages of the mouse and the keyboard made", made + 1),
+                  std::string::npos)
+            << "made once";
+    }
+}
+
 TEST(ProgramRunTest, InstalledUnderAPrefixFindsItsDataOrSaysWhichFolderIsMissing) {
     testing_support::Watchdog watchdog(120s, "installed layouts");
     namespace fs = std::filesystem;

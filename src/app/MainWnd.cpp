@@ -1,8 +1,5 @@
 #include "app/MainWnd.h"
 
-#include <chrono>
-#include <thread>
-
 #include "app/MainControls.h"
 #include "app/MainWndMessages.h"
 #include "app/RegisteredMessages.h"
@@ -238,9 +235,10 @@ void CMainWnd::ShowAndRaise() {
     m_pageActions.WindowShown(true);
     SendMessage(DuiLib::WM_SYSCOMMAND, DuiLib::SC_RESTORE);
     ShowWindow(true);
+    // On top of the others for 10 ms, without holding the window's paint
+    // back meanwhile.
     SetTopMost(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    SetTopMost(false);
+    SetTimer(kTimerEndTopMost, 10);
     // Pages made since the last activation learn the window's state too.
     GivePagesWindowFlags();
 }
@@ -688,6 +686,9 @@ void CMainWnd::OnTimer(UINT id) {
             return;
         case kTimerTrayMenu:
             OpenTrayMenu();
+            return;
+        case kTimerEndTopMost:
+            SetTopMost(false);
             return;
         default:
             break;

@@ -36,6 +36,7 @@ constexpr UINT kMsgRecorderEnded = 3341;
 // Window timers of the main window; each is killed when it fires.
 constexpr UINT kTimerFitWindow = 1011;     // 100 ms after initialisation
 constexpr UINT kTimerTrayMenu = 1032;      // 10 ms after a right click on the tray icon
+constexpr UINT kTimerEndTopMost = 1033;    // 10 ms after the window was raised
 constexpr UINT kTimerApplyProfile = 1055;  // 400 ms after a profile is picked
 constexpr UINT kTimerGameLighting = 1066;  // five seconds after the last game event
 constexpr UINT kTimerSdkDevices = 1070;    // the lighting programs' device list, while serving

@@ -81,6 +81,14 @@ TEST(MainWndTest, CloseButtonHidesToTheTrayAndASecondStartBringsItBack) {
     DuiLib::SendMessage(h.hwnd, app::Messages().broadcast, 0, 1);
     EXPECT_TRUE(h.wnd->IsWindowVisible());
     EXPECT_FALSE(h.wnd->IsMinimized());
+    // Raised on top of the others for a moment, then an ordinary window
+    // again, still shown.
+    auto onTop = [&] {
+        return h.wnd->GetWidget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    EXPECT_TRUE(onTop());
+    EXPECT_TRUE(WaitUntil([&] { return !onTop(); }, 5000));
+    EXPECT_TRUE(h.wnd->IsWindowVisible());
 
     // The tray icon's left click toggles the window.
     h.wnd->Tray().Trigger(DuiLib::WM_LBUTTONUP);

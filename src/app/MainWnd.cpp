@@ -681,6 +681,7 @@ void CMainWnd::OnTimer(UINT id) {
     KillTimer(id);
     switch (id) {
         case kTimerFitWindow:
+            Observe("FitWindowToMonitor");
             FitWindowToMonitor();
             m_pm.NeedUpdate();
             return;

@@ -250,11 +250,14 @@ void CWindowWnd::SetTopMost(bool topMost) {
     if (m_widget == nullptr) {
         return;
     }
-    bool visible = m_widget->isVisible();
-    m_widget->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
-    if (visible) {
-        m_widget->show();
+    // A shown window changes only its window system's flag: the widget's
+    // own flags would hide it and show it again, as a window made anew.
+    QWindow* window = m_widget->windowHandle();
+    if (window != nullptr && m_widget->isVisible()) {
+        window->setFlag(Qt::WindowStaysOnTopHint, topMost);
+        return;
     }
+    m_widget->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
 }
 
 LRESULT CWindowWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

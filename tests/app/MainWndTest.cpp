@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -84,7 +85,7 @@ TEST(MainWndTest, CloseButtonHidesToTheTrayAndASecondStartBringsItBack) {
     // Raised on top of the others for a moment, then an ordinary window
     // again, still shown.
     auto onTop = [&] {
-        return h.wnd->GetWidget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        return h.wnd->GetWidget()->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
     };
     EXPECT_TRUE(onTop());
     EXPECT_TRUE(WaitUntil([&] { return !onTop(); }, 5000));

@@ -245,6 +245,8 @@ TEST(CaptionButtonsTest, KeepTheirPlaceWhateverTheNumberOfDevices) {
         ASSERT_TRUE(devices.Install(kinds));
         MainWndHarness h;
         ASSERT_TRUE(h.WaitShown());
+        // The window takes its size for the monitor shortly after it starts.
+        ASSERT_TRUE(WaitUntil([&] { return h.Count("FitWindowToMonitor") > 0; }, kWaitMs));
         ASSERT_TRUE(h.Settle(kWaitMs));
         h.wnd->GetPaintManager().UpdateLayout();
         DuiLib::CControlUI* caption = h.Find("caption");

@@ -501,15 +501,15 @@ void CMainWnd::BuildMessageRoutes() {
     // lParam 0: the discovery worker's first scan ended; 1: a second start.
     m_messages.Add(numbers.broadcast, "ShowAndRaise", [this](WPARAM, LPARAM l) {
         if (l == 0) {
-            // The first scan found no mouse and no keyboard, or their pages
-            // are made already. A window about to be seen shows first.
-            const bool shows = !m_startHidden || (IsWindowVisible() && !IsMinimized());
-            if (shows) {
+            ShowForDiscovery();
+            // The mouse's and the keyboard's pages, unless a device found
+            // made them: once a window that is seen has painted, at once
+            // otherwise.
+            if (IsWindowVisible() && !IsMinimized()) {
                 m_pm.AfterNextPaint([this] { MakeFirstPages(); });
             } else {
                 MakeFirstPages();
             }
-            ShowForDiscovery();
         } else {
             ShowAndRaise();
         }

@@ -148,9 +148,9 @@ private:
     void AnswerWorkToolQuery();
     DuiLib::CControlUI* BuildLayout(const std::string& file);
     void ApplyLanguage(int index, bool chosen);
+    void MakeFirstPages();
     // A page animates its picture only while the window is active or the
     // mouse is over it; a hidden or background window costs no repaints.
-    void MakeFirstPages();
     void GivePagesWindowFlags();
     void HandleDeviceFound(WPARAM index);
     void HandleDeviceLost(WPARAM index);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "app/ControlRequests.h"
@@ -25,6 +26,7 @@
 #include "platform/Trace.h"
 #include "ui/LanguageSwitch.h"
 #include "ui/RegisterCustomControls.h"
+#include "ui/SkinChoice.h"
 #include "uilib/ControlFactory.h"
 #include "uilib/PaintManagerUI.h"
 #include "uilib/RenderEngine.h"
@@ -297,6 +299,15 @@ int RunProgram(int argc, char** argv) {
     DuiLib::CPaintManagerUI::SetInstancePath(platform::ProgramFolder().string() + "/");
     DuiLib::CPaintManagerUI::SetResourcePath(platform::SkinFolder().string() + "/");
     DuiLib::CResourceManager::GetInstance().LoadResource("res.xml");
+    // "--hidden" (the desktop session's autostart entry): the window stays in
+    // the tray until the user brings it up. Otherwise the background it is
+    // to wear is decoded on a thread of its own while the window is made: on
+    // the UI thread that took a third of the first paint.
+    const bool startHidden = HasOption(argc, argv, "--hidden");
+    if (!startHidden) {
+        const std::optional<ui::SkinChoice> skin = ui::ReadStoredSkin(ui::SkinChoiceFile());
+        DuiLib::CRenderEngine::PrefetchImage(skin ? skin->image : ui::kDefaultBackground);
+    }
 
     RegisterControlClasses();
     RegisterAllMessages();
@@ -319,9 +330,7 @@ int RunProgram(int argc, char** argv) {
     }
     CMusicLighting::SetRecorder(recorder);
 
-    // "--hidden" (the desktop session's autostart entry): the window stays in
-    // the tray until the user brings it up.
-    CMainWnd* mainWnd = CreateMainWindow(bus, HasOption(argc, argv, "--hidden"));
+    CMainWnd* mainWnd = CreateMainWindow(bus, startHidden);
     if (mainWnd == nullptr) {
         return 1;
     }

@@ -1,5 +1,8 @@
 #include "uilib/ImageStore.h"
 
+#include <cstdint>
+#include <system_error>
+
 #include "platform/FileStore.h"
 #include "platform/Trace.h"
 #include "uilib/PaintManagerUI.h"
@@ -29,27 +32,85 @@ CachedImage* CImageStore::LoadByPath(const std::string& file) {
     if (it != m_byPath.end()) {
         return it->second.get();
     }
-    // The file is read by the program's reader, which opens nothing but a
-    // regular file and never waits: a background image the user chose may
-    // since have become a FIFO or a device.
-    std::string bytes;
-    QImage image;
-    if (platform::ReadRegularFile(path, bytes, platform::kReadLimit) == platform::FileRead::kRead) {
-        image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                           static_cast<int>(bytes.size()));
+    Decoded decoded;
+    auto pending = m_pending.find(path);
+    if (pending != m_pending.end()) {
+        decoded = pending->second.get();
+        m_pending.erase(pending);
+    } else {
+        // The file is read by the program's reader, which opens nothing but a
+        // regular file and never waits: a background image the user chose may
+        // since have become a FIFO or a device.
+        std::string bytes;
+        if (platform::ReadRegularFile(path, bytes, platform::kReadLimit) ==
+            platform::FileRead::kRead) {
+            decoded = Decode(bytes);
+        }
     }
-    if (image.isNull()) {
+    if (decoded.image.isNull()) {
         platform::TraceF("image not found: %s", file.c_str());
         m_byPath.emplace(path, nullptr);
         return nullptr;
     }
     auto entry = std::make_unique<CachedImage>();
-    entry->info = {image.width(), image.height()};
-    entry->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    entry->pixmap = QPixmap::fromImage(entry->image);
+    entry->info = {decoded.image.width(), decoded.image.height()};
+    entry->image = std::move(decoded.image);
+    entry->opaque = decoded.opaque;
+    entry->pixmap = QPixmap::fromImage(std::move(decoded.forPixmap));
     CachedImage* raw = entry.get();
     m_byPath.emplace(path, std::move(entry));
     return raw;
+}
+
+void CImageStore::Prefetch(const std::string& file) {
+    const std::string path = CRenderEngine::ResolveImagePath(file);
+    if (m_byPath.count(path) != 0 || m_pending.count(path) != 0) {
+        return;
+    }
+    // Read here, as Load reads: only the decoding goes to the thread. A file
+    // that cannot be read is left to Load, which tells of it.
+    std::string bytes;
+    if (platform::ReadRegularFile(path, bytes, platform::kReadLimit) != platform::FileRead::kRead) {
+        return;
+    }
+    try {
+        m_pending.emplace(path, std::async(std::launch::async,
+                                           [bytes = std::move(bytes)] { return Decode(bytes); }));
+    } catch (const std::system_error&) {
+        // No thread to be had: Load decodes the file itself.
+    }
+}
+
+namespace {
+
+bool Opaque(const QImage& premultiplied) {
+    for (int y = 0; y < premultiplied.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(premultiplied.constScanLine(y));
+        for (int x = 0; x < premultiplied.width(); ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// The pixmap of an opaque image is opaque: made here, it need not be made
+// (as a copy) on the UI thread by the pixmap itself. A translucent image's
+// pixmap shares its pixels.
+CImageStore::Decoded CImageStore::Decode(const std::string& bytes) {
+    Decoded out;
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                            static_cast<int>(bytes.size()))) {
+        return out;
+    }
+    out.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    out.opaque = Opaque(out.image);
+    out.forPixmap = out.opaque ? out.image.convertToFormat(QImage::Format_RGB32) : out.image;
+    return out;
 }
 
 ParsedImage& CImageStore::Parse(const std::string& description) {
@@ -113,6 +174,7 @@ void CImageStore::ApplyKeys(const std::string& text, TDrawInfo& info) {
 }
 
 void CImageStore::Drop() {
+    m_pending.clear();
     m_byName.clear();
     m_byPath.clear();
     m_parsed.clear();

@@ -141,9 +141,12 @@ const QPixmap& CNinePartCache::Scaled(const CachedImage& image, const QRect& s, 
     if (m_composed.size() > kMaxComposed) {
         m_composed.clear();
     }
-    QImage scaled =
-        image.image.copy(s).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return m_composed.emplace(key, QPixmap::fromImage(scaled)).first->second;
+    // An opaque image is scaled as its pixmap's opaque pixels: the pixmap of
+    // the result then takes them as they are instead of converting a copy.
+    const QImage source = image.opaque ? image.pixmap.toImage() : image.image;
+    QImage scaled = (s == source.rect() ? source : source.copy(s))
+                        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_composed.emplace(key, QPixmap::fromImage(std::move(scaled))).first->second;
 }
 
 }  // namespace DuiLib

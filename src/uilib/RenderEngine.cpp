@@ -256,6 +256,10 @@ const TImageInfo* CRenderEngine::GetImage(const std::string& file) {
     return image != nullptr ? &image->info : nullptr;
 }
 
+void CRenderEngine::PrefetchImage(const std::string& file) {
+    CRenderCaches::Get().Images().Prefetch(file);
+}
+
 std::string CRenderEngine::ResolveImagePath(const std::string& file) {
     std::filesystem::path path(file);
     if (path.is_absolute()) {

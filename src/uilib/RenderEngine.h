@@ -87,6 +87,9 @@ public:
     // The image of a file, loaded on first use; nullptr (with one trace line)
     // when it cannot be read.
     static const TImageInfo* GetImage(const std::string& file);
+    // Starts decoding a file that is to be drawn soon on a thread of its own
+    // (see CImageStore::Prefetch).
+    static void PrefetchImage(const std::string& file);
     // The path a file name of a description resolves to.
     static std::string ResolveImagePath(const std::string& file);
     static bool ImageExists(const std::string& file);

@@ -356,48 +356,105 @@ TEST_F(RenderCacheTest, ColouredDrawsAtAScaleAreTintedAtTheirSizeOnce) {
 // resampling), the second draw as the first, and the painter keeps its scale.
 TEST_F(RenderCacheTest, StretchedImagesAreDrawnWhereAndAsLargeAsThePainterDrawsThem) {
     // Smooth in colour and alpha, so that the two ways of resampling differ
-    // little, but with no two places alike.
-    QImage file(48, 40, QImage::Format_ARGB32);
-    for (int y = 0; y < file.height(); ++y) {
-        for (int x = 0; x < file.width(); ++x) {
-            file.setPixel(x, y, qRgba(x * 5, y * 6, 240 - x * 2, 100 + x + y * 2));
+    // little, but with no two places alike; and the same opaque (an opaque
+    // image is stretched from its pixmap's pixels).
+    for (const bool opaque : {false, true}) {
+        QImage file(48, 40, QImage::Format_ARGB32);
+        for (int y = 0; y < file.height(); ++y) {
+            for (int x = 0; x < file.width(); ++x) {
+                file.setPixel(x, y,
+                              qRgba(x * 5, y * 6, 240 - x * 2, opaque ? 255 : 100 + x + y * 2));
+            }
         }
-    }
-    const std::string name = Save(file, "stretched.png");
-    struct Case {
-        double scale;
-        UiRect item;
-        std::string description;
-        QRect part;
-    };
-    const Case cases[] = {
-        {1.5, {3, 5, 51, 45}, "file='" + name + "'", {0, 0, 48, 40}},
-        {1.0, {2, 1, 62, 61}, "file='" + name + "'", {0, 0, 48, 40}},
-        {1.5, {1, 2, 25, 22}, "file='" + name + "' source='8,4,32,24'", {8, 4, 24, 20}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.description + " at " + std::to_string(c.scale));
-        const QRect dest(c.item.left, c.item.top, c.item.Width(), c.item.Height());
-        QImage expected = Background();
-        {
-            const QImage premultiplied = file.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            QPainter p(&expected);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.scale(c.scale, c.scale);
-            p.drawImage(dest, premultiplied, c.part);
-        }
-        auto draw = [&] {
-            QImage out = Background();
-            QPainter p(&out);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.scale(c.scale, c.scale);
-            EXPECT_TRUE(CRenderEngine::DrawImageString(&p, nullptr, c.item, c.item, c.description));
-            EXPECT_EQ(p.transform(), QTransform::fromScale(c.scale, c.scale));
-            return out;
+        const std::string name = Save(file, opaque ? "opaque.png" : "stretched.png");
+        struct Case {
+            double scale;
+            UiRect item;
+            std::string description;
+            QRect part;
         };
-        EXPECT_LE(LargestChannelDifference(draw(), expected), 8) << "first draw";
-        EXPECT_LE(LargestChannelDifference(draw(), expected), 8) << "from the copy";
+        const Case cases[] = {
+            {1.5, {3, 5, 51, 45}, "file='" + name + "'", {0, 0, 48, 40}},
+            {1.0, {2, 1, 62, 61}, "file='" + name + "'", {0, 0, 48, 40}},
+            {1.5, {1, 2, 25, 22}, "file='" + name + "' source='8,4,32,24'", {8, 4, 24, 20}},
+            // Made smaller, as a window on a small screen draws its background.
+            {0.8, {0, 0, 48, 40}, "file='" + name + "'", {0, 0, 48, 40}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.description + " at " + std::to_string(c.scale));
+            const QRect dest(c.item.left, c.item.top, c.item.Width(), c.item.Height());
+            QImage expected = Background();
+            {
+                const QImage premultiplied =
+                    file.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.scale(c.scale, c.scale);
+                p.drawImage(dest, premultiplied, c.part);
+            }
+            auto draw = [&] {
+                QImage out = Background();
+                QPainter p(&out);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.scale(c.scale, c.scale);
+                EXPECT_TRUE(
+                    CRenderEngine::DrawImageString(&p, nullptr, c.item, c.item, c.description));
+                EXPECT_EQ(p.transform(), QTransform::fromScale(c.scale, c.scale));
+                return out;
+            };
+            EXPECT_LE(LargestChannelDifference(draw(), expected), 8) << "first draw";
+            EXPECT_LE(LargestChannelDifference(draw(), expected), 8) << "from the copy";
+        }
     }
+}
+
+// A file decoded ahead is drawn as it was when its decoding started, opaque
+// or not; dropping the images forgets it, and a file that cannot be read is
+// left to the load, which finds nothing.
+TEST_F(RenderCacheTest, AnImageDecodedAheadIsDrawnAsTheFileWasWhenItsDecodingStarted) {
+    auto image = [](QRgb colour) {
+        QImage out(8, 8, QImage::Format_ARGB32);
+        out.fill(colour);
+        return out;
+    };
+    auto drawn = [](const std::string& name) {
+        // Over a colour, so that a translucent image drawn opaque shows.
+        QImage out(8, 8, QImage::Format_ARGB32_Premultiplied);
+        out.fill(qRgb(30, 160, 60));
+        QPainter p(&out);
+        EXPECT_TRUE(CRenderEngine::DrawImageString(&p, nullptr, {0, 0, 8, 8}, {0, 0, 8, 8}, name));
+        p.end();
+        return out.pixel(4, 4);
+    };
+    for (const int alpha : {255, 128}) {
+        SCOPED_TRACE("alpha " + std::to_string(alpha));
+        const QImage first = image(qRgba(200, 40, 10, alpha));
+        const QImage second = image(qRgba(10, 40, 200, alpha));
+        const std::string name = "ahead" + std::to_string(alpha) + ".png";
+        Save(first, name);
+        const QRgb firstDrawn = drawn(name);
+        CRenderEngine::FlushImages();
+        Save(second, name);
+        const QRgb secondDrawn = drawn(name);
+        ASSERT_NE(firstDrawn, secondDrawn);
+
+        CRenderEngine::FlushImages();
+        Save(first, name);
+        CRenderEngine::PrefetchImage(name);
+        CRenderEngine::PrefetchImage(name);
+        Save(second, name);
+        EXPECT_EQ(drawn(name), firstDrawn) << "the file as it was when decoding started";
+        EXPECT_NEAR(qRed(firstDrawn), (200 * alpha + 30 * (255 - alpha)) / 255, 2);
+
+        CRenderEngine::FlushImages();
+        Save(first, name);
+        CRenderEngine::PrefetchImage(name);
+        Save(second, name);
+        CRenderEngine::FlushImages();
+        EXPECT_EQ(drawn(name), secondDrawn) << "read anew after a drop";
+    }
+    CRenderEngine::PrefetchImage("missing.png");
+    EXPECT_EQ(CRenderEngine::GetImage("missing.png"), nullptr);
 }
 
 // A light kept by its control (a key of a device picture) draws exactly what

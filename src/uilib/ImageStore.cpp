@@ -1,6 +1,7 @@
 #include "uilib/ImageStore.h"
 
 #include <cstdint>
+#include <exception>
 #include <system_error>
 
 #include "platform/FileStore.h"
@@ -33,11 +34,18 @@ CachedImage* CImageStore::LoadByPath(const std::string& file) {
         return it->second.get();
     }
     Decoded decoded;
+    bool decodedAhead = false;
     auto pending = m_pending.find(path);
     if (pending != m_pending.end()) {
-        decoded = pending->second.get();
+        try {
+            decoded = pending->second.get();
+            decodedAhead = true;
+        } catch (const std::exception&) {
+            // The decoding failed on its thread: it is done here again.
+        }
         m_pending.erase(pending);
-    } else {
+    }
+    if (!decodedAhead) {
         // The file is read by the program's reader, which opens nothing but a
         // regular file and never waits: a background image the user chose may
         // since have become a FIFO or a device.

@@ -53,6 +53,7 @@ public:
     // Forgets every image and description (waiting for the decoding ones).
     void Drop();
 
+private:
     // A file's pixels as the store keeps them (premultiplied), and those a
     // pixmap takes as they are: the same, or opaque ones for an image without
     // a translucent pixel. Null images for bytes that are not an image.
@@ -62,8 +63,6 @@ public:
         bool opaque = false;
     };
     static Decoded Decode(const std::string& bytes);
-
-private:
     CachedImage* LoadByPath(const std::string& file);
 
     std::unordered_map<std::string, std::unique_ptr<CachedImage>> m_byPath;

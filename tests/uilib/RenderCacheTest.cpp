@@ -92,6 +92,17 @@ protected:
                                                    0xFF000000u | rgb, alpha, true));
         return out;
     }
+    // The middle pixel of the description drawn over an 8 x 8 square of
+    // the colour under.
+    static QRgb DrawnMiddle(const std::string& description, QRgb under) {
+        QImage out(8, 8, QImage::Format_ARGB32_Premultiplied);
+        out.fill(under);
+        QPainter p(&out);
+        EXPECT_TRUE(
+            CRenderEngine::DrawImageString(&p, nullptr, {0, 0, 8, 8}, {0, 0, 8, 8}, description));
+        p.end();
+        return out.pixel(4, 4);
+    }
     QTemporaryDir dir;
     std::string savedResourcePath;
 };
@@ -206,15 +217,7 @@ TEST_F(RenderCacheTest, SameFileNameInAnotherResourceFolderIsLoadedFromThere) {
     ASSERT_TRUE(red.save(dir.filePath("k.png"), "PNG"));
     ASSERT_TRUE(blue.save(other.filePath("k.png"), "PNG"));
 
-    auto drawn = [] {
-        QImage out(8, 8, QImage::Format_ARGB32_Premultiplied);
-        out.fill(Qt::black);
-        QPainter p(&out);
-        EXPECT_TRUE(
-            CRenderEngine::DrawImageString(&p, nullptr, {0, 0, 8, 8}, {0, 0, 8, 8}, "k.png"));
-        p.end();
-        return out.pixel(4, 4);
-    };
+    auto drawn = [] { return DrawnMiddle("k.png", qRgb(0, 0, 0)); };
     EXPECT_EQ(drawn(), qRgb(255, 0, 0));
     CPaintManagerUI::SetResourcePath(other.path().toStdString());
     EXPECT_EQ(drawn(), qRgb(0, 0, 255));
@@ -417,15 +420,8 @@ TEST_F(RenderCacheTest, AnImageDecodedAheadIsDrawnAsTheFileWasWhenItsDecodingSta
         out.fill(colour);
         return out;
     };
-    auto drawn = [](const std::string& name) {
-        // Over a colour, so that a translucent image drawn opaque shows.
-        QImage out(8, 8, QImage::Format_ARGB32_Premultiplied);
-        out.fill(qRgb(30, 160, 60));
-        QPainter p(&out);
-        EXPECT_TRUE(CRenderEngine::DrawImageString(&p, nullptr, {0, 0, 8, 8}, {0, 0, 8, 8}, name));
-        p.end();
-        return out.pixel(4, 4);
-    };
+    // Over a colour, so that a translucent image drawn opaque shows.
+    auto drawn = [](const std::string& name) { return DrawnMiddle(name, qRgb(30, 160, 60)); };
     for (const int alpha : {255, 128}) {
         SCOPED_TRACE("alpha " + std::to_string(alpha));
         const QImage first = image(qRgba(200, 40, 10, alpha));
